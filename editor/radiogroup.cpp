@@ -1,0 +1,15 @@
+#include "radiogroup.h"
+
+#include <QGroupBox>
+#include <QRadioButton>
+
+RadioGroup::RadioGroup(QGroupBox* box) : QButtonGroup(box)
+{
+    int id = 0;
+    for (QRadioButton* button : box->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
+        addButton(button, id++);
+    connect(this, &QButtonGroup::idToggled, this, [this](int, bool checked) {
+        if (checked)  // the button switched off in the same change emits too; count the change once
+            emit Click();
+    });
+}

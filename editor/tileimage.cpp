@@ -1,0 +1,31 @@
+#include "tileimage.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+constexpr int kFileHeaderSize = 14;
+
+}  // namespace
+
+TileLoad DecodeTileBitmap(const QByteArray& bytes)
+{
+    if (bytes.isEmpty())
+        return {};
+    if (bytes.size() < kFileHeaderSize)
+        return {QImage(), QStringLiteral("Stream read error")};
+    QImage image;
+    if (!bytes.startsWith("BM") || !image.loadFromData(bytes, "BMP") || image.isNull())
+        return {QImage(), QStringLiteral("Bitmap image is not valid")};
+    // Drawn opaque: any alpha channel of the file is dropped once, here.
+    return {image.convertToFormat(QImage::Format_RGB32), QString()};
+}
+
+TileLoad LoadTileImage(const QString& path)
+{
+    QFile file(path);
+    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly))
+        return {QImage(), QStringLiteral("Cannot open file %1").arg(path)};
+    return DecodeTileBitmap(file.readAll());
+}

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the editor and its tests need; quick when all are there.
+set -euo pipefail
+
+packages=(
+    cmake g++ make
+    libgtest-dev libbenchmark-dev
+    qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libgl-dev
+    fonts-dejavu-core
+)
+if [ "${RB_WITH_FUZZ:-0}" = 1 ]; then
+    packages+=(clang-14 libfuzzer-14-dev libclang-rt-14-dev)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}"
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+$sudo apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

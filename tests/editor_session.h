@@ -1,0 +1,131 @@
+// One run of the editor for a test: a fresh working folder (with Tile.bmp unless the test
+// says otherwise), the real main window, and the error box's messages captured instead of shown.
+#pragma once
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <memory>
+#include <optional>
+
+#include "boardview.h"
+#include "errorbox.h"
+#include "main.h"
+#include "tempdir.h"
+
+inline QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+inline void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+inline QByteArray AssetTile()
+{
+    return ReadFile(QStringLiteral(RB_ASSETS "/Tile.bmp"));
+}
+
+struct ShownError {
+    QString title;
+    QString text;
+};
+
+class EditorSession {
+public:
+    // tile: the bytes of Tile.bmp, or none for a folder without it.
+    explicit EditorSession(std::optional<QByteArray> tile = AssetTile(),
+                           std::optional<QByteArray> mapBefore = std::nullopt)
+        : previous_(QDir::currentPath())
+    {
+        QDir::setCurrent(QString::fromStdString(dir_.Path().string()));
+        if (tile)
+            WriteFile("Tile.bmp", *tile);
+        if (mapBefore)
+            WriteFile("map.RBM", *mapBefore);
+        errorbox::SetSink([this](const QString& title, const QString& text) { errors.push_back({title, text}); });
+    }
+    ~EditorSession()
+    {
+        form.reset();
+        errorbox::SetSink({});
+        QDir::setCurrent(previous_);
+    }
+
+    // Builds and shows the window as start-up does; throws StartupError like start-up.
+    TForm1& Open()
+    {
+        form = std::make_unique<TForm1>();
+        form->show();
+        if (!QTest::qWaitForWindowExposed(form.get()))
+            qWarning("window not exposed");
+        return *form;
+    }
+
+    template <class T>
+    T* Find(const QString& name) const
+    {
+        T* widget = form->findChild<T*>(name);
+        if (!widget)
+            qFatal("no %s named %s", T::staticMetaObject.className(), qPrintable(name));
+        return widget;
+    }
+
+    // A left click in the middle of a button, radio button or similar.
+    void Click(const QString& name) { QTest::mouseClick(Find<QWidget>(name), Qt::LeftButton); }
+
+    void ShowTab(int index)
+    {
+        QTabBar* bar = Find<QTabWidget>("TabControl1")->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+    }
+
+    // Replaces the text of an edit by typing, as a user would.
+    void Type(const QString& name, const QString& text)
+    {
+        auto* edit = Find<QLineEdit>(name);
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClicks(edit, text);
+    }
+
+    // Picks an item of the mode list from its drop-down with the mouse.
+    void ChooseMode(int mode)
+    {
+        auto* combo = Find<QComboBox>("ComboBox1");
+        combo->showPopup();
+        QAbstractItemView* view = combo->view();
+        if (!QTest::qWaitForWindowExposed(view->window()))
+            qWarning("mode list not exposed");
+        const QRect item = view->visualRect(view->model()->index(mode, 0));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, item.center());
+    }
+
+    void PressBoard(QPoint position, Qt::MouseButton button = Qt::LeftButton)
+    {
+        QTest::mousePress(Find<BoardView>("I"), button, {}, position);
+        QTest::mouseRelease(Find<BoardView>("I"), button, {}, position);
+    }
+
+    QByteArray MapFile() const { return ReadFile("map.RBM"); }
+    QString File(const QString& name) const { return QString::fromStdString(dir_.File(name.toStdString())); }
+
+    std::unique_ptr<TForm1> form;
+    std::vector<ShownError> errors;
+
+private:
+    QString previous_;
+    TempDir dir_;
+};
