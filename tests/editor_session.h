@@ -6,6 +6,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -36,6 +38,20 @@ inline void WriteFile(const QString& path, const QByteArray& bytes)
 inline QByteArray AssetTile()
 {
     return ReadFile(QStringLiteral(RB_ASSETS "/Tile.bmp"));
+}
+
+// What a control shows as its text: a caption, a group title or an edit's contents.
+inline QString TextOf(QWidget* w)
+{
+    if (auto* label = qobject_cast<QLabel*>(w))
+        return label->text();
+    if (auto* button = qobject_cast<QAbstractButton*>(w))
+        return button->text();
+    if (auto* box = qobject_cast<QGroupBox*>(w))
+        return box->title();
+    if (auto* edit = qobject_cast<QLineEdit*>(w))
+        return edit->text();
+    return "<none>";
 }
 
 struct ShownError {
@@ -83,8 +99,22 @@ public:
         return widget;
     }
 
-    // A left click in the middle of a button, radio button or similar.
-    void Click(const QString& name) { QTest::mouseClick(Find<QWidget>(name), Qt::LeftButton); }
+    // A left click in the middle of a button, radio button or similar, on its tab.
+    void Click(const QString& name)
+    {
+        QWidget* widget = Find<QWidget>(name);
+        ShowTabOf(widget);
+        QTest::mouseClick(widget, Qt::LeftButton);
+    }
+
+    // Brings up the tab that holds widget, as a user would before using it.
+    void ShowTabOf(QWidget* widget)
+    {
+        auto* tabs = Find<QTabWidget>("TabControl1");
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->widget(i)->isAncestorOf(widget) && tabs->currentIndex() != i)
+                ShowTab(i);
+    }
 
     void ShowTab(int index)
     {
@@ -96,6 +126,7 @@ public:
     void Type(const QString& name, const QString& text)
     {
         auto* edit = Find<QLineEdit>(name);
+        ShowTabOf(edit);
         QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(edit, Qt::Key_Backspace);
         QTest::keyClicks(edit, text);
@@ -105,12 +136,38 @@ public:
     void ChooseMode(int mode)
     {
         auto* combo = Find<QComboBox>("ComboBox1");
+        ShowTabOf(combo);
         combo->showPopup();
         QAbstractItemView* view = combo->view();
         if (!QTest::qWaitForWindowExposed(view->window()))
             qWarning("mode list not exposed");
         const QRect item = view->visualRect(view->model()->index(mode, 0));
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, item.center());
+    }
+
+    // Runs a small script of user actions separated by ';':
+    //   click NAME | type NAME TEXT (TEXT may be empty) | mode N | accept X Y TYPE
+    void Do(const QString& script)
+    {
+        for (const QString& step : script.split(';', Qt::SkipEmptyParts)) {
+            const QString action = step.trimmed().section(' ', 0, 0);
+            const QString name = step.trimmed().section(' ', 1, 1);
+            const QString rest = step.trimmed().section(' ', 2);
+            if (action == "click") {
+                Click(name);
+            } else if (action == "type") {
+                Type(name, rest);
+            } else if (action == "mode") {
+                ChooseMode(name.toInt());
+            } else if (action == "accept") {
+                Type("RedX", name);
+                Type("RedY", rest.section(' ', 0, 0));
+                Type("RedType", rest.section(' ', 1, 1));
+                Click("BAcc");
+            } else {
+                qFatal("unknown step %s", qPrintable(step));
+            }
+        }
     }
 
     void PressBoard(QPoint position, Qt::MouseButton button = Qt::LeftButton)

@@ -494,18 +494,6 @@ void AddControlRow(const ControlRow& row)
                             << (row.text ? QString::fromUtf8(row.text) : QString("<none>"));
 }
 
-QString TextOf(QWidget* w)
-{
-    if (auto* label = qobject_cast<QLabel*>(w))
-        return label->text();
-    if (auto* button = qobject_cast<QAbstractButton*>(w))
-        return button->text();
-    if (auto* box = qobject_cast<QGroupBox*>(w))
-        return box->title();
-    if (auto* edit = qobject_cast<QLineEdit*>(w))
-        return edit->text();
-    return "<none>";
-}
 
 }  // namespace
 
