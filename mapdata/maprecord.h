@@ -20,12 +20,16 @@ struct TLaserRecord {
     int32_t ExitX = 0;
     int32_t ExitY = 0;
     int32_t Direction = 0;  // 1 right, 2 down, 3 left, 4 up; stored unchecked
+
+    bool operator==(const TLaserRecord&) const = default;
 };
 
 struct TStartObject {
     int32_t X = 0;
     int32_t Y = 0;
     int32_t Type = 0;  // 1 mirror '/', 2 mirror '\', 3 block; stored unchecked
+
+    bool operator==(const TStartObject&) const = default;
 };
 
 struct TMapRecord {
@@ -47,6 +51,8 @@ struct TMapRecord {
     bool HasStartObjects() const { return Mode == 3 || Mode == 5 || Mode == 8 || Mode == 9; }
     // The mode limits the mirrors the player may place (6 and its combinations).
     bool HasMirrorLimits() const { return Mode == 6 || Mode == 7 || Mode == 8 || Mode == 9; }
+
+    bool operator==(const TMapRecord&) const = default;
 };
 
 }  // namespace rb

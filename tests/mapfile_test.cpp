@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "mapfile.h"
+#include "mapreader.h"
 #include "tempdir.h"
 
 namespace fs = std::filesystem;
@@ -178,8 +179,16 @@ TEST_P(MapFileSections, ComeInFileOrderWithTheRightLineCount)
             expected.push_back(std::to_string(300 + k));
     }
 
-    const std::vector<std::string> lines = Lines(rb::FormatMapRecord(r));
+    const std::string bytes = rb::FormatMapRecord(r);
+    const std::vector<std::string> lines = Lines(bytes);
     EXPECT_EQ(lines, expected);
+
+    // Reading the bytes back gives the level again, twice when saved twice.
+    const rb::MapReadResult read = rb::ParseMapFile(bytes + bytes);
+    EXPECT_EQ(read.error, "");
+    ASSERT_EQ(read.records.size(), 2u);
+    EXPECT_EQ(read.records[0], rb::SavedPart(r));
+    EXPECT_EQ(read.records[1], rb::SavedPart(r));
     const int p = __builtin_popcount(static_cast<unsigned>(laserMask));
     const size_t formula = n * n + 10 + 5 * p + 4 * mode.bounces + 2 * mode.mirrorLimits +
                            mode.startObjects * (1 + 3 * objects);

@@ -1,0 +1,33 @@
+// Reading map files back: the exact inverse of the writer, for checking saved files and
+// for opening levels.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "maprecord.h"
+
+namespace rb {
+
+// The records of a map file, or why the bytes are not one. A file holds one record per save;
+// an empty file holds none.
+struct MapReadResult {
+    std::vector<TMapRecord> records;  // the records read before an error, if any
+    std::string error;                // "line 12: expected a number, found 'x'"; empty when read whole
+    bool ok() const { return error.empty(); }
+};
+
+// Parses map file bytes. Accepts exactly what the writer produces: CR LF after every line,
+// numbers in plain decimal within 32 bits, sizes 2 to 4, flags 0 or 1, object counts up to 10,
+// and the sections that each mode calls for, nothing more.
+MapReadResult ParseMapFile(std::string_view bytes);
+
+// Reads and parses the file at path; a file that cannot be read gives the system's reason.
+MapReadResult ReadMapFile(const std::string& path);
+
+// The part of a record that a map file carries; everything else is set to its default. A
+// record read back from a file equals SavedPart of the record that was written.
+TMapRecord SavedPart(const TMapRecord& record);
+
+}  // namespace rb
