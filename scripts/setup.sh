@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the editor and its tests need; quick when all are there.
+# "scripts/setup.sh fuzz" adds clang and libFuzzer for the fuzz targets.
 set -euo pipefail
 
 packages=(
@@ -8,7 +9,7 @@ packages=(
     qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libgl-dev
     fonts-dejavu-core
 )
-if [ "${RB_WITH_FUZZ:-0}" = 1 ]; then
+if [ "${1:-}" = fuzz ]; then
     packages+=(clang-14 libfuzzer-14-dev libclang-rt-14-dev)
 fi
 

@@ -59,6 +59,17 @@ struct ShownError {
     QString text;
 };
 
+// The offscreen platform warns about window features it lacks; those lines say nothing about
+// the editor and would bury real warnings.
+inline void QuietenOffscreenPlatform()
+{
+    static QtMessageHandler next = qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext& context, const QString& message) {
+            if (!message.startsWith("This plugin does not support"))
+                next(type, context, message);
+        });
+}
+
 class EditorSession {
 public:
     // tile: the bytes of Tile.bmp, or none for a folder without it.
@@ -66,6 +77,7 @@ public:
                            std::optional<QByteArray> mapBefore = std::nullopt)
         : previous_(QDir::currentPath())
     {
+        QuietenOffscreenPlatform();
         QDir::setCurrent(QString::fromStdString(dir_.Path().string()));
         if (tile)
             WriteFile("Tile.bmp", *tile);

@@ -1,0 +1,304 @@
+// Thousands of random, reproducible user actions on the real window. A small model of the
+// level follows every action; after every save the map file must read back as exactly the
+// levels saved so far, and a refused save must leave it as it was.
+//
+// Replay one run: RB_RANDOM_SEED=<seed> [RB_RANDOM_STEPS=<n>] random_use_tests
+#include <QListWidget>
+#include <random>
+
+#include "editor_session.h"
+#include "intfield.h"
+#include "mapreader.h"
+
+namespace {
+
+const char* const kLaserLetters[] = {"G", "R", "Y", "B"};
+const char* const kLaserFields[] = {"X", "Y", "S", "XE", "YE"};
+
+QStringList AllEdits()
+{
+    QStringList edits;
+    for (const char* c : kLaserLetters)
+        for (const char* f : kLaserFields)
+            edits << QString("L%1%2").arg(c, f);
+    edits << "GBU" << "RBU" << "YBU" << "BBU" << "LimiLeft" << "LimiRight" << "RedX" << "RedY" << "RedType";
+    return edits;
+}
+
+// What the level should be after the actions so far, worked out without the editor.
+struct Model {
+    rb::TMapRecord record;
+    int currentSector = 1;
+    bool english = false;
+    std::map<QString, QString> texts;
+    std::vector<rb::TMapRecord> saved;
+    std::vector<QString> errors;
+
+    Model()
+    {
+        for (const QString& edit : AllEdits())
+            texts[edit] = edit.endsWith("BU") ? "0" : "";
+    }
+
+    QString failedEdit;  // the edit a refused save or acceptance stopped at, for the user to correct
+
+    int32_t Read(const QString& edit)
+    {
+        failedEdit = edit;
+        const int32_t value = rb::ReadIntField(texts.at(edit).toStdString());
+        failedEdit.clear();
+        return value;
+    }
+
+    // The record a save would write, or the error it stops with.
+    std::optional<rb::TMapRecord> Save()
+    {
+        rb::TMapRecord r = record;
+        try {
+            for (int c = 0; c < rb::kLaserCount; ++c) {
+                if (!r.Lasers[c].Present)
+                    continue;
+                const QString l = QString("L") + kLaserLetters[c];
+                r.Lasers[c].X = Read(l + "X");
+                r.Lasers[c].Y = Read(l + "Y");
+                r.Lasers[c].Direction = Read(l + "S");
+                r.Lasers[c].ExitX = Read(l + "XE");
+                r.Lasers[c].ExitY = Read(l + "YE");
+            }
+            if (r.HasBounces()) {
+                r.Bounces[rb::Blue] = Read("BBU");
+                r.Bounces[rb::Yellow] = Read("YBU");
+                r.Bounces[rb::Red] = Read("RBU");
+                r.Bounces[rb::Green] = Read("GBU");
+            }
+            if (r.HasMirrorLimits()) {
+                r.MirrorsBackslash = Read("LimiRight");
+                r.MirrorsSlash = Read("LimiLeft");
+            }
+        } catch (const rb::IntFieldError& e) {
+            errors.push_back(QString::fromStdString(e.what()) + ".");
+            return std::nullopt;
+        }
+        record = r;
+        return r;
+    }
+
+    void Accept()
+    {
+        if (record.ObjectCount >= rb::kMaxStartObjects) {
+            errors.push_back(english ? "At most 10 objects can be accepted."
+                                     : QString::fromUtf8("Można zaakceptować najwyżej 10 obiektów."));
+            return;
+        }
+        try {
+            const rb::TStartObject object{Read("RedX"), Read("RedY"), Read("RedType")};
+            record.Objects[record.ObjectCount++] = object;
+            texts["RedX"] = texts["RedY"] = texts["RedType"] = "";
+        } catch (const rb::IntFieldError& e) {
+            errors.push_back(QString::fromStdString(e.what()) + ".");
+        }
+    }
+};
+
+class RandomUser {
+public:
+    RandomUser(EditorSession& s, uint32_t seed) : s_(s), random_(seed) {}
+
+    int Pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
+
+    // Mostly numbers a designer would type, some in unusual but valid forms, some mistakes.
+    QString RandomText()
+    {
+        const int kind = Pick(0, 19);
+        if (kind < 12)
+            return QString::number(Pick(-5, 70));
+        if (kind < 14)
+            return QString::number(static_cast<int32_t>(random_()));
+        if (kind < 16) {
+            const char* prefixes[] = {"$", "x", "X", "0x", "0X"};
+            const QString digits = QString::number(random_(), 16).left(Pick(1, 8));
+            return prefixes[Pick(0, 4)] + QString(Pick(0, 2), '0') + digits;
+        }
+        if (kind < 17)
+            return QString(Pick(1, 3), ' ') + (Pick(0, 1) ? "+" : "-") + QString::number(Pick(0, 99));
+        if (kind < 18)
+            return "";
+        const QString alphabet = "0123456789abfXYZ$+- .,";
+        QString text;
+        for (int i = Pick(1, 6); i > 0; --i)
+            text += alphabet[Pick(0, alphabet.size() - 1)];
+        return text;
+    }
+
+    // Does one random action and checks the editor against the model. Returns what it did.
+    QString Step()
+    {
+        const int action = Pick(0, 99);
+        if (action < 6) {
+            const int tab = Pick(0, 2);
+            const Qt::MouseButton buttons[] = {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton};
+            QTabBar* bar = s_.Find<QTabWidget>("TabControl1")->tabBar();
+            QTest::mouseClick(bar, buttons[Pick(0, 2)], {}, bar->tabRect(tab).center());
+            return QString("tab %1").arg(tab);
+        }
+        if (action < 10) {
+            const int item = Pick(0, 2);
+            s_.Click(QString("RadioGroup1_%1").arg(item));
+            model_.record.Size = item + 2;
+            return QString("size %1").arg(item);
+        }
+        if (action < 16) {
+            const int sector = Pick(1, 64);
+            auto* list = s_.Find<QListWidget>("ListBox1");
+            s_.ShowTabOf(list);
+            QListWidgetItem* item = list->item(sector - 1);
+            list->scrollToItem(item);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+            model_.currentSector = sector;
+            return QString("sector %1").arg(sector);
+        }
+        if (action < 36) {
+            const QPoint at(Pick(-60, 380), Pick(-60, 380));
+            const Qt::MouseButton buttons[] = {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton};
+            auto* board = s_.Find<BoardView>("I");
+            s_.ShowTabOf(board);
+            const Qt::MouseButton button = buttons[Pick(0, 2)];
+            QTest::mousePress(board, button, {}, at);
+            QTest::mouseRelease(board, button, {}, at);
+            const int side = 80 * model_.record.Size;
+            if (at.x() >= 0 && at.y() >= 0 && at.x() < side && at.y() < side)
+                model_.record.Sectors[at.x() / 40][at.y() / 40] = model_.currentSector;
+            return QString("press %1,%2").arg(at.x()).arg(at.y());
+        }
+        if (action < 44) {
+            const int colour = Pick(0, 3);
+            const int item = Pick(0, 1);
+            s_.Click(QString("L%1_%2").arg(kLaserLetters[colour]).arg(item));
+            model_.record.Lasers[colour].Present = item == 0;
+            return QString("laser %1 %2").arg(colour).arg(item);
+        }
+        if (action < 50) {
+            const int mode = Pick(0, 9);
+            s_.ChooseMode(mode);
+            model_.record.Mode = mode;
+            return QString("mode %1").arg(mode);
+        }
+        if (action < 82) {
+            // Now and then the user corrects the edit that the last error was about.
+            const bool correcting = !model_.failedEdit.isEmpty() && Pick(0, 1) == 0;
+            const QString edit = correcting ? model_.failedEdit : AllEdits()[Pick(0, AllEdits().size() - 1)];
+            auto* widget = s_.Find<QLineEdit>(edit);
+            s_.ShowTabOf(widget);
+            if (!widget->isVisible() || !widget->isEnabled())
+                return "skip " + edit;
+            const QString text = correcting ? QString::number(Pick(-1, 9)) : RandomText();
+            s_.Type(edit, text);
+            model_.texts[edit] = text;
+            return QString("type %1 '%2'").arg(edit, text);
+        }
+        if (action < 90) {
+            auto* accept = s_.Find<QPushButton>("BAcc");
+            s_.ShowTabOf(accept);
+            if (!accept->isVisible())
+                return "skip accept";
+            s_.Click("BAcc");
+            model_.Accept();
+            return "accept";
+        }
+        if (action < 99) {
+            Save();
+            return "save";
+        }
+        if (!model_.english) {
+            s_.Click("BLANG");
+            model_.english = true;
+        }
+        return "language";
+    }
+
+    void Save()
+    {
+        const QByteArray before = s_.MapFile();
+        s_.Click("BSave");
+        const std::optional<rb::TMapRecord> written = model_.Save();
+        if (!written) {
+            QCOMPARE(s_.MapFile(), before);
+            return;
+        }
+        model_.saved.push_back(rb::SavedPart(*written));
+        const rb::MapReadResult read = rb::ParseMapFile(s_.MapFile().toStdString());
+        QVERIFY2(read.ok(), read.error.c_str());
+        QCOMPARE(read.records.size(), model_.saved.size());
+        for (size_t i = 0; i < read.records.size(); ++i)
+            QVERIFY2(read.records[i] == model_.saved[i], qPrintable(QString("record %1 differs").arg(i)));
+    }
+
+    QString Summary() const
+    {
+        return QString("%1 levels saved, %2 errors shown, %3 objects")
+            .arg(model_.saved.size()).arg(model_.errors.size()).arg(model_.record.ObjectCount);
+    }
+
+    // Everything the user can see that the model predicts.
+    void Check()
+    {
+        QCOMPARE(s_.errors.size(), model_.errors.size());
+        if (!model_.errors.empty())
+            QCOMPARE(s_.errors.back().text, model_.errors.back());
+        QCOMPARE(s_.Find<QLabel>("LBase")->text(), QString::number(model_.record.ObjectCount));
+        for (const auto& [edit, text] : model_.texts)
+            QCOMPARE(s_.Find<QLineEdit>(edit)->text(), text);
+    }
+
+private:
+    EditorSession& s_;
+    std::mt19937 random_;
+    Model model_;
+};
+
+}  // namespace
+
+class RandomUseTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void randomActionsKeepTheFileTrue_data()
+    {
+        QTest::addColumn<uint32_t>("seed");
+        QTest::addColumn<int>("steps");
+        const int steps = qEnvironmentVariableIntValue("RB_RANDOM_STEPS");
+        if (qEnvironmentVariableIsSet("RB_RANDOM_SEED")) {
+            const uint32_t seed = qEnvironmentVariable("RB_RANDOM_SEED").toUInt();
+            QTest::newRow(qPrintable(QString("seed %1").arg(seed))) << seed << (steps ? steps : 1000);
+            return;
+        }
+        for (uint32_t seed : {1u, 2u, 3u})
+            QTest::newRow(qPrintable(QString("seed %1").arg(seed))) << seed << (steps ? steps : 2000);
+    }
+
+    void randomActionsKeepTheFileTrue()
+    {
+        QFETCH(uint32_t, seed);
+        QFETCH(int, steps);
+        EditorSession s;
+        s.Open();
+        RandomUser user(s, seed);
+        QStringList trail;
+        for (int step = 0; step < steps; ++step) {
+            trail << user.Step();
+            if (!QTest::currentTestFailed())
+                user.Check();
+            if (QTest::currentTestFailed()) {
+                qWarning("seed %u failed at step %d; last actions: %s", seed, step,
+                         qPrintable(trail.mid(std::max(0, int(trail.size()) - 12)).join("; ")));
+                return;
+            }
+        }
+        user.Save();  // the level as it ends must save too, or be refused cleanly
+        user.Check();
+        qInfo("%s", qPrintable(user.Summary()));
+    }
+};
+
+QTEST_MAIN(RandomUseTest)
+#include "random_use_test.moc"
