@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <string_view>
 
 namespace rb {
 
@@ -29,7 +31,7 @@ private:
     std::string& out_;
 };
 
-// Length of the file before a write, or 0 when it is missing or not a regular file.
+// Size of a regular file; 0 when it is missing or something else (a device, a folder).
 uintmax_t RegularFileSize(const std::string& path)
 {
     std::error_code ec;
@@ -37,6 +39,23 @@ uintmax_t RegularFileSize(const std::string& path)
         return 0;
     const uintmax_t size = fs::file_size(path, ec);
     return ec ? 0 : size;
+}
+
+// After a failed save: removes the part of the record that did reach the file. The file must
+// end with exactly those bytes, so nothing written by anyone else is ever cut.
+void CutBack(const std::string& path, std::string_view written)
+{
+    const uintmax_t size = RegularFileSize(path);
+    if (written.empty() || size < written.size())
+        return;
+    std::ifstream in(path, std::ios::binary);
+    std::string tail(written.size(), '\0');
+    in.seekg(static_cast<std::streamoff>(size - written.size()));
+    if (!in.read(tail.data(), static_cast<std::streamsize>(tail.size())) || tail != written)
+        return;
+    in.close();
+    std::error_code ignored;
+    fs::resize_file(path, size - written.size(), ignored);
 }
 
 }  // namespace
@@ -121,27 +140,22 @@ void ResetMapFile(const std::string& path)
 MapFileResult WriteMapFile(const TMapRecord& record, const std::string& path)
 {
     const std::string bytes = FormatMapRecord(record);
-    const uintmax_t sizeBefore = RegularFileSize(path);
 
     std::FILE* file = std::fopen(path.c_str(), "ab");
     if (!file)
         return {false, std::strerror(errno)};
-    // Unbuffered: the whole record goes to the system in one write and every error shows here.
+    // Unbuffered: the whole record goes to the system in one write, and fwrite's count is
+    // what the file received.
     std::setvbuf(file, nullptr, _IONBF, 0);
 
-    int error = 0;
     errno = 0;
-    if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size())
-        error = errno ? errno : EIO;
+    const size_t written = std::fwrite(bytes.data(), 1, bytes.size(), file);
+    int error = written == bytes.size() ? 0 : (errno ? errno : EIO);
     if (std::fclose(file) != 0 && error == 0)
         error = errno ? errno : EIO;
     if (error == 0)
         return {};
-
-    // Cut back whatever part of the record did reach the file.
-    std::error_code ignored;
-    if (fs::is_regular_file(path, ignored))
-        fs::resize_file(path, sizeBefore, ignored);
+    CutBack(path, std::string_view(bytes).substr(0, written));
     return {false, std::strerror(error)};
 }
 
