@@ -14,21 +14,36 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Writes lines straight into a buffer large enough for any record.
 class LineWriter {
 public:
-    explicit LineWriter(std::string& out) : out_(out) {}
+    // The most lines a record can have: a 10 x 10 sector store, four present lasers and every
+    // section with ten objects; the longest line is "-2147483648" and its CR LF.
+    static constexpr size_t kMaxLines = kSectorsCapacity * kSectorsCapacity + 10 + 5 * kLaserCount + 4 + 2 +
+                                        1 + 3 * kMaxStartObjects;
+    static constexpr size_t kMaxLineBytes = 13;
+
+    LineWriter() : buffer_(kMaxLines * kMaxLineBytes, '\0'), end_(buffer_.data()) {}
 
     void Number(int32_t value)
     {
-        char buf[16];
-        const auto end = std::to_chars(buf, buf + sizeof buf, value).ptr;
-        out_.append(buf, end);
+        end_ = std::to_chars(end_, end_ + 11, value).ptr;
         Empty();
     }
-    void Empty() { out_ += "\r\n"; }
+    void Empty()
+    {
+        *end_++ = '\r';
+        *end_++ = '\n';
+    }
+    std::string Take()
+    {
+        buffer_.resize(static_cast<size_t>(end_ - buffer_.data()));
+        return std::move(buffer_);
+    }
 
 private:
-    std::string& out_;
+    std::string buffer_;
+    char* end_;
 };
 
 // Size of a regular file; 0 when it is missing or something else (a device, a folder).
@@ -62,9 +77,7 @@ void CutBack(const std::string& path, std::string_view written)
 
 std::string FormatMapRecord(const TMapRecord& record)
 {
-    std::string out;
-    out.reserve(static_cast<size_t>(MapRecordLineCount(record)) * 4);
-    LineWriter line(out);
+    LineWriter line;
 
     line.Number(record.Size);
     line.Empty();
@@ -106,23 +119,7 @@ std::string FormatMapRecord(const TMapRecord& record)
             line.Number(record.Objects[k].Type);
         }
     }
-    return out;
-}
-
-int MapRecordLineCount(const TMapRecord& record)
-{
-    const int n = record.BoardSide();
-    int present = 0;
-    for (const TLaserRecord& laser : record.Lasers)
-        present += laser.Present ? 1 : 0;
-    int lines = n * n + 10 + 5 * present;
-    if (record.HasBounces())
-        lines += 4;
-    if (record.HasMirrorLimits())
-        lines += 2;
-    if (record.HasStartObjects())
-        lines += 1 + 3 * record.ObjectCount;
-    return lines;
+    return line.Take();
 }
 
 void ResetMapFile(const std::string& path)

@@ -19,9 +19,6 @@ struct MapFileResult {
 // The exact bytes of one record as the game reads them.
 std::string FormatMapRecord(const TMapRecord& record);
 
-// Line count of a record: n^2 + 10 + 5p + 4b + 2m + s(1 + 3k).
-int MapRecordLineCount(const TMapRecord& record);
-
 // Empties the map file at start-up. A non-empty file is first copied to path + ".bak" so the
 // level saved in the previous run survives; if that copy fails the file is left as it is.
 // Failures are silent: the next save reports them.

@@ -78,7 +78,6 @@ TEST(MapFileFormat, FreshRecordIsEmpty4x4BoardWithoutLasersInMode0)
         expected += "0\r\n";
     expected += "\r\n0\r\n0\r\n0\r\n0\r\n\r\n0\r\n\r\n";
     EXPECT_EQ(rb::FormatMapRecord(rb::TMapRecord{}), expected);
-    EXPECT_EQ(rb::MapRecordLineCount(rb::TMapRecord{}), 26);
 }
 
 TEST(MapFileFormat, ExtremeValuesAreWrittenPlainWithSign)
@@ -193,7 +192,6 @@ TEST_P(MapFileSections, ComeInFileOrderWithTheRightLineCount)
     const size_t formula = n * n + 10 + 5 * p + 4 * mode.bounces + 2 * mode.mirrorLimits +
                            mode.startObjects * (1 + 3 * objects);
     EXPECT_EQ(lines.size(), formula);
-    EXPECT_EQ(static_cast<size_t>(rb::MapRecordLineCount(r)), formula);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, MapFileSections,
