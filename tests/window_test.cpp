@@ -507,25 +507,19 @@ void WindowTest::layout_data()
     for (const ControlRow& row : kControls)
         AddControlRow(row);
     // The four laser columns share one shape; their controls are generated from it.
-    static std::vector<std::string> names;  // newRow keeps the pointers
-    names.reserve(200);
     for (int c = 0; c < 4; ++c) {
         const LaserColumn& col = kLaserColumns[c];
-        const std::string l = col.letter;
-        names.push_back("L" + l);
-        AddControlRow({names.back().c_str(), "QGroupBox", "Panel2", {col.x, 24, 145, 33}, col.caption});
-        names.push_back("L" + l + "_0");
-        AddControlRow({names.back().c_str(), "QRadioButton", ("L" + l).c_str(), {}, "Tak"});
-        names.push_back("L" + l + "_1");
-        AddControlRow({names.back().c_str(), "QRadioButton", ("L" + l).c_str(), {}, "Nie"});
-        names.push_back("PL" + l);
-        AddControlRow({names.back().c_str(), "QFrame", "Panel2", {col.x, 64, 145, 129}, nullptr});
+        const std::string group = std::string("L") + col.letter;
+        const std::string panel = "P" + group;
+        AddControlRow({group.c_str(), "QGroupBox", "Panel2", {col.x, 24, 145, 33}, col.caption});
+        AddControlRow({(group + "_0").c_str(), "QRadioButton", group.c_str(), {}, "Tak"});
+        AddControlRow({(group + "_1").c_str(), "QRadioButton", group.c_str(), {}, "Nie"});
+        AddControlRow({panel.c_str(), "QFrame", "Panel2", {col.x, 64, 145, 129}, nullptr});
         for (int r = 0; r < 5; ++r) {
             const LaserRow& row = kLaserRows[r];
-            names.push_back("Label" + std::to_string(c * 5 + r + 1));
-            AddControlRow({names.back().c_str(), "QLabel", ("PL" + l).c_str(), {row.labelX, row.y, kAuto, 0}, row.label});
-            names.push_back("L" + l + row.edit);
-            AddControlRow({names.back().c_str(), "QLineEdit", ("PL" + l).c_str(), {104, row.y, 33, 21}, ""});
+            AddControlRow({("Label" + std::to_string(c * 5 + r + 1)).c_str(), "QLabel", panel.c_str(),
+                           {row.labelX, row.y, kAuto, 0}, row.label});
+            AddControlRow({(group + row.edit).c_str(), "QLineEdit", panel.c_str(), {104, row.y, 33, 21}, ""});
         }
     }
 }
