@@ -29,12 +29,13 @@ struct Run {
     double peakMiB = 0;
 };
 
-// Runs program in folder and measures its wall time and peak resident memory.
-Run Spawn(const std::string& program, const fs::path& folder)
+// Runs program (with at most one argument) in folder and measures its wall time and peak
+// resident memory.
+Run Spawn(const std::string& program, const fs::path& folder, const char* argument = nullptr)
 {
     const fs::path previous = fs::current_path();
     fs::current_path(folder);
-    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+    char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(argument), nullptr};
     const auto start = Clock::now();
     pid_t pid = 0;
     if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) {
@@ -97,9 +98,15 @@ double TimePerCall(const std::string& path, Fn fn, int batches, int perBatch)
     return Median(samples);
 }
 
+// One line of the table; a goal of 0 marks a figure reported for reference only.
 void Row(const char* what, double mine, double base, const char* unit, double goal)
 {
     const double ratio = mine / base;
+    if (goal == 0) {
+        std::printf("| %-34s | %10.3f %-3s | %10.3f %-3s | %5.2f | %6s | %-4s |\n", what, mine, unit, base, unit,
+                    ratio, "-", "");
+        return;
+    }
     std::printf("| %-34s | %10.3f %-3s | %10.3f %-3s | %5.2f | <= %.1f | %-4s |\n", what, mine, unit, base, unit,
                 ratio, goal, ratio <= goal ? "met" : "MISS");
 }
@@ -122,14 +129,17 @@ int main(int argc, char* argv[])
     const std::string bare = (probes / "startup_bare").string();
     Spawn(editor, folder);  // warm the file cache for both
     Spawn(bare, folder);
-    std::vector<double> editorTime, bareTime, editorMemory, bareMemory;
-    for (int i = 0; i < rounds; ++i) {  // alternating, so load changes hit both alike
+    std::vector<double> editorTime, bareTime, labelTime, editorMemory, bareMemory, labelMemory;
+    for (int i = 0; i < rounds; ++i) {  // interleaved, so changes of machine load hit all alike
         const Run e = Spawn(editor, folder);
         const Run b = Spawn(bare, folder);
+        const Run l = Spawn(bare, folder, "label");
         editorTime.push_back(e.seconds * 1000);
         bareTime.push_back(b.seconds * 1000);
+        labelTime.push_back(l.seconds * 1000);
         editorMemory.push_back(e.peakMiB);
         bareMemory.push_back(b.peakMiB);
+        labelMemory.push_back(l.peakMiB);
     }
 
     const std::string map = (folder / "map.RBM").string();
@@ -149,6 +159,8 @@ int main(int argc, char* argv[])
     Row("start-up to first paint, wall time", Median(editorTime), Median(bareTime), "ms", 1.5);
     Row("start-up to first paint, peak RSS", Median(editorMemory), Median(bareMemory), "MiB", 1.3);
     Row("save of largest level (8x8, mode 9)", Median(saveTime), Median(plainTime), "us", 1.5);
+    Row("start-up time vs window with a label", Median(editorTime), Median(labelTime), "ms", 0);
+    Row("start-up RSS vs window with a label", Median(editorMemory), Median(labelMemory), "MiB", 0);
     std::printf("\n%d start-up rounds; save: %zu bytes a record, 9 x 5 batches of 400 appends\n", rounds,
                 bytes.size());
     fs::remove_all(folder);

@@ -10,5 +10,18 @@ cmake --build build-bench -j "$(nproc)" --target startup_editor startup_bare ben
 [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] || export QT_QPA_PLATFORM=offscreen
 
 build-bench/bench/bench_ratios build-bench/bench assets/Tile.bmp "${RB_BENCH_ROUNDS:-20}"
+
+# Instructions to first paint, counted by callgrind: the same on every run of the same build,
+# whatever else the machine is doing.
+scratch=$(mktemp -d)
+cp assets/Tile.bmp "$scratch/"
+count() { (cd "$scratch" && valgrind --tool=callgrind --callgrind-out-file="$scratch/out" "$@" >/dev/null 2>&1 \
+           && sed -n 's/^totals: //p' "$scratch/out"); }
+editor=$(count "$PWD/build-bench/bench/startup_editor")
+bare=$(count "$PWD/build-bench/bench/startup_bare")
+label=$(count "$PWD/build-bench/bench/startup_bare" label)
+rm -rf "$scratch"
+echo
+echo "instructions to first paint: editor $editor, bare window $bare ($(awk "BEGIN{printf \"%.2f\", $editor/$bare}")x), window with a label $label ($(awk "BEGIN{printf \"%.2f\", $editor/$label}")x)"
 echo
 build-bench/bench/bench_actions --benchmark_min_time=1

@@ -7,7 +7,7 @@ packages=(
     cmake g++ make
     libgtest-dev libbenchmark-dev
     qt6-base-dev libqt6opengl6-dev qt6-qpa-plugins qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libgl-dev
-    fonts-dejavu-core
+    fonts-dejavu-core fonts-dejavu-extra
 )
 if [ "${1:-}" = fuzz ]; then
     packages+=(clang-14 libfuzzer-14-dev libclang-rt-14-dev)
