@@ -3,6 +3,7 @@
 //   saving:   WriteMapFile of the largest level, against one plain open/write/close of the same bytes.
 // Usage: bench_ratios <folder with the startup_* probes> <Tile.bmp> [rounds]
 #include <fcntl.h>
+#include <sched.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -98,10 +99,19 @@ double TimePerCall(const std::string& path, Fn fn, int batches, int perBatch)
     return Median(samples);
 }
 
-// One line of the table; a goal of 0 marks a figure reported for reference only.
-void Row(const char* what, double mine, double base, const char* unit, double goal)
+// Median of the ratios of paired runs: the machine's slow changes of pace hit both runs of a
+// pair alike, so they cancel in the ratio instead of skewing the medians.
+double PairedRatio(const std::vector<double>& mine, const std::vector<double>& base)
 {
-    const double ratio = mine / base;
+    std::vector<double> ratios;
+    for (size_t i = 0; i < mine.size(); ++i)
+        ratios.push_back(mine[i] / base[i]);
+    return Median(ratios);
+}
+
+// One line of the table; a goal of 0 marks a figure reported for reference only.
+void Row(const char* what, double mine, double base, double ratio, const char* unit, double goal)
+{
     if (goal == 0) {
         std::printf("| %-34s | %10.3f %-3s | %10.3f %-3s | %5.2f | %6s | %-4s |\n", what, mine, unit, base, unit,
                     ratio, "-", "");
@@ -124,6 +134,17 @@ int main(int argc, char* argv[])
     const fs::path folder = fs::temp_directory_path() / ("raybench-bench-" + std::to_string(getpid()));
     fs::create_directories(folder);
     fs::copy_file(argv[2], folder / "Tile.bmp", fs::copy_options::overwrite_existing);
+
+    // Qt paints the editor's frames with a pool of threads and the bare window with none, so on
+    // a machine of few CPUs the scheduler's moods swing the start-up figures. Both programs run
+    // on one CPU unless RB_BENCH_UNPINNED is set.
+    const bool pinned = std::getenv("RB_BENCH_UNPINNED") == nullptr;
+    if (pinned) {
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(sched_getcpu(), &one);
+        sched_setaffinity(0, sizeof one, &one);
+    }
 
     const std::string editor = (probes / "startup_editor").string();
     const std::string bare = (probes / "startup_bare").string();
@@ -156,13 +177,19 @@ int main(int argc, char* argv[])
     std::printf("|%s|%s|%s|%s|%s|%s|\n", std::string(36, '-').c_str(), std::string(16, '-').c_str(),
                 std::string(16, '-').c_str(), std::string(7, '-').c_str(), std::string(8, '-').c_str(),
                 std::string(6, '-').c_str());
-    Row("start-up to first paint, wall time", Median(editorTime), Median(bareTime), "ms", 1.5);
-    Row("start-up to first paint, peak RSS", Median(editorMemory), Median(bareMemory), "MiB", 1.3);
-    Row("save of largest level (8x8, mode 9)", Median(saveTime), Median(plainTime), "us", 1.5);
-    Row("start-up time vs window with a label", Median(editorTime), Median(labelTime), "ms", 0);
-    Row("start-up RSS vs window with a label", Median(editorMemory), Median(labelMemory), "MiB", 0);
-    std::printf("\n%d start-up rounds; save: %zu bytes a record, 9 x 5 batches of 400 appends\n", rounds,
-                bytes.size());
+    Row("start-up to first paint, wall time", Median(editorTime), Median(bareTime),
+        PairedRatio(editorTime, bareTime), "ms", 1.5);
+    Row("start-up to first paint, peak RSS", Median(editorMemory), Median(bareMemory),
+        PairedRatio(editorMemory, bareMemory), "MiB", 1.3);
+    Row("save of largest level (8x8, mode 9)", Median(saveTime), Median(plainTime), PairedRatio(saveTime, plainTime),
+        "us", 1.5);
+    Row("start-up time vs window with a label", Median(editorTime), Median(labelTime),
+        PairedRatio(editorTime, labelTime), "ms", 0);
+    Row("start-up RSS vs window with a label", Median(editorMemory), Median(labelMemory),
+        PairedRatio(editorMemory, labelMemory), "MiB", 0);
+    std::printf("\nmedians of %d start-up rounds (%s), the ratio the median of the rounds' own ratios;\n"
+                "save: %zu bytes a record, 9 x 5 batches of 400 appends\n",
+                rounds, pinned ? "on one CPU" : "unpinned", bytes.size());
     fs::remove_all(folder);
     return 0;
 }

@@ -33,7 +33,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
         auto* item = new QListWidgetItem(QString::number(sector), ui->ListBox1);
         item->setSizeHint(QSize(0, 13));
     }
-    FitLabels();
+    MarkLabelsUnfitted();
+    TabControl1Change();
 
     const TileLoad tile = LoadTileImage(QStringLiteral("Tile.bmp"));
     if (!tile.ok())
@@ -46,6 +47,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
     connect(sizeGroup_, &RadioGroup::Click, this, &TForm1::RadioGroup1Click);
     connect(ui->ListBox1, &QListWidget::currentRowChanged, this, &TForm1::ListBox1Click);
     connect(ui->I, &BoardView::MouseDown, this, &TForm1::IMouseDown);
+    connect(ui->TabControl1, &QTabWidget::currentChanged, this, &TForm1::TabControl1Change);
     connect(ui->BLANG, &QPushButton::clicked, this, &TForm1::BLANGClick);
 
     QGroupBox* const boxes[] = {ui->LG, ui->LR, ui->LY, ui->LB};
@@ -83,9 +85,20 @@ void TForm1::ShowBoard()
             ui->I->DrawField(c, r, TileImage, Record.Sectors[c][r]);
 }
 
-void TForm1::FitLabels()
+void TForm1::MarkLabelsUnfitted()
 {
-    for (QLabel* label : findChildren<QLabel*>())
+    for (int i = 0; i < ui->TabControl1->count(); ++i)
+        unfittedPages_.insert(ui->TabControl1->widget(i));
+}
+
+void TForm1::TabControl1Change()
+{
+    // Labels take the width of their text. Measuring text is a large part of start-up, so a
+    // page's labels are measured when the page is first shown, not before.
+    QWidget* page = ui->TabControl1->currentWidget();
+    if (!unfittedPages_.remove(page))
+        return;
+    for (QLabel* label : page->findChildren<QLabel*>())
         label->adjustSize();
 }
 
@@ -201,7 +214,8 @@ void TForm1::BLANGClick()
         QCoreApplication::installTranslator(english_.get());
     // Texts only: selections, the chosen mode, the panels and everything typed stay as they are.
     ui->retranslateUi(this);
-    FitLabels();
+    MarkLabelsUnfitted();
+    TabControl1Change();
     ui->BLANG->hide();
     Language = 2;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QImage>
+#include <QSet>
 #include <QWidget>
 #include <memory>
 #include <stdexcept>
@@ -31,6 +32,7 @@ public:
     ~TForm1() override;
 
 private:
+    void TabControl1Change();  // a page is shown: its labels are sized to their texts
     // Map tab.
     void RadioGroup1Click();
     void ListBox1Click(int row);
@@ -49,7 +51,7 @@ private:
     void LaserChoice(rb::LaserColour colour);
     void ShowBoard();  // sizes the image to the board and draws every field as the record holds it
     void ReadEditsIntoRecord();
-    void FitLabels();
+    void MarkLabelsUnfitted();
 
     std::unique_ptr<Ui::TForm1> ui;
     RadioGroup* sizeGroup_ = nullptr;
@@ -57,6 +59,7 @@ private:
     QWidget* laserPanels_[rb::kLaserCount] = {};
     QLineEdit* laserEdits_[rb::kLaserCount][5] = {};  // X, Y, direction, exit X, exit Y
     std::unique_ptr<QTranslator> english_;
+    QSet<QWidget*> unfittedPages_;  // pages whose labels have not been sized to their texts
 
     rb::TMapRecord Record;
     int32_t CurrentSector = 1;

@@ -1,6 +1,8 @@
 #include "tileimage.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QImageReader>
 #include <QFileInfo>
 
 namespace {
@@ -15,8 +17,16 @@ TileLoad DecodeTileBitmap(const QByteArray& bytes)
         return {};
     if (bytes.size() < kFileHeaderSize)
         return {QImage(), QStringLiteral("Stream read error")};
-    QImage image;
-    if (!bytes.startsWith("BM") || !image.loadFromData(bytes, "BMP") || image.isNull())
+    if (!bytes.startsWith("BM"))
+        return {QImage(), QStringLiteral("Bitmap image is not valid")};
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    // Qt's own BMP reader only: guessing the format would load every image plugin first.
+    QImageReader reader(&buffer, "bmp");
+    reader.setAutoDetectImageFormat(false);
+    const QImage image = reader.read();
+    if (image.isNull())
         return {QImage(), QStringLiteral("Bitmap image is not valid")};
     // Drawn opaque: any alpha channel of the file is dropped once, here.
     return {image.convertToFormat(QImage::Format_RGB32), QString()};

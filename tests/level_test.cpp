@@ -454,6 +454,7 @@ void LevelTest::englishTexts()
         shown << s.form->windowTitle();
     } else {
         QWidget* w = s.Find<QWidget>(name);
+        s.ShowTabOf(w);
         shown << TextOf(w);
         if (qobject_cast<QLabel*>(w))
             QVERIFY2(w->width() >= w->fontMetrics().horizontalAdvance(text), "label narrower than its text");

@@ -534,6 +534,7 @@ void WindowTest::layout()
     EditorSession s;
     s.Open();
     QWidget* w = s.Find<QWidget>(name);
+    s.ShowTabOf(w);
     QCOMPARE(QString(w->metaObject()->className()), kind);
     QCOMPARE(w->parentWidget()->objectName(), parent);
     QCOMPARE(TextOf(w), text);
