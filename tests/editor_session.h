@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
@@ -182,10 +183,23 @@ public:
         }
     }
 
+    // A press and release on the board at position (which may lie outside it), on its tab.
     void PressBoard(QPoint position, Qt::MouseButton button = Qt::LeftButton)
     {
-        QTest::mousePress(Find<BoardView>("I"), button, {}, position);
-        QTest::mouseRelease(Find<BoardView>("I"), button, {}, position);
+        auto* board = Find<BoardView>("I");
+        ShowTabOf(board);
+        QTest::mousePress(board, button, {}, position);
+        QTest::mouseRelease(board, button, {}, position);
+    }
+
+    // Clicks the sector's item in the list, scrolled into view as a user would.
+    void ChooseSector(int sector)
+    {
+        auto* list = Find<QListWidget>("ListBox1");
+        ShowTabOf(list);
+        QListWidgetItem* item = list->item(sector - 1);
+        list->scrollToItem(item);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
     }
 
     QByteArray MapFile() const { return ReadFile("map.RBM"); }

@@ -3,7 +3,6 @@
 // levels saved so far, and a refused save must leave it as it was.
 //
 // Replay one run: RB_RANDOM_SEED=<seed> [RB_RANDOM_STEPS=<n>] random_use_tests
-#include <QListWidget>
 #include <random>
 
 #include "editor_session.h"
@@ -14,6 +13,7 @@ namespace {
 
 const char* const kLaserLetters[] = {"G", "R", "Y", "B"};
 const char* const kLaserFields[] = {"X", "Y", "S", "XE", "YE"};
+const Qt::MouseButton kButtons[] = {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton};
 
 QStringList AllEdits()
 {
@@ -136,9 +136,8 @@ public:
         const int action = Pick(0, 99);
         if (action < 6) {
             const int tab = Pick(0, 2);
-            const Qt::MouseButton buttons[] = {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton};
             QTabBar* bar = s_.Find<QTabWidget>("TabControl1")->tabBar();
-            QTest::mouseClick(bar, buttons[Pick(0, 2)], {}, bar->tabRect(tab).center());
+            QTest::mouseClick(bar, kButtons[Pick(0, 2)], {}, bar->tabRect(tab).center());
             return QString("tab %1").arg(tab);
         }
         if (action < 10) {
@@ -149,22 +148,13 @@ public:
         }
         if (action < 16) {
             const int sector = Pick(1, 64);
-            auto* list = s_.Find<QListWidget>("ListBox1");
-            s_.ShowTabOf(list);
-            QListWidgetItem* item = list->item(sector - 1);
-            list->scrollToItem(item);
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+            s_.ChooseSector(sector);
             model_.currentSector = sector;
             return QString("sector %1").arg(sector);
         }
         if (action < 36) {
             const QPoint at(Pick(-60, 380), Pick(-60, 380));
-            const Qt::MouseButton buttons[] = {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton};
-            auto* board = s_.Find<BoardView>("I");
-            s_.ShowTabOf(board);
-            const Qt::MouseButton button = buttons[Pick(0, 2)];
-            QTest::mousePress(board, button, {}, at);
-            QTest::mouseRelease(board, button, {}, at);
+            s_.PressBoard(at, kButtons[Pick(0, 2)]);
             const int side = 80 * model_.record.Size;
             if (at.x() >= 0 && at.y() >= 0 && at.x() < side && at.y() < side)
                 model_.record.Sectors[at.x() / 40][at.y() / 40] = model_.currentSector;

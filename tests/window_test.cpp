@@ -41,14 +41,6 @@ bool ShowsANumber(const QImage& field)
     return dark && field.copy(20, 20, 20, 20) == tile.copy(20, 20, 20, 20);
 }
 
-void ChooseSector(EditorSession& s, int sector)
-{
-    auto* list = s.Find<QListWidget>("ListBox1");
-    QListWidgetItem* item = list->item(sector - 1);
-    list->scrollToItem(item);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
-}
-
 QPoint FieldCentre(int column, int row)
 {
     return {column * kField + kField / 2, row * kField + kField / 2};
@@ -325,7 +317,7 @@ private slots:
         EditorSession s;
         s.Open();
         if (sector)
-            ChooseSector(s, sector);
+            s.ChooseSector(sector);
         s.PressBoard(FieldCentre(2, 1), button);
         const QImage board = Board(s);
         QVERIFY(ShowsANumber(FieldPixels(board, 2, 1)));
@@ -339,9 +331,9 @@ private slots:
     {
         EditorSession s;
         s.Open();
-        ChooseSector(s, 8);
+        s.ChooseSector(8);
         s.PressBoard(FieldCentre(0, 0));
-        ChooseSector(s, 23);
+        s.ChooseSector(23);
         s.PressBoard(FieldCentre(0, 0));
         s.PressBoard(FieldCentre(3, 3));  // painted once, for comparison
         const QImage board = Board(s);
@@ -357,7 +349,7 @@ private slots:
         EditorSession s;
         s.Open();
         s.Click("RadioGroup1_2");
-        ChooseSector(s, 5);
+        s.ChooseSector(5);
         s.PressBoard(FieldCentre(7, 0));
         s.PressBoard(FieldCentre(1, 1));
         const QImage five = FieldPixels(Board(s), 1, 1);
