@@ -203,5 +203,37 @@
         <source>Można zaakceptować najwyżej 10 obiektów.</source>
         <translation>At most 10 objects can be accepted.</translation>
     </message>
+    <message>
+        <source>Podgląd</source>
+        <translation>Preview</translation>
+    </message>
+    <message>
+        <source>Otwórz mapę...</source>
+        <translation>Open map...</translation>
+    </message>
+    <message>
+        <source>Reguła sektorów:</source>
+        <translation>Sector rule:</translation>
+    </message>
+    <message>
+        <source>brak</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>najwyżej jedno lustro w sektorze</source>
+        <translation>at most one mirror per sector</translation>
+    </message>
+    <message>
+        <source>dokładnie jedno lustro w sektorze</source>
+        <translation>exactly one mirror per sector</translation>
+    </message>
+    <message>
+        <source>Usuń lustra próbne</source>
+        <translation>Clear trial mirrors</translation>
+    </message>
+    <message>
+        <source>Pokaż rozwiązanie</source>
+        <translation>Show solution</translation>
+    </message>
 </context>
 </TS>

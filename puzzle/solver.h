@@ -1,0 +1,46 @@
+// Whether a level can be solved and whether its solution is unique, under the rules of play
+// in rules.h.
+//
+// A solution is a set of placed mirrors, each of which some beam touches, under which the level
+// is solved. Mirrors no beam touches are no part of a solution, with one exception: under
+// "exactly one mirror per sector", a sector that no touched mirror and no start mirror fills
+// needs one idle mirror on a free field of that sector that no beam visits. Idle mirrors count
+// against the limits (either kind); solutions that differ only in where idle mirrors stand are
+// the same, so a solution names one canonical place for each.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+#include "rules.h"
+
+namespace rb {
+
+enum class Verdict { Unsolvable, Unique, Several, Unknown };
+
+struct SolutionMirror {
+    PlacedMirror mirror;
+    bool idle = false;  // stands only to fill its sector; no beam visits it
+    bool operator==(const SolutionMirror&) const = default;
+};
+
+// Sorted by field (x, then y).
+using Solution = std::vector<SolutionMirror>;
+
+struct SolveResult {
+    Verdict verdict = Verdict::Unknown;
+    std::vector<Solution> solutions;  // Unique: one; Several: two different ones; else none
+    std::vector<Field> differing;     // Several: the fields where the two differ, sorted
+    uint64_t steps = 0;               // search steps taken
+};
+
+struct SolveLimits {
+    uint64_t maxSteps = 50'000'000;              // past this the verdict is Unknown
+    const std::atomic<bool>* cancel = nullptr;   // when set to true, the search stops (Unknown)
+};
+
+// Deterministic: the same level always gives the same result.
+SolveResult Solve(const Level& level, const SolveLimits& limits = {});
+
+}  // namespace rb
