@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/setup.sh
+scripts/setup.sh bench
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DRB_EDITOR=ON -DRB_BENCH=ON -DRB_SANITIZE=OFF >/dev/null
 cmake --build build-bench -j "$(nproc)" --target startup_editor startup_bare bench_ratios bench_actions
 [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] || export QT_QPA_PLATFORM=offscreen
