@@ -6,7 +6,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string_view>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace rb {
 
@@ -14,37 +19,36 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Writes lines straight into a buffer large enough for any record.
+// Appends lines to one string; a record is formatted whole before anything is written.
 class LineWriter {
 public:
-    // The most lines a record can have: a 10 x 10 sector store, four present lasers and every
-    // section with ten objects; the longest line is "-2147483648" and its CR LF.
-    static constexpr size_t kMaxLines = kSectorsCapacity * kSectorsCapacity + 10 + 5 * kLaserCount + 4 + 2 +
-                                        1 + 3 * kMaxStartObjects;
-    static constexpr size_t kMaxLineBytes = 13;
-
-    LineWriter() : buffer_(kMaxLines * kMaxLineBytes, '\0'), end_(buffer_.data()) {}
-
     void Number(int32_t value)
     {
-        end_ = std::to_chars(end_, end_ + 11, value).ptr;
+        char digits[11];  // "-2147483648"
+        const char* end = std::to_chars(std::begin(digits), std::end(digits), value).ptr;
+        bytes_.append(digits, static_cast<size_t>(end - digits));
         Empty();
     }
-    void Empty()
-    {
-        *end_++ = '\r';
-        *end_++ = '\n';
-    }
-    std::string Take()
-    {
-        buffer_.resize(static_cast<size_t>(end_ - buffer_.data()));
-        return std::move(buffer_);
-    }
+    void Empty() { bytes_ += "\r\n"; }
+    std::string Take() { return std::move(bytes_); }
 
 private:
-    std::string buffer_;
-    char* end_;
+    std::string bytes_;
 };
+
+// Writes every byte or returns the error (errno) that stopped it.
+int WriteAll(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n < 0 ? errno : EIO;
+        bytes.remove_prefix(static_cast<size_t>(n));
+    }
+    return 0;
+}
 
 // Size of a regular file; 0 when it is missing or something else (a device, a folder).
 uintmax_t RegularFileSize(const std::string& path)
@@ -71,6 +75,26 @@ void CutBack(const std::string& path, std::string_view written)
     in.close();
     std::error_code ignored;
     fs::resize_file(path, size - written.size(), ignored);
+}
+
+// Copies the file at from over the file at to through ordinary writes, so that a full disk, a
+// folder or a file without write permission in the way is reported. Empty when it worked.
+std::string CopyFile(const std::string& from, const std::string& to)
+{
+    std::ifstream in(from, std::ios::binary);
+    if (!in)
+        return std::strerror(errno);
+    std::ostringstream content;
+    content << in.rdbuf();
+    const std::string bytes = content.str();
+
+    const int fd = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return std::strerror(errno);
+    const int error = WriteAll(fd, bytes);
+    if (::close(fd) != 0 && error == 0)
+        return std::strerror(errno);
+    return error ? std::strerror(error) : std::string();
 }
 
 }  // namespace
@@ -122,16 +146,16 @@ std::string FormatMapRecord(const TMapRecord& record)
     return line.Take();
 }
 
-void ResetMapFile(const std::string& path)
+MapResetResult ResetMapFile(const std::string& path)
 {
     if (RegularFileSize(path) > 0) {
-        std::error_code ec;
-        fs::copy_file(path, path + kBackupSuffix, fs::copy_options::overwrite_existing, ec);
-        if (ec)
-            return;  // without a backup, emptying would destroy the last saved level
+        const std::string error = CopyFile(path, path + kBackupSuffix);
+        if (!error.empty())
+            return {false, error};  // without a backup, emptying would destroy the last saved level
     }
     if (std::FILE* file = std::fopen(path.c_str(), "wb"))
         std::fclose(file);
+    return {};
 }
 
 MapFileResult WriteMapFile(const TMapRecord& record, const std::string& path)
@@ -153,6 +177,42 @@ MapFileResult WriteMapFile(const TMapRecord& record, const std::string& path)
     if (error == 0)
         return {};
     CutBack(path, std::string_view(bytes).substr(0, written));
+    return {false, std::strerror(error)};
+}
+
+MapFileResult ReplaceMapFile(const TMapRecord& record, const std::string& path)
+{
+    const std::string bytes = FormatMapRecord(record);
+    const fs::path target(path);
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    std::string temp = (folder / (target.filename().string() + ".new-XXXXXX")).string();
+
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0)
+        return {false, std::strerror(errno)};
+    // The new file gets the old one's permissions, or those a newly created file would get.
+    struct stat old {};
+    mode_t mode = 0;
+    if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+        mode = old.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    int error = ::fchmod(fd, mode) == 0 ? 0 : errno;
+    if (error == 0)
+        error = WriteAll(fd, bytes);
+    if (error == 0 && ::fsync(fd) != 0)
+        error = errno;
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    // rename replaces the old file in one step: readers see the old content or the new, never part.
+    if (error == 0 && std::rename(temp.c_str(), path.c_str()) != 0)
+        error = errno;
+    if (error == 0)
+        return {};
+    ::unlink(temp.c_str());
     return {false, std::strerror(error)};
 }
 

@@ -7,6 +7,10 @@
 #include <fstream>
 #include <sstream>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace rb {
 
 namespace {
@@ -142,15 +146,40 @@ MapReadResult ParseMapFile(std::string_view bytes)
 
 MapReadResult ReadMapFile(const std::string& path)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        MapReadResult result;
-        result.error = path + ": " + std::strerror(errno);
+    MapReadResult result;
+    // Without blocking: a named pipe chosen by mistake must not hang the caller.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        result.error = std::strerror(errno);
         return result;
     }
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return ParseMapFile(bytes.str());
+    struct stat info {};
+    std::string bytes;
+    if (::fstat(fd, &info) != 0) {
+        result.error = std::strerror(errno);
+    } else if (!S_ISREG(info.st_mode)) {
+        result.error = S_ISDIR(info.st_mode) ? std::strerror(EISDIR) : "not a regular file";
+    } else if (static_cast<uintmax_t>(info.st_size) > kMaxMapFileBytes) {
+        result.error = "the file is larger than any map file";
+    } else {
+        bytes.resize(static_cast<size_t>(info.st_size));
+        size_t got = 0;
+        while (got < bytes.size()) {
+            const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                result.error = std::strerror(errno);
+            if (n <= 0)
+                break;
+            got += static_cast<size_t>(n);
+        }
+        bytes.resize(got);  // a file that shrank while being read is parsed as it was read
+    }
+    ::close(fd);
+    if (!result.error.empty())
+        return result;
+    return ParseMapFile(bytes);
 }
 
 TMapRecord SavedPart(const TMapRecord& record)

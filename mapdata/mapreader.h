@@ -2,6 +2,7 @@
 // for opening levels.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,7 +24,11 @@ struct MapReadResult {
 // and the sections that each mode calls for, nothing more.
 MapReadResult ParseMapFile(std::string_view bytes);
 
-// Reads and parses the file at path; a file that cannot be read gives the system's reason.
+// Map files are a few kilobytes a level; anything past this is not one, and is not read.
+inline constexpr uintmax_t kMaxMapFileBytes = 64u << 20;
+
+// Reads and parses the file at path. A file that cannot be read gives the system's reason
+// ("No such file or directory"); a pipe, a device or an oversized file is refused unread.
 MapReadResult ReadMapFile(const std::string& path);
 
 // The part of a record that a map file carries; everything else is set to its default. A

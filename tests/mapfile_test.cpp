@@ -233,9 +233,10 @@ TEST_F(MapFileOnDisk, DefaultNameIsInTheWorkingDirectory)
 struct BackupCase {
     const char* name;
     std::optional<std::string> mapBefore;
-    std::optional<std::string> backupBefore;  // "<dir>": the backup name is taken by a folder
+    std::optional<std::string> backupBefore;  // "<dir>": a folder is in the way; "<full>": a full disk
     std::string mapAfter;
     std::optional<std::string> backupAfter;
+    const char* reason = "";  // why the backup failed; empty when it did not
 };
 
 void PrintTo(const BackupCase& c, std::ostream* os) { *os << c.name; }
@@ -249,14 +250,20 @@ TEST_P(ResetBackup, KeepsTheLastSavedLevel)
         WriteBytes(map, *c.mapBefore);
     if (c.backupBefore == "<dir>")
         fs::create_directory(backup);
+    else if (c.backupBefore == "<full>")
+        fs::create_symlink("/dev/full", backup);
     else if (c.backupBefore)
         WriteBytes(backup, *c.backupBefore);
 
-    rb::ResetMapFile(map);
+    const rb::MapResetResult result = rb::ResetMapFile(map);
 
+    EXPECT_EQ(result.backedUp, std::string(c.reason).empty());
+    EXPECT_EQ(result.backupReason, c.reason);
     EXPECT_EQ(ReadBytes(map), c.mapAfter);
     if (c.backupAfter == "<dir>") {
         EXPECT_TRUE(fs::is_directory(backup));
+    } else if (c.backupAfter == "<full>") {
+        EXPECT_TRUE(fs::is_symlink(backup));
     } else if (c.backupAfter) {
         EXPECT_EQ(ReadBytes(backup), *c.backupAfter);
     } else {
@@ -269,7 +276,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ResetBackup, testing::Values(
     BackupCase{"LevelIsBackedUp", "A\r\n", std::nullopt, "", "A\r\n"},
     BackupCase{"OlderBackupIsReplaced", "A\r\n", "B\r\n", "", "A\r\n"},
     BackupCase{"EmptyMapKeepsOlderBackup", "", "B\r\n", "", "B\r\n"},
-    BackupCase{"NoBackupPossibleKeepsTheLevel", "A\r\n", "<dir>", "A\r\n", "<dir>"}),
+    BackupCase{"FolderInTheWayKeepsTheLevel", "A\r\n", "<dir>", "A\r\n", "<dir>", "Is a directory"},
+    BackupCase{"FullDiskKeepsTheLevel", "A\r\n", "<full>", "A\r\n", "<full>", "No space left on device"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Runs fn in a child process (for privileges and limits that must not leak into the
@@ -378,5 +386,72 @@ TEST_F(MapFileOnDisk, ResetInAReadOnlyFolderIsSilentAndKeepsTheFile)
     EXPECT_EQ(result, "returned");
     EXPECT_EQ(ReadBytes(map), kEarlierLevel);
 }
+
+TEST_F(MapFileOnDisk, ReadOnlyBackupIsReportedAndKeepsTheLevel)
+{
+    WriteBytes(map, kEarlierLevel);
+    WriteBytes(backup, "older\r\n");
+    fs::permissions(backup, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(dir.Path(), fs::perms::all);
+    fs::permissions(map, fs::perms::all);
+    const std::string result = InChild([&] {
+        if (!DropRootPrivileges())
+            return std::string("could not drop privileges");
+        return rb::ResetMapFile(map).backupReason;
+    });
+    EXPECT_EQ(result, "Permission denied");
+    EXPECT_EQ(ReadBytes(map), kEarlierLevel);
+    EXPECT_EQ(ReadBytes(backup), "older\r\n");
+}
+
+// Replacing writes the one record whatever the file held, and a failure leaves the old file whole.
+struct ReplaceCase {
+    const char* name;
+    std::function<void(const TempDir&)> prepare;
+    bool withoutPrivileges;
+    const char* reason;  // empty: replaced
+};
+
+void PrintTo(const ReplaceCase& c, std::ostream* os) { *os << c.name; }
+
+class ReplaceMapFile : public MapFileOnDisk, public testing::WithParamInterface<ReplaceCase> {};
+
+TEST_P(ReplaceMapFile, HoldsExactlyTheRecordOrKeepsTheOldFile)
+{
+    const ReplaceCase& c = GetParam();
+    c.prepare(dir);
+    const bool regular = fs::is_regular_file(map);
+    const std::string before = regular ? ReadBytes(map) : "";
+    const std::string result = InChild([&] {
+        if (c.withoutPrivileges && !DropRootPrivileges())
+            return std::string("could not drop privileges");
+        const rb::MapFileResult r = rb::ReplaceMapFile(WorkedExample(), map);
+        return r.ok ? std::string() : r.reason;
+    });
+    EXPECT_EQ(result, c.reason);
+    if (result.empty()) {
+        EXPECT_EQ(ReadBytes(map), Golden("worked_example.RBM"));
+    } else if (regular) {
+        EXPECT_EQ(ReadBytes(map), before);
+    }
+    // No temporary file is left behind either way.
+    for (const auto& entry : fs::directory_iterator(dir.Path()))
+        EXPECT_EQ(entry.path().filename().string().find(".new-"), std::string::npos) << entry.path();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReplaceMapFile, testing::Values(
+    ReplaceCase{"NoFileYet", [](const TempDir&) {}, false, ""},
+    ReplaceCase{"OldLevelsAreReplaced",
+                [](const TempDir& d) { WriteBytes(d.File("map.RBM"), kEarlierLevel + kEarlierLevel); }, false, ""},
+    ReplaceCase{"ReadOnlyFolder",
+                [](const TempDir& d) {
+                    WriteBytes(d.File("map.RBM"), kEarlierLevel);
+                    fs::permissions(d.Path(), fs::perms::owner_read | fs::perms::owner_exec |
+                                                  fs::perms::others_read | fs::perms::others_exec);
+                },
+                true, "Permission denied"},
+    ReplaceCase{"MapIsAFolder",
+                [](const TempDir& d) { fs::create_directory(d.File("map.RBM")); }, false, "Is a directory"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sys/stat.h>
+
 #include "mapfile.h"
 #include "mapreader.h"
+#include "tempdir.h"
 
 namespace {
 
@@ -123,10 +129,48 @@ INSTANTIATE_TEST_SUITE_P(Cases, MapReaderRejects, testing::Values(
              "line 29: expected an object count from 0 to 10, found '-1'"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(MapReader, FileThatCannotBeReadGivesTheReason)
+// Whatever a file dialog lets the user pick, reading returns at once with a reason and never
+// takes more memory than a map file can need.
+struct UnreadableCase {
+    const char* name;
+    std::function<std::string(const TempDir&)> make;  // returns the path to read
+    const char* error;
+};
+
+void PrintTo(const UnreadableCase& c, std::ostream* os) { *os << c.name; }
+
+class MapReaderUnreadable : public testing::TestWithParam<UnreadableCase> {};
+
+TEST_P(MapReaderUnreadable, GivesTheReasonWithoutReading)
 {
-    const rb::MapReadResult r = rb::ReadMapFile("/nonexistent/map.RBM");
-    EXPECT_EQ(r.error, "/nonexistent/map.RBM: No such file or directory");
+    TempDir dir;
+    const rb::MapReadResult r = rb::ReadMapFile(GetParam().make(dir));
+    EXPECT_EQ(r.error, GetParam().error);
+    EXPECT_TRUE(r.records.empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, MapReaderUnreadable, testing::Values(
+    UnreadableCase{"Missing", [](const TempDir& d) { return d.File("map.RBM"); }, "No such file or directory"},
+    UnreadableCase{"Folder", [](const TempDir& d) { return d.Path().string(); }, "Is a directory"},
+    UnreadableCase{"NamedPipe",
+                   [](const TempDir& d) {
+                       mkfifo(d.File("pipe").c_str(), 0600);
+                       return d.File("pipe");
+                   },
+                   "not a regular file"},
+    UnreadableCase{"EndlessDevice",
+                   [](const TempDir& d) {
+                       std::filesystem::create_symlink("/dev/zero", d.File("map.RBM"));
+                       return d.File("map.RBM");
+                   },
+                   "not a regular file"},
+    UnreadableCase{"Oversized",
+                   [](const TempDir& d) {
+                       std::ofstream(d.File("map.RBM")) << "2\r\n";
+                       std::filesystem::resize_file(d.File("map.RBM"), rb::kMaxMapFileBytes + 1);  // sparse
+                       return d.File("map.RBM");
+                   },
+                   "the file is larger than any map file"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
