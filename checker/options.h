@@ -1,0 +1,29 @@
+// The command line of raybench2-check.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "rules.h"
+
+namespace rb {
+
+struct CheckerOptions {
+    bool json = false;
+    bool help = false;  // --help: print the usage and check nothing
+    SectorRule sectors = SectorRule::None;
+    std::vector<std::string> files;
+    std::string error;  // why the command line is not usable; empty when it is
+};
+
+// Reads the arguments after the program name. "--" ends the options, so a file may start with
+// a dash; "--sectors=RULE" is accepted as well as "--sectors RULE".
+CheckerOptions ParseCheckerOptions(const std::vector<std::string>& arguments);
+
+// The usage text, for a bad command line and for --help.
+std::string CheckerUsage();
+
+// The command-line name of a sector rule: none, at-most-one, exactly-one.
+const char* SectorRuleName(SectorRule rule);
+
+}  // namespace rb

@@ -1,0 +1,46 @@
+// What the checker finds out about one level, and how it prints it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "checks.h"
+#include "rules.h"
+#include "solver.h"
+
+namespace rb {
+
+struct LevelReport {
+    std::string file;
+    int level = 1;  // counts from 1 within its file
+    SectorRule sectors = SectorRule::None;
+    TMapRecord record;
+    std::vector<Check> checks;
+    std::vector<Beam> beams;  // with the start objects alone
+    SolveResult solve;
+
+    bool HasError() const;
+    // Passes when it has no error-level check and exactly one solution.
+    bool Passes() const;
+};
+
+// Checks, traces and solves one level read from a map file.
+LevelReport MakeLevelReport(const std::string& file, int level, const TMapRecord& record, SectorRule sectors);
+
+// Names used by both outputs.
+const char* LaserName(LaserColour laser);         // green, red, yellow, blue
+const char* OutcomeName(BeamOutcome outcome);     // leaves, blocked, loops, misses, none
+const char* VerdictName(Verdict verdict);         // unsolvable, unique, several, unknown
+const char* MirrorText(Piece kind);               // "/" or "\"
+
+// One level as a JSON object (one line, no trailing newline).
+std::string LevelJson(const LevelReport& report);
+// Every level as one JSON array, one object per line.
+std::string LevelsJson(const std::vector<LevelReport>& reports);
+
+// One level as a block of text for people, with a heading naming file and level.
+std::string LevelText(const LevelReport& report);
+// "(3, 4)"
+std::string FieldText(Field field);
+
+}  // namespace rb
