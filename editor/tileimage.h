@@ -14,8 +14,12 @@ struct TileLoad {
 };
 
 // Decodes the bytes of a bitmap file: fewer than a 14-byte file header gives
-// "Stream read error", anything else that is not a readable bitmap "Bitmap image is not valid".
+// "Stream read error", anything else that is not a readable bitmap "Bitmap image is not valid",
+// as are bytes beyond the file size the header declares (or beyond 64 MiB) and pixel data that
+// stops before the size the headers declare.
 TileLoad DecodeTileBitmap(const QByteArray& bytes);
 
-// Reads and decodes the file; a file that cannot be opened gives "Cannot open file <path>".
+// Reads and decodes the file, reading at most one byte past the largest size it could be accepted
+// at; a file that cannot be opened, or is not a regular file (a device, a pipe, a folder, or a link
+// to one), gives "Cannot open file <path>" without waiting on it.
 TileLoad LoadTileImage(const QString& path);
