@@ -2,6 +2,7 @@
 // designer's folder may hold.
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -196,6 +197,9 @@ private:
 void TileTest::initTestCase()
 {
     QVERIFY(dir_.isValid());
+    // Qt's own limit varies with its version and QT_IMAGEIO_MAXALLOC; the loader's bound must hold
+    // without it.
+    QImageReader::setAllocationLimit(1024);
 }
 
 QString TileTest::Write(const QString& name, const QByteArray& bytes)
@@ -276,7 +280,7 @@ void TileTest::loadsOrSaysWhy_data()
                                    << Filled(2, 1, rleColour);
     QTest::newRow("RLE8 shorter than declared")
         << Write("rleshort.bmp", Rle8(2, 1, 6, runOf2)) << notValid << none;
-    // Within what Qt's reader allocates, but 400 MB once drawn at 32 bits a pixel.
+    // 400 MB once drawn at 32 bits a pixel.
     QTest::newRow("RLE8 of 10000 x 10000 in a few bytes")
         << Write("rlehuge.bmp", Rle8(10000, 10000, 2, QByteArray::fromHex("0001"))) << notValid << none;
 
