@@ -2,7 +2,9 @@
 // around it, lasers, exits, start objects, trial mirrors and beams.
 #pragma once
 
+#include <QColor>
 #include <QWidget>
+#include <cstdint>
 #include <vector>
 
 #include "rules.h"
@@ -17,6 +19,15 @@ public:
     void ShowPlay(const rb::Level& level, const rb::PlayState& play, const std::vector<rb::PlacedMirror>& trial,
                   const std::vector<rb::Field>& marked);
 
+    // The colour a laser, its exit and its beam are drawn in (colour index as rb::LaserColour).
+    static QColor LaserColour(int colour);
+    // The fill of a board field of this sector: white for sector 0, otherwise a light tint that
+    // repeats after the palette's last colour.
+    static QColor SectorColour(int32_t sector);
+    // The start objects' mirrors and blocks, and the player's trial mirrors (drawn dashed).
+    static QColor StartObjectColour();
+    static QColor TrialMirrorColour();
+
 signals:
     // A press on a field of the board (not the ring), in board coordinates.
     void fieldPressed(int x, int y, Qt::MouseButton button);
@@ -26,8 +37,27 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    // Where the board sits in the widget: field pixels and the top-left corner of the ring.
+    struct Layout {
+        int side = 0;    // board fields per side
+        int field = 0;   // pixels per field; 0 when the widget is too small to draw anything
+        QPointF origin;  // top-left corner of the ring's top-left field
+        QRectF drawn;    // the ring and the board
+    };
+    Layout CurrentLayout() const;
+
+    void DrawFields(QPainter& painter, const Layout& layout) const;
+    void DrawPieces(QPainter& painter, const Layout& layout) const;
+    void DrawExits(QPainter& painter, const Layout& layout) const;
+    void DrawBeams(QPainter& painter, const Layout& layout) const;
+    void DrawLasers(QPainter& painter, const Layout& layout) const;
+    void DrawMarks(QPainter& painter, const Layout& layout) const;
+
     rb::Level level_;
     rb::PlayState play_;
     std::vector<rb::PlacedMirror> trial_;
     std::vector<rb::Field> marked_;
+    int side_ = 4;
+    // The counting start objects (rule 6), worked out once per ShowPlay rather than per paint.
+    rb::Piece start_[rb::kMaxBoardSide][rb::kMaxBoardSide] = {};  // [x][y]
 };
