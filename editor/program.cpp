@@ -1,17 +1,15 @@
 #include "program.h"
 
 #include <QApplication>
-#include <QFont>
 
 #include "errorbox.h"
+#include "fonts.h"
 #include "main.h"
 
 int RunEditor(QApplication& app)
 {
-    // The form asks for "MS Sans Serif" 8pt, which most Linux desktops lack; a condensed face
-    // keeps the labels as narrow as the layout expects instead of running under their edits.
-    QFont::insertSubstitutions("MS Sans Serif", {"Microsoft Sans Serif", "DejaVu Sans Condensed"});
-    QApplication::setFont(QFont("MS Sans Serif", 8));  // also for the error box and drop-down lists
+    // The form was laid out in "MS Sans Serif" 8pt; its texts only fit in that face's widths.
+    fonts::UseWindowFont();
     try {
         TForm1 form;
         form.show();
