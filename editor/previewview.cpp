@@ -99,28 +99,11 @@ const QPolygonF& ArrowShape()
     return shape;
 }
 
-// Rule 6: only in the modes that carry them, only the first ObjectCount, only on the board and of a
-// known type; a later object on the same field replaces an earlier one.
-void CountingStartObjects(const rb::TMapRecord& record, int side,
-                          rb::Piece (&pieces)[rb::kMaxBoardSide][rb::kMaxBoardSide])
-{
-    for (auto& column : pieces)
-        std::fill(std::begin(column), std::end(column), rb::Piece::Empty);
-    if (!record.HasStartObjects())
-        return;
-    const int count = std::clamp(record.ObjectCount, 0, rb::kMaxStartObjects);
-    for (int i = 0; i < count; ++i) {
-        const rb::TStartObject& object = record.Objects[i];
-        if (OnBoard({object.X, object.Y}, side) && object.Type >= 1 && object.Type <= 3)
-            pieces[object.X][object.Y] = static_cast<rb::Piece>(object.Type);
-    }
-}
-
 // A mirror from corner to corner of its field, inset so that it never touches the grid.
 QLineF MirrorLine(const QRectF& field, rb::Piece kind)
 {
-    const QRectF r = field.adjusted(field.width() * 0.14, field.height() * 0.14, -field.width() * 0.14,
-                                    -field.height() * 0.14);
+    const QRectF r = field.adjusted(field.width() * 0.1, field.height() * 0.1, -field.width() * 0.1,
+                                    -field.height() * 0.1);
     return kind == rb::Piece::Slash ? QLineF(r.bottomLeft(), r.topRight()) : QLineF(r.topLeft(), r.bottomRight());
 }
 
@@ -163,16 +146,15 @@ void PreviewView::ShowPlay(const rb::Level& level, const rb::PlayState& play,
     play_ = play;
     trial_ = trial;
     marked_ = marked;
-    side_ = std::clamp(level.record.BoardSide(), 1, rb::kMaxBoardSide);
-    CountingStartObjects(level.record, side_, start_);
+    start_ = rb::MakeStartBoard(level.record);
     update();
 }
 
 PreviewView::Layout PreviewView::CurrentLayout() const
 {
     Layout layout;
-    layout.side = side_;
-    const int cells = side_ + 2;
+    layout.side = start_.side;
+    const int cells = start_.side + 2;
     layout.field = std::min(width(), height()) / cells;
     const int extent = layout.field * cells;
     // Whole pixels, so that the grid lines fall on pixel rows and columns.
@@ -246,7 +228,7 @@ void PreviewView::DrawPieces(QPainter& painter, const Layout& layout) const
     painter.setBrush(Qt::NoBrush);
     for (int x = 0; x < layout.side; ++x) {
         for (int y = 0; y < layout.side; ++y) {
-            const rb::Piece piece = start_[x][y];
+            const rb::Piece piece = start_.pieces[x][y];
             const QRectF r = FieldRect(x, y, f, layout.origin);
             if (piece == rb::Piece::Block) {
                 const double inset = f * 0.14;

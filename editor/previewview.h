@@ -57,7 +57,6 @@ private:
     rb::PlayState play_;
     std::vector<rb::PlacedMirror> trial_;
     std::vector<rb::Field> marked_;
-    int side_ = 4;
-    // The counting start objects (rule 6), worked out once per ShowPlay rather than per paint.
-    rb::Piece start_[rb::kMaxBoardSide][rb::kMaxBoardSide] = {};  // [x][y]
+    // The board side and the counting start objects (rule 6), once per ShowPlay rather than per paint.
+    rb::StartBoard start_;
 };

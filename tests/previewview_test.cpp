@@ -256,6 +256,19 @@ void PreviewViewTest::scene_data()
                               {{2, -1}, kCentre, colour(Green)},       {{3, 1}, kCentre, colour(Green), false},
                               {{4, 1}, kCentre, colour(Green), false}, {{2, 2}, kCentre, colour(Green), false},
                               {{1, 0}, kCentre, colour(Green), false}, {{2, -1}, QRectF(0.3, 0, 0.4, 0.1), colour(Green), false}};
+    QTest::newRow("beam as the rules trace it")
+        << [] {
+               Scene s(4);
+               s.Laser(Blue, 3, 9, 4, 8, 5).Objects({{3, 5, 1}, {3, 2, 3}});
+               s.trial = {{{3, 6}, rb::Piece::Backslash}};
+               s.play = rb::Play(s.level, s.trial);
+               return s;
+           }()
+        // Up column 3 from beyond the ring, turned left by the trial '\' at (3, 6) below the start '/'.
+        << std::vector<Probe>{{{3, 8}, kCentre, colour(Blue)},         {{3, 7}, kCentre, colour(Blue)},
+                              {{3, 6}, kCentre, colour(Blue)},         {{2, 6}, kCentre, colour(Blue)},
+                              {{-1, 6}, kCentre, colour(Blue)},        {{3, 5}, kCentre, colour(Blue), false},
+                              {{4, 6}, kCentre, colour(Blue), false}};
     QTest::newRow("two beams on one row both visible")
         << Scene()
                .Laser(Green, -1, 1, 1, 4, 1)
