@@ -1,0 +1,183 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary prefix, validates the desktop entry and the AppStream
+# metainfo, checks the installed files, and starts the editor the way the desktop menu does.
+#   install_test.sh CMAKE BUILD_DIR SOURCE_DIR editor|check-only
+set -euo pipefail
+cmake=$1 build=$2 source=$3 installed=$4
+app_id=io.github.raybench.raybench2
+
+failures=0
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+
+tmp=$(mktemp -d)
+running=()
+cleanup() {
+    for pid in "${running[@]}"; do kill "$pid" 2>/dev/null || true; done
+    rm -rf "$tmp"
+}
+trap cleanup EXIT
+
+# A prefix with a space, a quote and a dollar sign: every path must stay one quoted word.
+prefix="$tmp/pre fix'\$x"
+"$cmake" --install "$build" --prefix "$prefix" >"$tmp/install.log" || {
+    cat "$tmp/install.log" >&2
+    echo "FAIL: cmake --install" >&2
+    exit 1
+}
+
+[ -x "$prefix/bin/raybench2-check" ] || fail "bin/raybench2-check not installed"
+if [ "$installed" != editor ]; then
+    [ ! -e "$prefix/bin/raybench2" ] || fail "bin/raybench2 installed without the editor built"
+    [ ! -e "$prefix/share/applications" ] || fail "a menu entry installed without the editor"
+    exit $((failures > 0))
+fi
+
+for tool in desktop-file-validate appstreamcli; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed" >&2; exit 77; }
+done
+
+entry="$prefix/share/applications/$app_id.desktop"
+metainfo="$prefix/share/metainfo/$app_id.metainfo.xml"
+desktop-file-validate "$entry" || fail "desktop-file-validate $entry"
+appstreamcli validate --no-net "$metainfo" >"$tmp/appstream.log" || {
+    cat "$tmp/appstream.log" >&2
+    fail "appstreamcli validate $metainfo"
+}
+
+# --- The installed files ------------------------------------------------------------------------
+for program in raybench2 raybench2-launcher; do
+    [ -x "$prefix/bin/$program" ] || fail "bin/$program not installed as a program"
+done
+cmp -s "$source/assets/Tile.bmp" "$prefix/share/raybench2/Tile.bmp" || fail "share/raybench2/Tile.bmp is not ours"
+grep -qx "Icon=$app_id" "$entry" || fail "the menu entry does not name the icon $app_id"
+grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" ||
+    fail "the metainfo does not name the menu entry $app_id.desktop"
+[ -s "$prefix/share/icons/hicolor/scalable/apps/$app_id.svg" ] || fail "no scalable icon"
+png_size() {  # width x height from a PNG's header
+    od -An -tu1 -j16 -N8 "$1" | awk '{ printf "%dx%d", $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8 }'
+}
+for size in 48 128; do
+    icon="$prefix/share/icons/hicolor/${size}x${size}/apps/$app_id.png"
+    if [ ! -f "$icon" ]; then
+        fail "no ${size}px icon"
+    elif [ "$(png_size "$icon")" != "${size}x${size}" ]; then
+        fail "the ${size}px icon is $(png_size "$icon")"
+    fi
+done
+
+# --- The menu entry's command, as the desktop runs it --------------------------------------------
+# The Exec value: first the escapes of a string value, then quoted arguments, where inside
+# double quotes a backslash escapes ", `, $ and \; "%%" is a literal percent sign.
+exec_line=$(sed -n '/^\[Desktop Entry\]/,/^\[/ s/^Exec=//p' "$entry")
+value="" i=0
+while [ $i -lt ${#exec_line} ]; do
+    c=${exec_line:i:1}
+    if [ "$c" = '\' ]; then
+        i=$((i + 1))
+        case ${exec_line:i:1} in s) c=' ' ;; n) c=$'\n' ;; t) c=$'\t' ;; r) c=$'\r' ;; *) c=${exec_line:i:1} ;; esac
+    fi
+    value+=$c
+    i=$((i + 1))
+done
+command=() word="" quoted=0 started=0 i=0
+while [ $i -lt ${#value} ]; do
+    c=${value:i:1}
+    if [ $quoted = 1 ]; then
+        if [ "$c" = '\' ]; then
+            i=$((i + 1))
+            c=${value:i:1}
+        elif [ "$c" = '"' ]; then
+            quoted=0 c=""
+        fi
+        word+=$c
+    elif [ "$c" = '"' ]; then
+        quoted=1 started=1
+    elif [ "$c" = ' ' ]; then
+        [ $started = 1 ] && command+=("$word")
+        word="" started=0
+    elif [ "$c" = '%' ]; then
+        i=$((i + 1))
+        [ "${value:i:1}" = % ] || fail "unexpected field code %${value:i:1} in Exec"
+        word+=% started=1
+    else
+        word+=$c started=1
+    fi
+    i=$((i + 1))
+done
+[ $started = 1 ] && command+=("$word")
+if [ "${#command[@]}" != 1 ] || [ "${command[0]}" != "$prefix/bin/raybench2-launcher" ]; then
+    fail "Exec runs (${command[*]}), not the installed launcher"
+    exit 1
+fi
+
+# Tile.bmp of our own that differs from the shipped one in its last pixel byte.
+own_tile="$tmp/own-tile.bmp"
+cp "$source/assets/Tile.bmp" "$own_tile"
+printf '\x01' | dd of="$own_tile" bs=1 seek=$(($(stat -c %s "$own_tile") - 1)) conv=notrunc status=none
+
+# One start from the menu: name, HOME, XDG_DATA_HOME ("-" for unset), the levels folder it must
+# use, and whether a Tile.bmp of the designer's own is there before.
+run_case() {
+    local name=$1 home=$2 xdg=$3 levels=$4 own=$5
+    local log="$tmp/$name.log" environment=(HOME="$home" QT_QPA_PLATFORM=offscreen)
+    mkdir -p "$home"
+    if [ "$xdg" = - ]; then
+        environment=(-u XDG_DATA_HOME "${environment[@]}")
+    else
+        environment+=(XDG_DATA_HOME="$xdg")
+    fi
+    if [ "$own" = own ]; then
+        mkdir -p "$levels"
+        cp "$own_tile" "$levels/Tile.bmp"
+    fi
+    # The window runs until closed; timeout only bounds a launcher that hangs.
+    (cd "$tmp/start" && exec env "${environment[@]}" timeout 120 "${command[@]}") >"$log" 2>&1 &
+    local pid=$!
+    running+=("$pid")
+    local waited=0
+    while [ ! -e "$levels/map.RBM" ] && kill -0 "$pid" 2>/dev/null && [ $waited -lt 600 ]; do
+        sleep 0.1
+        waited=$((waited + 1))
+    done
+    # The launcher execs the editor, so timeout's child is the editor, in the levels folder.
+    local child editor="" folder=""
+    child=$(cat "/proc/$pid/task/$pid/children" 2>/dev/null || true)
+    if [ -n "$child" ]; then
+        editor=$(readlink "/proc/${child%% *}/exe" || true)
+        folder=$(readlink "/proc/${child%% *}/cwd" || true)
+    fi
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+
+    [ -d "$levels" ] || { fail "$name: no levels folder $levels"; cat "$log" >&2; return; }
+    [ "$editor" = "$prefix/bin/raybench2" ] || fail "$name: the running program is '$editor', not the editor"
+    [ "$folder" = "$levels" ] || fail "$name: the editor works in '$folder', not in $levels"
+    if [ "$own" = own ]; then
+        cmp -s "$own_tile" "$levels/Tile.bmp" || fail "$name: the designer's own Tile.bmp was replaced"
+    else
+        cmp -s "$source/assets/Tile.bmp" "$levels/Tile.bmp" || fail "$name: the levels folder lacks our Tile.bmp"
+    fi
+    if [ ! -f "$levels/map.RBM" ]; then
+        fail "$name: no map.RBM in $levels"
+        cat "$log" >&2
+    elif [ -s "$levels/map.RBM" ]; then
+        fail "$name: map.RBM is not empty"
+    fi
+}
+
+mkdir -p "$tmp/start"
+home="$tmp/home of designer"
+odd="$tmp/da'ta \"\$(touch $tmp/ran)\`touch $tmp/ran\`"
+run_case unset "$home" - "$home/.local/share/raybench2" shipped
+run_case empty "$home-2" "" "$home-2/.local/share/raybench2" shipped
+run_case relative "$home-3" "relative/data" "$home-3/.local/share/raybench2" shipped
+run_case quotes "$tmp/home" "$odd" "$odd/raybench2" shipped
+run_case own-tile "$tmp/home" "$tmp/own data" "$tmp/own data/raybench2" own
+[ ! -e "$tmp/ran" ] || fail "text from XDG_DATA_HOME was run as a command"
+[ ! -e "$tmp/start/relative" ] || fail "a relative XDG_DATA_HOME was used"
+
+[ $failures = 0 ] && echo "install: all checks passed"
+exit $((failures > 0))
