@@ -94,10 +94,11 @@ QFont NarrowedFallback()
         return QFontMetricsF(font).horizontalAdvance(sample);
     };
     // Widths do not shrink in proportion: a narrower request may switch to a condensed face of
-    // the family, and hinting rounds every advance. So the proportional guess is only a start.
-    int stretch = std::clamp(static_cast<int>(std::floor(100.0 * kDesignedSampleWidth / widthAt(100))), 50, 100);
-    while (stretch > 50 && widthAt(stretch) > kDesignedSampleWidth)
-        --stretch;
+    // the family, and hinting rounds every advance. So each proportional guess is measured and,
+    // while too wide, bettered from its own width; every measure builds a font engine.
+    int stretch = 100;
+    for (qreal width = widthAt(stretch); width > kDesignedSampleWidth && stretch > 50; width = widthAt(stretch))
+        stretch = std::max(50, std::min(stretch - 1, static_cast<int>(std::floor(stretch * kDesignedSampleWidth / width))));
     font.setStretch(stretch);
     return font;
 }
