@@ -68,12 +68,17 @@ std::optional<QFont> LoadDesigned(const QString& file, qreal ratio, QString& rea
         reason = QStringLiteral("%1 holds no %2 face").arg(file, QString::fromLatin1(kDesignedFamily));
         return std::nullopt;
     }
-    QFont font(QString::fromLatin1(kDesignedFamily));
-    font.setPixelSize(kDesignedPixelSize);
-    if (QFontInfo(font).pixelSize() != kDesignedPixelSize) {
-        reason = QStringLiteral("%1 has no %2-pixel strike").arg(file).arg(kDesignedPixelSize);
+    // The form asks for points; only near 96 dpi do they pick the strike the layout was made for.
+    const QFont formRequest(QString::fromLatin1(kDesignedFamily), kDesignedPointSize);
+    if (QFontInfo(formRequest).pixelSize() != kDesignedPixelSize) {
+        reason = QStringLiteral("%1 pt is not the %2-pixel strike of %3 at this screen's resolution")
+                     .arg(kDesignedPointSize)
+                     .arg(kDesignedPixelSize)
+                     .arg(file);
         return std::nullopt;
     }
+    QFont font(QString::fromLatin1(kDesignedFamily));
+    font.setPixelSize(kDesignedPixelSize);
     if (!DrawsVisibly(font)) {
         reason = QStringLiteral("%1 draws blank text").arg(file);
         return std::nullopt;
