@@ -34,9 +34,9 @@ struct WindowFont {
 // Chooses the font for a screen with the given device pixel ratio: the designed face from
 // designedFile when it loads, the ratio is 1, the form's 8 points pick its 13-pixel strike and a
 // probe text draws visible pixels; otherwise a scalable sans-serif face at the designed point
-// size, horizontally narrowed so that kSample is no wider than in the designed face. Makes the family the form asks for resolve to the chosen
-// face and sets it as the application font (also the error box's and drop-down lists'). May be
-// called again: the previous choice is undone first.
+// size, horizontally narrowed so that kSample is no wider than in the designed face. Makes the
+// family the form asks for resolve to the chosen face and sets it as the application font (also
+// the error box's and drop-down lists'). May be called again: the previous choice is undone first.
 WindowFont UseWindowFont(const QString& designedFile = QString::fromLatin1(kDesignedFontFile),
                          qreal devicePixelRatio = -1);  // -1: the highest of all screens'
 
