@@ -340,7 +340,9 @@ int Search::TurnsToLeave(int beam, int x, int y, int d, int reflections)
             continue;  // reached again with fewer turns since
         expand(n.x, n.y, n.d, n.turns);
     }
-    if (least == kUnreached)
+    if (steps_ > limits_.maxSteps)
+        outOfBudget_ = done_ = true;
+    if (least == kUnreached || done_)
         return kNever;
     const int left = t.count - reflections;
     return !counts_ || (least <= left && (left - least) % 2 == 0) ? least : kNever;

@@ -1,0 +1,281 @@
+// The solver: verdicts on small levels whose solutions are known, and that whatever it returns
+// really solves the level.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <map>
+#include <random>
+#include <set>
+
+#include "levelbuilder.h"
+#include "solver.h"
+
+namespace {
+
+using namespace rb;
+using rbtest::LaserAt;
+using rbtest::MakeLevel;
+
+const std::vector<std::string> kEmpty4 = {"....", "....", "....", "...."};
+
+SolutionMirror Touched(PlacedMirror m) { return {m, false}; }
+SolutionMirror Idle(PlacedMirror m) { return {m, true}; }
+using rbtest::Back;
+using rbtest::Slash;
+
+Level With(Level level, const std::vector<std::string>& sectors, int slash = 0, int backslash = 0)
+{
+    rbtest::PaintSectors(level, sectors);
+    level.record.MirrorsSlash = slash;
+    level.record.MirrorsBackslash = backslash;
+    return level;
+}
+
+// Turning down at (k, 0) and right at (k, 3) brings the beam from the top-left to the bottom-right
+// exit with two reflections, for each column k.
+const LaserAt kDownTheStairs = {-1, 0, 1, 4, 3, 2};
+// Columns 1 to 3 are sectors of their own; column 0 is split so that only k = 0 keeps
+// "at most one".
+const std::vector<std::string> kColumnSectors = {"5234", "6234", "6234", "6234"};
+const std::vector<std::string> kRowSectors = {"1111", "2222", "3333", "4444"};
+const std::vector<std::string> kHalves = {"1122", "1122", "1122", "1122"};
+
+struct SolveCase {
+    const char* name;
+    Level level;
+    Verdict verdict;
+    Solution solution;  // Unique only
+};
+
+void PrintTo(const SolveCase& c, std::ostream* out) { *out << c.name; }
+
+Level Unreadable(Level level)
+{
+    level.unreadableLaser[1] = true;
+    return level;
+}
+
+const SolveCase kCases[] = {
+    {"straight across with no reflection", MakeLevel(kEmpty4, 2, {{-1, 1, 1, 4, 1, 0}}), Verdict::Unique, {}},
+    {"one turn down", MakeLevel(kEmpty4, 2, {{-1, 1, 1, 1, 4, 1}}), Verdict::Unique, {Touched(Back(1, 1))}},
+    {"a turn after a start mirror", MakeLevel({"##..", "..S.", "....", "...."}, 5, {{-1, 1, 1, 4, 0, 2}}),
+     Verdict::Unique, {Touched(Slash(2, 0))}},
+    {"detours around a start mirror", MakeLevel({"....", "..S.", "....", "...."}, 5, {{-1, 1, 1, 4, 0, 2}}),
+     Verdict::Several, {}},
+    {"a laser on the board", MakeLevel(kEmpty4, 2, {{1, 1, 1, 4, 1, 0}}), Verdict::Unique, {}},
+    {"a laser on the board turned once", MakeLevel(kEmpty4, 2, {{1, 1, 1, 2, 4, 1}}), Verdict::Unique,
+     {Touched(Back(2, 1))}},
+    {"a beam cannot turn back onto its own line", MakeLevel(kEmpty4, 2, {{1, 1, 4, 1, 4, 2}}), Verdict::Unsolvable,
+     {}},
+    {"two stairs", MakeLevel(kEmpty4, 2, {kDownTheStairs}), Verdict::Several, {}},
+    {"without counts there are detours", MakeLevel(kEmpty4, 1, {{-1, 1, 1, 4, 1}}), Verdict::Several, {}},
+    {"parity can never be met", MakeLevel(kEmpty4, 2, {{-1, 1, 1, 4, 1, 1}}), Verdict::Unsolvable, {}},
+    {"too few reflections to get there", MakeLevel(kEmpty4, 2, {{-1, 1, 1, -1, 2, 0}}), Verdict::Unsolvable, {}},
+    {"the exit is walled in", MakeLevel({"....", "....", "..#.", "..#."}, 3, {{-1, 0, 1, 2, 4}}), Verdict::Unsolvable,
+     {}},
+    {"an exit in a corner", MakeLevel(kEmpty4, 1, {{-1, 1, 1, 4, 4}}), Verdict::Unsolvable, {}},
+    {"an exit where the beam came in", MakeLevel(kEmpty4, 1, {{-1, 1, 1, -1, 1}}), Verdict::Unsolvable, {}},
+    {"two beams from one place to two exits", MakeLevel(kEmpty4, 1, {{-1, 1, 1, 4, 1}, {-1, 1, 1, 4, 2}}),
+     Verdict::Unsolvable, {}},
+    {"two beams from two places to one exit", MakeLevel(kEmpty4, 1, {{-1, 1, 1, 4, 1}, {-1, 2, 1, 4, 1}}),
+     Verdict::Unsolvable, {}},
+    {"two beams on one path, both ways", MakeLevel(kEmpty4, 2, {{-1, 1, 1, 4, 1, 0}, {4, 1, 3, -1, 1, 0}}),
+     Verdict::Unique, {}},
+    {"a beam that misses", MakeLevel(kEmpty4, 1, {{-1, 4, 1, 4, 4}}), Verdict::Unsolvable, {}},
+    {"a laser with no direction", MakeLevel(kEmpty4, 1, {{-1, 1, 0, 4, 1}}), Verdict::Unsolvable, {}},
+    {"an unreadable laser", Unreadable(MakeLevel(kEmpty4, 1, {{-1, 1, 1, 4, 1}, {-1, 2, 1, 4, 2}})),
+     Verdict::Unsolvable, {}},
+    {"no laser", MakeLevel(kEmpty4, 1, {}), Verdict::Unique, {}},
+    {"no laser, sectors filled by idle mirrors",
+     With(MakeLevel({"S...", "....", "....", "...."}, 3, {}, SectorRule::ExactlyOne), kHalves), Verdict::Unique,
+     {Idle(Slash(2, 0))}},
+    {"limits leave one way", With(MakeLevel(kEmpty4, 6, {{-1, 1, 1, 1, 4}}), kHalves, 0, 1), Verdict::Unique,
+     {Touched(Back(1, 1))}},
+    {"a limit too low", With(MakeLevel(kEmpty4, 7, {kDownTheStairs}), kHalves, 5, 1), Verdict::Unsolvable, {}},
+    {"a negative limit", With(MakeLevel(kEmpty4, 6, {{-1, 1, 1, 4, 1}}), kHalves, 0, -1), Verdict::Unsolvable, {}},
+    {"at most one in every column", With(MakeLevel(kEmpty4, 2, {kDownTheStairs}, SectorRule::AtMostOne), kColumnSectors),
+     Verdict::Unique, {Touched(Back(0, 0)), Touched(Back(0, 3))}},
+    {"at most one in every row", With(MakeLevel(kEmpty4, 2, {kDownTheStairs}, SectorRule::AtMostOne), kRowSectors),
+     Verdict::Several, {}},
+    {"exactly one: idle mirrors fill the columns the beam leaves empty",
+     With(MakeLevel(kEmpty4, 2, {kDownTheStairs}, SectorRule::ExactlyOne), kColumnSectors), Verdict::Unique,
+     {Touched(Back(0, 0)), Touched(Back(0, 3)), Idle(Slash(1, 0)), Idle(Slash(2, 0)), Idle(Slash(3, 0))}},
+    {"exactly one: idle mirrors take what the limits leave",
+     With(MakeLevel(kEmpty4, 9, {{-1, 1, 1, 4, 1, 0}}, SectorRule::ExactlyOne), kHalves, 1, 1), Verdict::Unique,
+     {Idle(Slash(0, 0)), Idle(Back(2, 0))}},
+    {"exactly one: no room under the limits",
+     With(MakeLevel(kEmpty4, 9, {{-1, 1, 1, 4, 1, 0}}, SectorRule::ExactlyOne), kHalves, 1, 0), Verdict::Unsolvable,
+     {}},
+    {"exactly one: a sector the beam fills with nothing",
+     With(MakeLevel(kEmpty4, 2, {{-1, 1, 1, 4, 1, 0}}, SectorRule::ExactlyOne), {"....", "1111", "....", "...."}),
+     Verdict::Unsolvable, {}},
+    {"exactly one: start mirrors count",
+     With(MakeLevel({"S..B", "....", "....", "...."}, 5, {{-1, 1, 1, 4, 1, 0}}, SectorRule::ExactlyOne), kHalves),
+     Verdict::Unique, {}},
+    {"at most one: two start mirrors in a sector",
+     With(MakeLevel({"SB..", "....", "....", "...."}, 5, {{-1, 1, 1, 4, 1, 0}}, SectorRule::AtMostOne), kHalves),
+     Verdict::Unsolvable, {}},
+};
+
+// Every mirror of a solution stands on a free field; touched ones lie on some beam, idle ones
+// on none; and with all of them placed, the level is solved.
+void ExpectSolves(const Level& level, const Solution& solution)
+{
+    std::vector<PlacedMirror> placed;
+    for (const SolutionMirror& m : solution)
+        placed.push_back(m.mirror);
+    const PlayState state = Play(level, placed);
+    EXPECT_TRUE(state.solved);
+    EXPECT_EQ(state.slashUsed + state.backslashUsed, int(solution.size())) << "a mirror on a field that is not free";
+    std::set<Field> visited;
+    for (const Beam& b : state.beams)
+        for (const BeamStep& s : b.path)
+            visited.insert(s.field);
+    for (const SolutionMirror& m : solution)
+        EXPECT_EQ(visited.count(m.mirror.field), m.idle ? 0u : 1u)
+            << "(" << m.mirror.field.x << ", " << m.mirror.field.y << ") idle " << m.idle;
+    for (size_t i = 1; i < solution.size(); ++i)
+        EXPECT_LT(solution[i - 1].mirror.field, solution[i].mirror.field) << "sorted by field";
+}
+
+// The fields where two solutions differ, by what stands on each.
+std::vector<Field> Differing(const Solution& a, const Solution& b)
+{
+    std::map<Field, std::pair<int, int>> kinds;
+    for (const SolutionMirror& m : a)
+        kinds[m.mirror.field].first = int(m.mirror.kind);
+    for (const SolutionMirror& m : b)
+        kinds[m.mirror.field].second = int(m.mirror.kind);
+    std::vector<Field> fields;
+    for (const auto& [field, pair] : kinds)
+        if (pair.first != pair.second)
+            fields.push_back(field);
+    return fields;
+}
+
+void ExpectConsistent(const Level& level, const SolveResult& result)
+{
+    switch (result.verdict) {
+    case Verdict::Unsolvable:
+    case Verdict::Unknown:
+        EXPECT_TRUE(result.solutions.empty());
+        EXPECT_TRUE(result.differing.empty());
+        break;
+    case Verdict::Unique:
+        EXPECT_EQ(result.solutions.size(), 1u);
+        EXPECT_TRUE(result.differing.empty());
+        break;
+    case Verdict::Several:
+        ASSERT_EQ(result.solutions.size(), 2u);
+        EXPECT_FALSE(result.differing.empty());
+        EXPECT_EQ(result.differing, Differing(result.solutions[0], result.solutions[1]));
+        break;
+    }
+    for (const Solution& s : result.solutions)
+        ExpectSolves(level, s);
+}
+
+class SolverCases : public testing::TestWithParam<SolveCase> {};
+
+TEST_P(SolverCases, GiveTheKnownVerdict)
+{
+    const SolveCase& c = GetParam();
+    const SolveResult result = Solve(c.level);
+    ASSERT_EQ(result.verdict, c.verdict);
+    ExpectConsistent(c.level, result);
+    if (c.verdict == Verdict::Unique) {
+        EXPECT_EQ(result.solutions[0], c.solution);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, SolverCases, testing::ValuesIn(kCases), rbtest::CaseName());
+
+// Random small levels of every mode and sector rule: whatever the solver answers holds under
+// Play, and a second run answers the same.
+TEST(Solver, AnswersHoldOnRandomLevels)
+{
+    std::mt19937 random(2026);
+    const auto pick = [&random](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    const int modes[] = {1, 2, 3, 5, 6, 7, 8, 9};
+    int verdicts[4] = {};
+    for (int n = 0; n < 400; ++n) {
+        Level level;
+        TMapRecord& r = level.record;
+        r.Size = pick(2, 3);
+        const int side = 2 * r.Size;
+        r.Mode = modes[pick(0, 7)];
+        level.sectors = SectorRule(pick(0, 2));
+        for (int x = 0; x < side; ++x)
+            for (int y = 0; y < side; ++y)
+                r.Sectors[x][y] = 1 + x / 2 + (pick(0, 3) == 0 ? 0 : 3 * (y / 2));
+        r.ObjectCount = pick(0, 4);
+        for (int i = 0; i < r.ObjectCount; ++i)
+            r.Objects[i] = {pick(0, side - 1), pick(0, side - 1), pick(1, 3)};
+        for (int c = 0; c < pick(0, 3); ++c) {
+            const int edge = pick(0, 3), along = pick(0, side - 1);
+            const Field from[] = {{-1, along}, {side, along}, {along, -1}, {along, side}};
+            const int direction[] = {1, 3, 2, 4};
+            const int exitEdge = pick(0, 3), exitAlong = pick(0, side - 1);
+            const Field to[] = {{-1, exitAlong}, {side, exitAlong}, {exitAlong, -1}, {exitAlong, side}};
+            r.Lasers[c] = {true, from[edge].x, from[edge].y, to[exitEdge].x, to[exitEdge].y, direction[edge]};
+            if (pick(0, 5) == 0)
+                r.Lasers[c].X = r.Lasers[c].Y = pick(0, side - 1);  // on the board
+            r.Bounces[c] = pick(0, 4);
+        }
+        r.MirrorsSlash = pick(0, 4);
+        r.MirrorsBackslash = pick(0, 4);
+        SCOPED_TRACE(n);
+        SolveLimits limits;
+        limits.maxSteps = 2'000'000;
+        const SolveResult result = Solve(level, limits);
+        ExpectConsistent(level, result);
+        const SolveResult again = Solve(level, limits);
+        EXPECT_EQ(again.verdict, result.verdict);
+        EXPECT_EQ(again.solutions, result.solutions);
+        EXPECT_EQ(again.steps, result.steps);
+        ++verdicts[int(result.verdict)];
+    }
+    // The sample is only worth something if it reaches every verdict.
+    EXPECT_GT(verdicts[int(Verdict::Unsolvable)], 0);
+    EXPECT_GT(verdicts[int(Verdict::Unique)], 0);
+    EXPECT_GT(verdicts[int(Verdict::Several)], 0);
+}
+
+// A level with so much freedom that the search has to explore far.
+Level OpenLevel()
+{
+    return MakeLevel({"........", "........", "........", "........", "........", "........", "........", "........"},
+                     1, {{-1, 6, 1, 6, -1}, {2, 8, 4, -1, 3}, {-1, 2, 1, 8, 6}, {6, 8, 4, -1, 0}});
+}
+
+TEST(Solver, StopsWithUnknown)
+{
+    struct Case {
+        const char* name;
+        uint64_t maxSteps;
+        bool cancelled;
+    };
+    for (const Case c : {Case{"step budget", 1000, false}, Case{"cancelled before it starts", 50'000'000, true}}) {
+        SCOPED_TRACE(c.name);
+        std::atomic<bool> cancel = c.cancelled;
+        const SolveResult result = Solve(OpenLevel(), {c.maxSteps, &cancel});
+        EXPECT_EQ(result.verdict, Verdict::Unknown);
+        EXPECT_TRUE(result.solutions.empty());
+        // Past the budget or the flag, the search ends within one look-ahead over the board.
+        constexpr uint64_t kLookAhead = 3 * 4 * kMaxBoardSide * kMaxBoardSide;
+        EXPECT_LE(result.steps, std::min<uint64_t>(c.maxSteps, 1024) + kLookAhead);
+    }
+}
+
+TEST(Solver, ReportsTheStepsItTook)
+{
+    const Level level = MakeLevel(kEmpty4, 2, {kDownTheStairs});
+    const SolveResult full = Solve(level);
+    ASSERT_EQ(full.verdict, Verdict::Several);
+    EXPECT_GT(full.steps, 0u);
+    EXPECT_EQ(Solve(level, {full.steps, nullptr}).verdict, Verdict::Several);
+    EXPECT_EQ(Solve(level, {full.steps - 1, nullptr}).verdict, Verdict::Unknown);
+}
+
+}  // namespace
