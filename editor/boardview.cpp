@@ -11,12 +11,27 @@ BoardView::BoardView(QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void BoardView::DrawField(int column, int row, const QImage& tile, int sector)
+void BoardView::ShowBoard(int side, const int32_t (&sectors)[rb::kSectorsCapacity][rb::kSectorsCapacity])
 {
+    side = std::clamp(side, 0, kCanvasPixels / kFieldPixels);
+    const bool redrawAll = side != side_;
+    if (redrawAll) {
+        side_ = side;
+        resize(side * kFieldPixels, side * kFieldPixels);
+    }
+    for (int c = 0; c < side; ++c)
+        for (int r = 0; r < side; ++r)
+            if (redrawAll || shown_[c][r] != sectors[c][r])
+                DrawField(c, r, sectors[c][r]);
+}
+
+void BoardView::DrawField(int column, int row, int32_t sector)
+{
+    shown_[column][row] = sector;
     const QPoint corner(column * kFieldPixels, row * kFieldPixels);
     QPainter painter(&canvas_);
     // At its own size: a larger picture spills over the neighbours, a smaller one leaves white.
-    painter.drawImage(corner, tile);
+    painter.drawImage(corner, tile_);
     if (sector != 0) {
         const QString text = QString::number(sector);
         painter.setFont(font());
@@ -26,7 +41,7 @@ void BoardView::DrawField(int column, int row, const QImage& tile, int sector)
         painter.setPen(QApplication::palette().color(QPalette::WindowText));
         painter.drawText(box, Qt::AlignLeft | Qt::AlignTop, text);
     }
-    update(QRect(corner, tile.size().expandedTo(QSize(kFieldPixels, kFieldPixels))));
+    update(QRect(corner, tile_.size().expandedTo(QSize(kFieldPixels, kFieldPixels))));
 }
 
 void BoardView::paintEvent(QPaintEvent* event)
@@ -37,5 +52,9 @@ void BoardView::paintEvent(QPaintEvent* event)
 
 void BoardView::mousePressEvent(QMouseEvent* event)
 {
-    emit MouseDown(event->position().toPoint());
+    // While one button holds the mouse, a press of another may come from anywhere on screen.
+    const QPoint position = event->position().toPoint();
+    if (!rect().contains(position))
+        return;
+    emit fieldPressed(position.x() / kFieldPixels, position.y() / kFieldPixels);
 }

@@ -1,9 +1,12 @@
-// The board image: a fixed 320 x 320 drawing surface of which the widget shows the
-// top-left corner, as large as the current board.
+// The board image: a fixed 320 x 320 drawing surface of which the widget shows the top-left
+// corner, as large as the current board. The only place that knows how many pixels a field has.
 #pragma once
 
 #include <QImage>
 #include <QWidget>
+#include <cstdint>
+
+#include "maprecord.h"
 
 class BoardView : public QWidget {
     Q_OBJECT
@@ -13,20 +16,28 @@ public:
 
     explicit BoardView(QWidget* parent = nullptr);
 
-    // Draws a blank tile on field (column, row) and, unless sector is 0, its number at the
-    // field's top-left corner on a white background.
-    void DrawField(int column, int row, const QImage& tile, int sector);
+    // The picture of one blank field, drawn opaque at its own size.
+    void SetTile(const QImage& tile) { tile_ = tile; }
 
-    const QImage& Canvas() const { return canvas_; }
+    // Shows a board of side x side fields with their sectors. A change of side sizes the widget
+    // and redraws every field; otherwise only the fields whose sector changed are drawn again.
+    void ShowBoard(int side, const int32_t (&sectors)[rb::kSectorsCapacity][rb::kSectorsCapacity]);
 
 signals:
-    // Any mouse button pressed; the position may lie outside the widget while it holds the mouse.
-    void MouseDown(QPoint position);
+    // Any mouse button pressed on a field of the board; presses elsewhere are ignored.
+    void fieldPressed(int column, int row);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    // Draws a blank tile on the field and, unless sector is 0, its number at the field's
+    // top-left corner on a white background.
+    void DrawField(int column, int row, int32_t sector);
+
     QImage canvas_;
+    QImage tile_;
+    int side_ = 0;  // nothing drawn yet
+    int32_t shown_[rb::kSectorsCapacity][rb::kSectorsCapacity] = {};
 };

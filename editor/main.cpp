@@ -1,33 +1,39 @@
 #include "main.h"
 
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QShortcut>
 #include <QTranslator>
 
+#include "dialogs.h"
 #include "errorbox.h"
 #include "intfield.h"
 #include "mapfile.h"
+#include "mapreader.h"
 #include "radiogroup.h"
-#include "tileimage.h"
 #include "ui_main.h"
 
 namespace {
 
-int32_t ReadEdit(const QLineEdit* edit)
+// The file a drag carries, when it carries exactly one local file.
+QString DraggedFile(const QMimeData* mime)
 {
-    return rb::ReadIntField(edit->text().toStdString());
-}
-
-// Modes that choose their value panels; -1, 0 and 4 leave the panels as they are.
-bool ModeSetsPanels(int32_t mode)
-{
-    return mode >= 1 && mode <= 9 && mode != 4;
+    if (!mime || !mime->hasUrls() || mime->urls().size() != 1 || !mime->urls().front().isLocalFile())
+        return QString();
+    return mime->urls().front().toLocalFile();
 }
 
 }  // namespace
 
-TForm1::TForm1(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TForm1>())
+TForm1::TForm1(const QImage& tile, const QString& mapPath, QWidget* parent)
+    : QWidget(parent), ui(std::make_unique<Ui::TForm1>()), mapPath_(mapPath), TileImage(tile)
 {
     ui->setupUi(this);
     move(192, 114);
+    setAcceptDrops(true);
     ui->ComboBox1->setCurrentIndex(-1);  // filling the list selected its first item
     for (int sector = 1; sector <= 64; ++sector) {
         auto* item = new QListWidgetItem(QString::number(sector), ui->ListBox1);
@@ -35,54 +41,78 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
     }
     MarkLabelsUnfitted();
     TabControl1Change();
-
-    const TileLoad tile = LoadTileImage(QStringLiteral("Tile.bmp"));
-    if (!tile.ok())
-        throw StartupError(tile.error.toStdString());
-    TileImage = tile.image;
-    ShowBoard();
-    rb::ResetMapFile();
+    ui->I->SetTile(TileImage);
 
     sizeGroup_ = new RadioGroup(ui->RadioGroup1);
-    connect(sizeGroup_, &RadioGroup::Click, this, &TForm1::RadioGroup1Click);
-    connect(ui->ListBox1, &QListWidget::currentRowChanged, this, &TForm1::ListBox1Click);
-    connect(ui->I, &BoardView::MouseDown, this, &TForm1::IMouseDown);
-    connect(ui->TabControl1, &QTabWidget::currentChanged, this, &TForm1::TabControl1Change);
-    connect(ui->BLANG, &QPushButton::clicked, this, &TForm1::BLANGClick);
-
     QGroupBox* const boxes[] = {ui->LG, ui->LR, ui->LY, ui->LB};
     QWidget* const panels[] = {ui->PLG, ui->PLR, ui->PLY, ui->PLB};
-    QLineEdit* const edits[][5] = {{ui->LGX, ui->LGY, ui->LGS, ui->LGXE, ui->LGYE},
-                                   {ui->LRX, ui->LRY, ui->LRS, ui->LRXE, ui->LRYE},
-                                   {ui->LYX, ui->LYY, ui->LYS, ui->LYXE, ui->LYYE},
-                                   {ui->LBX, ui->LBY, ui->LBS, ui->LBXE, ui->LBYE}};
+    QLineEdit* const values[edits::kCount] = {
+        ui->LGX, ui->LGY, ui->LGS, ui->LGXE, ui->LGYE, ui->LRX, ui->LRY, ui->LRS, ui->LRXE, ui->LRYE,
+        ui->LYX, ui->LYY, ui->LYS, ui->LYXE, ui->LYYE, ui->LBX, ui->LBY, ui->LBS, ui->LBXE, ui->LBYE,
+        ui->GBU, ui->RBU, ui->YBU, ui->BBU, ui->LimiLeft, ui->LimiRight};
+    std::copy(std::begin(values), std::end(values), valueEdits_);
     for (int colour = 0; colour < rb::kLaserCount; ++colour) {
         laserGroups_[colour] = new RadioGroup(boxes[colour]);
         laserPanels_[colour] = panels[colour];
-        std::copy(std::begin(edits[colour]), std::end(edits[colour]), laserEdits_[colour]);
     }
+    ShowDocument();
+
+    connect(&document_, &LevelDocument::changed, this, &TForm1::ShowDocument);
+    connect(sizeGroup_, &RadioGroup::Click, this, &TForm1::RadioGroup1Click);
+    connect(ui->ListBox1, &QListWidget::currentRowChanged, this, &TForm1::ListBox1Click);
+    connect(ui->I, &BoardView::fieldPressed, this, &TForm1::IFieldPressed);
+    connect(ui->TabControl1, &QTabWidget::currentChanged, this, &TForm1::TabControl1Change);
+    connect(ui->BOpen, &QPushButton::clicked, this, &TForm1::BOpenClick);
+    connect(ui->BLANG, &QPushButton::clicked, this, &TForm1::BLANGClick);
     connect(laserGroups_[rb::Green], &RadioGroup::Click, this, &TForm1::LGClick);
     connect(laserGroups_[rb::Red], &RadioGroup::Click, this, &TForm1::LRClick);
     connect(laserGroups_[rb::Yellow], &RadioGroup::Click, this, &TForm1::LYClick);
     connect(laserGroups_[rb::Blue], &RadioGroup::Click, this, &TForm1::LBClick);
-
+    for (int edit = 0; edit < edits::kCount; ++edit)
+        connect(valueEdits_[edit], &QLineEdit::textChanged, this, [this, edit] { EditTextChanged(edit); });
     // activated: only the user's choices, not the program's own changes of the list.
     connect(ui->ComboBox1, &QComboBox::activated, this, &TForm1::ComboBox1Change);
     connect(ui->BAcc, &QPushButton::clicked, this, &TForm1::BAccClick);
     connect(ui->BSave, &QPushButton::clicked, this, &TForm1::BSaveClick);
+
+    auto* open = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_O), this);
+    connect(open, &QShortcut::activated, this, &TForm1::BOpenClick);
+    auto* undo = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), this);
+    connect(undo, &QShortcut::activated, this, &TForm1::UndoClick);
+    for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)}) {
+        auto* redo = new QShortcut(keys, this);
+        connect(redo, &QShortcut::activated, this, &TForm1::RedoClick);
+    }
 }
 
 TForm1::~TForm1() = default;
 
-void TForm1::ShowBoard()
+void TForm1::ShowDocument()
 {
-    ui->I->resize(80 * Record.Size, 80 * Record.Size);
-    // Every field of the board shows what the record holds for it, so no painted sector is
-    // ever saved without being visible.
-    const int side = Record.BoardSide();
-    for (int c = 0; c < side; ++c)
-        for (int r = 0; r < side; ++r)
-            ui->I->DrawField(c, r, TileImage, Record.Sectors[c][r]);
+    showing_ = true;
+    const LevelState& state = document_.State();
+    const rb::TMapRecord& record = state.record;
+
+    sizeGroup_->SetItemIndex(record.Size - 2);
+    ui->I->ShowBoard(record.BoardSide(), record.Sectors);
+    for (int colour = 0; colour < rb::kLaserCount; ++colour) {
+        const bool present = record.Lasers[colour].Present;
+        laserGroups_[colour]->SetItemIndex(present ? 0 : 1);
+        laserPanels_[colour]->setEnabled(present);
+    }
+    for (int edit = 0; edit < edits::kCount; ++edit)
+        if (valueEdits_[edit]->text() != state.texts[edit])
+            valueEdits_[edit]->setText(state.texts[edit]);  // only when it differs: the cursor stays
+    const int item = state.modeItem;
+    ui->ComboBox1->setCurrentIndex(item >= 0 && item < ui->ComboBox1->count() ? item : -1);
+    rb::TMapRecord panels;
+    panels.Mode = state.panelsMode;
+    ui->P2->setVisible(panels.HasBounces());
+    ui->P3->setVisible(panels.HasStartObjects());
+    ui->P6->setVisible(panels.HasMirrorLimits());
+    ui->LBase->setText(QString::number(record.ObjectCount));
+    ui->LBase->adjustSize();
+    showing_ = false;
 }
 
 void TForm1::MarkLabelsUnfitted()
@@ -99,13 +129,14 @@ void TForm1::TabControl1Change()
     if (!unfittedPages_.remove(page))
         return;
     for (QLabel* label : page->findChildren<QLabel*>())
-        label->adjustSize();
+        if (!label->wordWrap())
+            label->adjustSize();
 }
 
 void TForm1::RadioGroup1Click()
 {
-    Record.Size = sizeGroup_->ItemIndex() + 2;
-    ShowBoard();
+    if (!showing_)
+        document_.SetSize(sizeGroup_->ItemIndex() + 2);
 }
 
 void TForm1::ListBox1Click(int row)
@@ -114,25 +145,17 @@ void TForm1::ListBox1Click(int row)
         CurrentSector = row + 1;
 }
 
-void TForm1::IMouseDown(QPoint position)
+void TForm1::IFieldPressed(int column, int row)
 {
-    // While one button holds the mouse, a press of another may come from anywhere on screen.
-    if (!ui->I->rect().contains(position))
-        return;
-    const int c = position.x() / BoardView::kFieldPixels;
-    const int r = position.y() / BoardView::kFieldPixels;
-    ui->I->DrawField(c, r, TileImage, CurrentSector);
-    Record.Sectors[c][r] = CurrentSector;
+    document_.PaintSector(column, row, CurrentSector);
 }
 
 void TForm1::LaserChoice(rb::LaserColour colour)
 {
     const int item = laserGroups_[colour]->ItemIndex();
-    if (item != 0 && item != 1)
+    if (showing_ || (item != 0 && item != 1))
         return;
-    // The edits keep their text: a laser switched off and on again keeps what was typed.
-    laserPanels_[colour]->setEnabled(item == 0);
-    Record.Lasers[colour].Present = item == 0;
+    document_.SetLaserPresent(colour, item == 0);
 }
 
 void TForm1::LGClick() { LaserChoice(rb::Green); }
@@ -140,69 +163,126 @@ void TForm1::LRClick() { LaserChoice(rb::Red); }
 void TForm1::LYClick() { LaserChoice(rb::Yellow); }
 void TForm1::LBClick() { LaserChoice(rb::Blue); }
 
+void TForm1::EditTextChanged(int edit)
+{
+    if (!showing_)
+        document_.SetText(edit, valueEdits_[edit]->text());
+}
+
 void TForm1::ComboBox1Change(int index)
 {
-    Record.Mode = index;
-    if (!ModeSetsPanels(Record.Mode))
-        return;
-    ui->P2->setVisible(Record.HasBounces());
-    ui->P3->setVisible(Record.HasStartObjects());
-    ui->P6->setVisible(Record.HasMirrorLimits());
+    document_.SetMode(index);
 }
 
 void TForm1::BAccClick()
 {
-    errorbox::ReportErrors([this] {
-        if (Record.ObjectCount >= rb::kMaxStartObjects)
+    QLineEdit* const fields[] = {ui->RedX, ui->RedY, ui->RedType};
+    QLineEdit* failed = nullptr;
+    errorbox::ReportErrors([&] {
+        if (document_.Record().ObjectCount >= rb::kMaxStartObjects)
             throw errorbox::EditorError(tr("Można zaakceptować najwyżej 10 obiektów."));
-        rb::TStartObject& object = Record.Objects[Record.ObjectCount];
-        object.X = ReadEdit(ui->RedX);
-        object.Y = ReadEdit(ui->RedY);
-        object.Type = ReadEdit(ui->RedType);
-        ++Record.ObjectCount;
-        ui->RedX->clear();
-        ui->RedY->clear();
-        ui->RedType->clear();
-        ui->LBase->setText(QString::number(Record.ObjectCount));
-        ui->LBase->adjustSize();
+        int32_t values[3] = {};
+        for (int i = 0; i < 3; ++i) {
+            failed = fields[i];
+            values[i] = rb::ReadIntField(fields[i]->text().toStdString());
+        }
+        failed = nullptr;
+        document_.AcceptObject({values[0], values[1], values[2]});
+        for (QLineEdit* field : fields)
+            field->clear();
     });
-}
-
-void TForm1::ReadEditsIntoRecord()
-{
-    // This order decides which edit is reported when several hold bad text.
-    for (int colour = 0; colour < rb::kLaserCount; ++colour) {
-        rb::TLaserRecord& laser = Record.Lasers[colour];
-        if (!laser.Present)
-            continue;
-        laser.X = ReadEdit(laserEdits_[colour][0]);
-        laser.Y = ReadEdit(laserEdits_[colour][1]);
-        laser.Direction = ReadEdit(laserEdits_[colour][2]);
-        laser.ExitX = ReadEdit(laserEdits_[colour][3]);
-        laser.ExitY = ReadEdit(laserEdits_[colour][4]);
-    }
-    if (Record.HasBounces()) {
-        Record.Bounces[rb::Blue] = ReadEdit(ui->BBU);
-        Record.Bounces[rb::Yellow] = ReadEdit(ui->YBU);
-        Record.Bounces[rb::Red] = ReadEdit(ui->RBU);
-        Record.Bounces[rb::Green] = ReadEdit(ui->GBU);
-    }
-    if (Record.HasMirrorLimits()) {
-        Record.MirrorsBackslash = ReadEdit(ui->LimiRight);  // beside the "\" label
-        Record.MirrorsSlash = ReadEdit(ui->LimiLeft);       // beside the "/" label
-    }
+    if (failed)
+        FocusEdit(failed);
 }
 
 void TForm1::BSaveClick()
 {
-    errorbox::ReportErrors([this] {
-        ReadEditsIntoRecord();
-        const rb::MapFileResult result = rb::WriteMapFile(Record);
+    int failedEdit = -1;
+    bool saved = false;
+    errorbox::ReportErrors([&] {
+        rb::TMapRecord record;
+        try {
+            record = SaveRecord(document_.State());
+        } catch (const EditTextError& e) {
+            failedEdit = e.edit;
+            throw;
+        }
+        const std::string path = mapPath_.toStdString();
+        const rb::MapFileResult result =
+            firstSaveReplaces_ ? rb::ReplaceMapFile(record, path) : rb::WriteMapFile(record, path);
         if (!result.ok)
             throw errorbox::EditorError(tr("Nie udało się zapisać mapy do pliku 'map.RBM': %1")
                                             .arg(QString::fromStdString(result.reason)));
-        ui->BSave->setText(tr("Mapa zapisana (jako 'map.RBM'). Możesz wyjść z Raybencha***."));
+        firstSaveReplaces_ = false;
+        saved = true;
     });
+    // A save that wrote nothing never shows the caption of an earlier one that did.
+    ui->BSave->setText(saved ? tr("Mapa zapisana (jako 'map.RBM'). Możesz wyjść z Raybencha***.")
+                             : tr("Zapisz mapę!"));
+    if (failedEdit >= 0)
+        FocusEdit(valueEdits_[failedEdit]);
+}
+
+void TForm1::FocusEdit(QLineEdit* edit)
+{
+    for (int i = 0; i < ui->TabControl1->count(); ++i)
+        if (ui->TabControl1->widget(i)->isAncestorOf(edit))
+            ui->TabControl1->setCurrentIndex(i);
+    edit->setFocus(Qt::OtherFocusReason);
+    edit->selectAll();
+}
+
+void TForm1::BOpenClick()
+{
+    const QString folder = QFileInfo(mapPath_).absolutePath();
+    const QString path = dialogs::AskOpenFile(
+        this, folder, {tr("Mapy (*.RBM *.RBM.bak)"), tr("Wszystkie pliki (*)")});
+    if (!path.isEmpty())
+        OpenMapFile(path);
+}
+
+void TForm1::OpenMapFile(const QString& path)
+{
+    const rb::MapReadResult read = rb::ReadMapFile(path.toStdString());
+    QString problem = QString::fromStdString(read.error);
+    if (problem.isEmpty() && read.records.empty())
+        problem = tr("plik nie zawiera żadnej mapy");
+    if (!problem.isEmpty()) {
+        errorbox::Show(tr("Nie można otworzyć mapy '%1': %2").arg(path, problem));
+        return;
+    }
+    const int count = static_cast<int>(read.records.size());
+    const int chosen = count == 1 ? 0 : dialogs::AskLevel(this, count);
+    if (chosen >= 0 && chosen < count)
+        document_.Open(read.records[static_cast<size_t>(chosen)]);
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!DraggedFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event)
+{
+    const QString path = DraggedFile(event->mimeData());
+    if (path.isEmpty())
+        return;
+    event->acceptProposedAction();
+    OpenMapFile(path);
+}
+
+void TForm1::UndoClick()
+{
+    // An edit with the keyboard focus keeps Ctrl+Z for its own text.
+    if (!qobject_cast<QLineEdit*>(QApplication::focusWidget()))
+        document_.UndoStack().undo();
+}
+
+void TForm1::RedoClick()
+{
+    if (!qobject_cast<QLineEdit*>(QApplication::focusWidget()))
+        document_.UndoStack().redo();
 }
 
 void TForm1::BLANGClick()
@@ -213,7 +293,10 @@ void TForm1::BLANGClick()
     if (english_->load(QStringLiteral(":/i18n/raybench2_en.qm")))
         QCoreApplication::installTranslator(english_.get());
     // Texts only: selections, the chosen mode, the panels and everything typed stay as they are.
+    showing_ = true;
     ui->retranslateUi(this);
+    showing_ = false;
+    ShowDocument();
     MarkLabelsUnfitted();
     TabControl1Change();
     ui->BLANG->hide();

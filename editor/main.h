@@ -1,12 +1,14 @@
-// The editor's only window: map, lasers and options tabs over one map record.
+// The editor's only window: map, lasers, options and preview tabs, a view of one level document.
 #pragma once
 
 #include <QImage>
 #include <QSet>
+#include <QString>
 #include <QWidget>
 #include <memory>
 #include <stdexcept>
 
+#include "leveldocument.h"
 #include "maprecord.h"
 
 namespace Ui {
@@ -15,6 +17,7 @@ class TForm1;
 class QLineEdit;
 class QTranslator;
 class RadioGroup;
+class PreviewPanel;
 
 // Start-up could not build the window (the tile picture is missing or broken).
 class StartupError : public std::runtime_error {
@@ -25,18 +28,30 @@ public:
 class TForm1 : public QWidget {
     Q_OBJECT
 public:
-    // Loads "Tile.bmp", draws the blank 4 x 4 board and empties "map.RBM" (keeping a backup),
-    // all in the working directory. Throws StartupError when the picture cannot be loaded;
-    // the map file is then left untouched.
-    explicit TForm1(QWidget* parent = nullptr);
+    // The window over a new level, drawing the blank board with tile; saves go to mapPath.
+    TForm1(const QImage& tile, const QString& mapPath, QWidget* parent = nullptr);
     ~TForm1() override;
+
+    // Start-up could not empty the map file, so the first save replaces it instead of appending.
+    void SetFirstSaveReplaces(bool replaces) { firstSaveReplaces_ = replaces; }
+
+    // Reads a map file and shows one of its levels (the user picks when it holds several).
+    // Errors go to the error box; nothing changes then.
+    void OpenMapFile(const QString& path);
+
+    LevelDocument& Document() { return document_; }
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void TabControl1Change();  // a page is shown: its labels are sized to their texts
     // Map tab.
     void RadioGroup1Click();
     void ListBox1Click(int row);
-    void IMouseDown(QPoint position);
+    void IFieldPressed(int column, int row);
+    void BOpenClick();
     void BLANGClick();
     // Lasers tab.
     void LGClick();
@@ -48,20 +63,28 @@ private:
     void BAccClick();
     void BSaveClick();
 
+    void UndoClick();
+    void RedoClick();
+
     void LaserChoice(rb::LaserColour colour);
-    void ShowBoard();  // sizes the image to the board and draws every field as the record holds it
-    void ReadEditsIntoRecord();
+    void EditTextChanged(int edit);
+    void ShowDocument();  // sets every control from the document
+    void FocusEdit(QLineEdit* edit);  // shows its tab and selects its text, for correcting it
     void MarkLabelsUnfitted();
 
     std::unique_ptr<Ui::TForm1> ui;
     RadioGroup* sizeGroup_ = nullptr;
     RadioGroup* laserGroups_[rb::kLaserCount] = {};
     QWidget* laserPanels_[rb::kLaserCount] = {};
-    QLineEdit* laserEdits_[rb::kLaserCount][5] = {};  // X, Y, direction, exit X, exit Y
+    QLineEdit* valueEdits_[edits::kCount] = {};
     std::unique_ptr<QTranslator> english_;
     QSet<QWidget*> unfittedPages_;  // pages whose labels have not been sized to their texts
+    PreviewPanel* preview_ = nullptr;
 
-    rb::TMapRecord Record;
+    LevelDocument document_;
+    QString mapPath_;
+    bool firstSaveReplaces_ = false;
+    bool showing_ = false;  // the controls are being set from the document, not by the user
     int32_t CurrentSector = 1;
     int32_t Language = 1;  // 1 Polish, 2 English
     QImage TileImage;

@@ -13,3 +13,9 @@ RadioGroup::RadioGroup(QGroupBox* box) : QButtonGroup(box)
             emit Click();
     });
 }
+
+void RadioGroup::SetItemIndex(int index)
+{
+    if (QAbstractButton* item = button(index); item && !item->isChecked())
+        item->setChecked(true);
+}

@@ -12,6 +12,7 @@ public:
     explicit RadioGroup(QGroupBox* box);
 
     int ItemIndex() const { return checkedId(); }  // -1 when none is selected
+    void SetItemIndex(int index);                    // a change of item emits Click
 
 signals:
     // The selected item changed, by the user or by the program; pressing the item

@@ -21,6 +21,7 @@
 #include "boardview.h"
 #include "errorbox.h"
 #include "main.h"
+#include "program.h"
 #include "tempdir.h"
 
 inline QByteArray ReadFile(const QString& path)
@@ -76,28 +77,25 @@ public:
     // tile: the bytes of Tile.bmp, or none for a folder without it.
     explicit EditorSession(std::optional<QByteArray> tile = AssetTile(),
                            std::optional<QByteArray> mapBefore = std::nullopt)
-        : previous_(QDir::currentPath())
     {
         QuietenOffscreenPlatform();
-        QDir::setCurrent(QString::fromStdString(dir_.Path().string()));
         if (tile)
-            WriteFile("Tile.bmp", *tile);
+            WriteFile(File("Tile.bmp"), *tile);
         if (mapBefore)
-            WriteFile("map.RBM", *mapBefore);
+            WriteFile(File("map.RBM"), *mapBefore);
         errorbox::SetSink([this](const QString& title, const QString& text) { errors.push_back({title, text}); });
     }
     ~EditorSession()
     {
         form.reset();
         errorbox::SetSink({});
-        QDir::setCurrent(previous_);
     }
 
-    // Builds and shows the window as start-up does; throws StartupError like start-up.
+    // Starts the editor in the session's folder as the program does (tile, window, map file);
+    // throws StartupError like start-up.
     TForm1& Open()
     {
-        form = std::make_unique<TForm1>();
-        form->show();
+        form = StartEditor(Folder());
         if (!QTest::qWaitForWindowExposed(form.get()))
             qWarning("window not exposed");
         return *form;
@@ -202,13 +200,13 @@ public:
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
     }
 
-    QByteArray MapFile() const { return ReadFile("map.RBM"); }
+    QByteArray MapFile() const { return ReadFile(File("map.RBM")); }
     QString File(const QString& name) const { return QString::fromStdString(dir_.File(name.toStdString())); }
+    QString Folder() const { return QString::fromStdString(dir_.Path().string()); }
 
     std::unique_ptr<TForm1> form;
     std::vector<ShownError> errors;
 
 private:
-    QString previous_;
     TempDir dir_;
 };

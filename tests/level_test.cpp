@@ -194,15 +194,15 @@ private slots:
         s.Open();
         s.Click("BSave");  // one level already saved
         s.Do("mode 1; click LG_0; type LGX 1; type LGY 1; type LGS 1; type LGXE 1; type LGYE 1");
-        s.Find<QPushButton>("BSave")->setText("");  // tells whether the failed save changes the caption
+        QCOMPARE(s.Find<QPushButton>("BSave")->text(), kPolishSaved);
         const QByteArray before = s.MapFile();
         std::optional<FileSizeLimit> limit;
         if (breakage == "full") {
-            QVERIFY(QFile::remove("map.RBM"));
-            QVERIFY(QFile::link("/dev/full", "map.RBM"));
+            QVERIFY(QFile::remove(s.File("map.RBM")));
+            QVERIFY(QFile::link("/dev/full", s.File("map.RBM")));
         } else if (breakage == "folder") {
-            QVERIFY(QFile::remove("map.RBM"));
-            QVERIFY(QDir().mkdir("map.RBM"));
+            QVERIFY(QFile::remove(s.File("map.RBM")));
+            QVERIFY(QDir().mkdir(s.File("map.RBM")));
         } else {
             limit.emplace(before.size() + 5);
         }
@@ -212,7 +212,8 @@ private slots:
 
         QCOMPARE(s.errors.size(), size_t(1));
         QCOMPARE(s.errors[0].text, QString::fromUtf8("Nie udało się zapisać mapy do pliku 'map.RBM': ") + reason + ".");
-        QCOMPARE(s.Find<QPushButton>("BSave")->text(), QString());
+        // The caption of the earlier save must not stand for this one, which wrote nothing.
+        QCOMPARE(s.Find<QPushButton>("BSave")->text(), QString::fromUtf8("Zapisz mapę!"));
         if (breakage == "limit")
             QCOMPARE(s.MapFile(), before);
     }
@@ -357,8 +358,8 @@ private slots:
         s.Click("BLANG");
         s.Do("accept 1 1 1; accept 2 2 2; accept 3 3 3; accept 4 4 4; accept 5 5 5; accept 6 6 6;"
              "accept 7 7 7; accept 8 8 8; accept 9 9 9; accept 10 10 10; accept 11 11 3");
-        QVERIFY(QFile::remove("map.RBM"));
-        QVERIFY(QDir().mkdir("map.RBM"));
+        QVERIFY(QFile::remove(s.File("map.RBM")));
+        QVERIFY(QDir().mkdir(s.File("map.RBM")));
         s.Click("BSave");
         QCOMPARE(s.errors.size(), size_t(2));
         QCOMPARE(s.errors[0].text, QString("At most 10 objects can be accepted."));
@@ -410,6 +411,10 @@ const EnglishRow kEnglish[] = {
     {"BAcc", "Accept this object**"},
     {"Label32", "Number of available mirrors"},
     {"Label41", "***After saving you can replace the file with another, existing map."},
+    {"BOpen", "Open map..."},
+    {"Label42", "Sector rule:"},
+    {"BClearTrial", "Clear trial mirrors"},
+    {"BShowSolution", "Show solution"},
     // Not translated.
     {"RadioGroup1_0", "4x4"}, {"RadioGroup1_1", "6x6"}, {"RadioGroup1_2", "8x8"},
     {"Label33", "/"}, {"Label34", "\\"}, {"LBase", "0"}, {"GBU", "0"}, {"LGX", ""},

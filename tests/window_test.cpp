@@ -78,8 +78,8 @@ private slots:
         QVERIFY(!s.Find<QWidget>("Panel2")->isVisible());
         QVERIFY(!s.Find<QWidget>("Panel3")->isVisible());
         QCOMPARE(s.MapFile(), QByteArray());
-        QVERIFY(QFile::exists("map.RBM"));
-        QCOMPARE(ReadFile("map.RBM.bak"), QByteArray("2\r\n\r\n"));
+        QVERIFY(QFile::exists(s.File("map.RBM")));
+        QCOMPARE(ReadFile(s.File("map.RBM.bak")), QByteArray("2\r\n\r\n"));
         QCOMPARE(s.form->windowTitle(), QString("Raybench 2"));
         QCOMPARE(s.form->pos(), QPoint(192, 114));
         QVERIFY(s.errors.empty());
@@ -106,15 +106,15 @@ private slots:
         QFETCH(QString, shown);
         EditorSession s(kind == 0 ? std::optional(bytes) : std::nullopt, QByteArray("earlier level\r\n"));
         if (kind == 2)
-            QVERIFY(QDir().mkdir("Tile.bmp"));
+            QVERIFY(QDir().mkdir(s.File("Tile.bmp")));
 
-        QCOMPARE(RunEditor(*qApp), 1);
+        QCOMPARE(RunEditor(*qApp, s.Folder()), 1);
 
         QCOMPARE(s.errors.size(), size_t(1));
         QCOMPARE(s.errors[0].text, shown);
         QCOMPARE(s.errors[0].title, QString("window_tests"));
         QCOMPARE(s.MapFile(), QByteArray("earlier level\r\n"));
-        QVERIFY(!QFile::exists("map.RBM.bak"));
+        QVERIFY(!QFile::exists(s.File("map.RBM.bak")));
         for (QWidget* w : QApplication::topLevelWidgets())
             QVERIFY2(!w->isVisible() || !w->inherits("TForm1"), "the window was shown");
     }
@@ -412,6 +412,7 @@ const ControlRow kControls[] = {
     {"RadioGroup1_1", "QRadioButton", "RadioGroup1", {}, "6x6"},
     {"RadioGroup1_2", "QRadioButton", "RadioGroup1", {}, "8x8"},
     {"ListBox1", "QListWidget", "Panel1", {504, 168, 121, 134}, nullptr},
+    {"BOpen", "QPushButton", "Panel1", {8, 8, 217, 25}, "Otwórz mapę..."},
     {"BLANG", "QPushButton", "Panel1", {432, 8, 217, 25}, "> ENGLISH VERSION <"},
     {"Label35", "QLabel", "Panel1", {240, 376, kAuto, 0}, "Napierw wybierz rozmiar mapy."},
     {"Label36", "QLabel", "Panel1", {240, 392, kAuto, 0},
@@ -423,7 +424,7 @@ const ControlRow kControls[] = {
      "strony planszy to '-1'). Potem kierunek: 1 - prawo, 2 - dół, 3 - lewo, 4- góra oraz położenie wyjścia."},
     {"Label21", "QLabel", "Panel3", {152, 16, kAuto, 0}, "Wybierz tryb:"},
     {"ComboBox1", "QComboBox", "Panel3", {232, 16, 233, 22}, nullptr},
-    {"P2", "QFrame", "Panel3", {56, 64, 97, 113}, nullptr},
+    {"P2", "QFrame", "Panel3", {56, 64, 129, 113}, nullptr},
     {"Label22", "QLabel", "P2", {0, 0, kAuto, 0}, "Liczba odbić lasera"},
     {"Label23", "QLabel", "P2", {0, 16, kAuto, 0}, "zielonego"},
     {"Label24", "QLabel", "P2", {0, 32, kAuto, 0}, "czerwonego"},
@@ -455,7 +456,7 @@ const ControlRow kControls[] = {
     {"Label41", "QLabel", "Panel3", {288, 376, kAuto, 0},
      "***Po zapisaniu mapy możesz podmienić plik z inną, istniejącą już mapą."},
     {"Label30", "QLabel", "Panel3", {8, 392, kAuto, 0}, "* 1 - lustro /, 2 - lustro \\, 3 - blok"},
-    {"Label31", "QLabel", "Panel3", {192, 392, kAuto, 0}, "** i możesz od razu pisać kolejny (max 10 atm)"},
+    {"Label31", "QLabel", "Panel3", {200, 392, kAuto, 0}, "** i możesz od razu pisać kolejny (max 10 atm)"},
 };
 
 struct LaserColumn {

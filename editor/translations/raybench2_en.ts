@@ -235,5 +235,41 @@
         <source>Pokaż rozwiązanie</source>
         <translation>Show solution</translation>
     </message>
+    <message>
+        <source>Mapy (*.RBM *.RBM.bak)</source>
+        <translation>Maps (*.RBM *.RBM.bak)</translation>
+    </message>
+    <message>
+        <source>Wszystkie pliki (*)</source>
+        <translation>All files (*)</translation>
+    </message>
+    <message>
+        <source>plik nie zawiera żadnej mapy</source>
+        <translation>the file holds no map</translation>
+    </message>
+    <message>
+        <source>Nie można otworzyć mapy &apos;%1&apos;: %2</source>
+        <translation>Could not open the map &apos;%1&apos;: %2</translation>
+    </message>
+    <message>
+        <source>Otwórz mapę</source>
+        <translation>Open map</translation>
+    </message>
+    <message>
+        <source>Poziom %1</source>
+        <translation>Level %1</translation>
+    </message>
+    <message>
+        <source>Wybierz poziom</source>
+        <translation>Choose a level</translation>
+    </message>
+    <message>
+        <source>Plik zawiera kilka poziomów (jeden na każdy zapis). Który otworzyć?</source>
+        <translation>The file holds several levels (one per save). Which one to open?</translation>
+    </message>
+    <message>
+        <source>Nie udało się zachować poprzedniej mapy jako &apos;map.RBM.bak&apos;: %1. Pierwszy zapis zastąpi plik &apos;map.RBM&apos;.</source>
+        <translation>The previous map could not be kept as &apos;map.RBM.bak&apos;: %1. The first save will replace the file &apos;map.RBM&apos;.</translation>
+    </message>
 </context>
 </TS>
