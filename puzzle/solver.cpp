@@ -283,13 +283,15 @@ int Search::TurnsToLeave(int beam, int x, int y, int d, int reflections)
 {
     const Target& t = targets_[beam];
     struct Node {
-        int8_t x, y, d, turns;
+        int8_t x, y, d;
+        int16_t turns;
     };
-    constexpr int kUnreached = 127;
-    int8_t turns[kMaxBoardSide][kMaxBoardSide][4];
-    std::fill(&turns[0][0][0], &turns[0][0][0] + sizeof turns, int8_t(kUnreached));
+    constexpr int kUnreached = 32767;
+    int16_t turns[kMaxBoardSide][kMaxBoardSide][4];
+    std::fill(&turns[0][0][0], &turns[0][0][0] + kMaxBoardSide * kMaxBoardSide * 4, int16_t(kUnreached));
     // A 0-1 breadth-first search: a turn costs one, a straight step nothing, so a deque in a ring
-    // buffer pops states in order of turns. Each state enters at most three times.
+    // buffer pops states in order of turns. The deque only ever holds two turn counts, so a state
+    // is queued at most twice (once with one turn too many): 512 entries, the ring never fills.
     Node queue[1024];
     unsigned head = 512, tail = 512;
     const bool slashLeft = !hasLimits_ || slashUsed_ < slashLimit_;
@@ -304,10 +306,10 @@ int Search::TurnsToLeave(int beam, int x, int y, int d, int reflections)
             return;
         }
         const auto reach = [&](int nd, int cost) {
-            int8_t& known = turns[nx][ny][nd - 1];
+            int16_t& known = turns[nx][ny][nd - 1];
             if (n + cost >= known)
                 return;
-            known = int8_t(n + cost);
+            known = int16_t(n + cost);
             const Node node{int8_t(nx), int8_t(ny), int8_t(nd), known};
             if (cost == 0)
                 queue[--head % 1024] = node;
@@ -418,7 +420,7 @@ bool Search::Allowed(int x, int y, Piece kind) const
         return false;
     // Under "exactly one" every other empty sector still needs a mirror of its own.
     const int stillNeeded = level_.sectors == SectorRule::ExactlyOne ? emptySectors_ - (s >= 0) : 0;
-    return slashUsed_ + backslashUsed_ + 1 + stillNeeded <= slashLimit_ + backslashLimit_;
+    return int64_t(slashUsed_) + backslashUsed_ + 1 + stillNeeded <= int64_t(slashLimit_) + backslashLimit_;
 }
 
 // Decides (change 1) or undecides (change -1) the free field (x, y) as `kind`.
