@@ -1,6 +1,7 @@
 #include "solver.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "beamgeometry.h"
 
@@ -11,6 +12,7 @@ namespace {
 constexpr bool IsMirror(Piece p) { return p == Piece::Slash || p == Piece::Backslash; }
 constexpr int Opposite(int d) { return (d + 1) % 4 + 1; }
 constexpr int kNever = -1;
+constexpr uint64_t kFirstAttemptSteps = 20'000;
 
 // What the search knows about a board field.
 enum class Status : uint8_t { Fixed, Undecided, Decided };
@@ -90,6 +92,8 @@ private:
 
     uint64_t steps_ = 0;  // beam steps and the states the look-ahead examines
     uint64_t nextPoll_ = 0;
+    uint64_t attemptEnd_ = UINT64_MAX;  // the step at which the current order of beams is given up
+    bool attemptOver_ = false;
     bool outOfBudget_ = false;
     bool done_ = false;
     std::vector<Solution> found_;
@@ -208,14 +212,26 @@ bool Search::PortsMatch() const
 SolveResult Search::Run()
 {
     SolveResult result;
-    if (Prepare()) {
-        bool open = true;
-        for (int b = 0; b < targetCount_ && open; ++b) {
-            const Cursor& s = targets_[b].start;
-            open = TurnsToLeave(b, s.x - StepX(s.d), s.y - StepY(s.d), s.d, 0) != kNever;
-        }
-        if (open)
-            StartBeam(0);
+    bool open = Prepare();
+    for (int b = 0; b < targetCount_ && open; ++b) {
+        const Cursor& s = targets_[b].start;
+        open = TurnsToLeave(b, s.x - StepX(s.d), s.y - StepY(s.d), s.d, 0) != kNever;
+    }
+    // The order in which the beams are followed can make the search a thousand times longer: a
+    // beam with many ways, followed first, multiplies the work on the beams after it. No cheap
+    // measure tells the best order, so each order in turn (the colour order rotated) gets a
+    // budget twice the last one's until one of them finishes. Every order finds the same
+    // solutions, and the sequence is fixed, so the result stays deterministic.
+    uint64_t budget = kFirstAttemptSteps;
+    while (open) {
+        attemptEnd_ = targetCount_ < 2 ? UINT64_MAX : steps_ + budget;
+        attemptOver_ = done_ = false;
+        found_.clear();
+        StartBeam(0);
+        if (!attemptOver_ || outOfBudget_)
+            break;
+        std::rotate(targets_, targets_ + 1, targets_ + targetCount_);
+        budget *= 2;
     }
     result.steps = steps_;
     if (outOfBudget_) {
@@ -252,6 +268,10 @@ bool Search::Tick()
         return false;
     if (++steps_ > limits_.maxSteps) {
         outOfBudget_ = done_ = true;
+        return false;
+    }
+    if (steps_ > attemptEnd_) {
+        attemptOver_ = done_ = true;
         return false;
     }
     if (steps_ >= nextPoll_) {
@@ -344,6 +364,8 @@ int Search::TurnsToLeave(int beam, int x, int y, int d, int reflections)
     }
     if (steps_ > limits_.maxSteps)
         outOfBudget_ = done_ = true;
+    else if (steps_ > attemptEnd_)
+        attemptOver_ = done_ = true;
     if (least == kUnreached || done_)
         return kNever;
     const int left = t.count - reflections;
