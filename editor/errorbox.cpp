@@ -19,14 +19,14 @@ Sink& CurrentSink()
 QString Title(const QString& executablePath)
 {
     const QString name = QFileInfo(executablePath).fileName();
-    const QString stem = name.left(name.indexOf('.'));  // indexOf -1 keeps the whole name
+    const QString stem = name.left(name.indexOf(u'.'));  // indexOf -1 keeps the whole name
     return stem.left(1) + stem.mid(1).toLower();
 }
 
 QString Text(const QString& message)
 {
-    if (!message.isEmpty() && message.back() > QChar('.'))
-        return message + '.';
+    if (!message.isEmpty() && message.back() > u'.')
+        return message + u'.';
     return message;
 }
 

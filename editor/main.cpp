@@ -58,16 +58,16 @@ TForm1::TForm1(const QImage& tile, const QString& mapPath, QWidget* parent)
     ShowDocument();
 
     connect(&document_, &LevelDocument::changed, this, &TForm1::ShowDocument);
-    connect(sizeGroup_, &RadioGroup::Click, this, &TForm1::RadioGroup1Click);
+    connect(sizeGroup_, &RadioGroup::selectionChanged, this, &TForm1::RadioGroup1Click);
     connect(ui->ListBox1, &QListWidget::currentRowChanged, this, &TForm1::ListBox1Click);
     connect(ui->I, &BoardView::fieldPressed, this, &TForm1::IFieldPressed);
     connect(ui->TabControl1, &QTabWidget::currentChanged, this, &TForm1::TabControl1Change);
     connect(ui->BOpen, &QPushButton::clicked, this, &TForm1::BOpenClick);
     connect(ui->BLANG, &QPushButton::clicked, this, &TForm1::BLANGClick);
-    connect(laserGroups_[rb::Green], &RadioGroup::Click, this, &TForm1::LGClick);
-    connect(laserGroups_[rb::Red], &RadioGroup::Click, this, &TForm1::LRClick);
-    connect(laserGroups_[rb::Yellow], &RadioGroup::Click, this, &TForm1::LYClick);
-    connect(laserGroups_[rb::Blue], &RadioGroup::Click, this, &TForm1::LBClick);
+    connect(laserGroups_[rb::Green], &RadioGroup::selectionChanged, this, &TForm1::LGClick);
+    connect(laserGroups_[rb::Red], &RadioGroup::selectionChanged, this, &TForm1::LRClick);
+    connect(laserGroups_[rb::Yellow], &RadioGroup::selectionChanged, this, &TForm1::LYClick);
+    connect(laserGroups_[rb::Blue], &RadioGroup::selectionChanged, this, &TForm1::LBClick);
     for (int edit = 0; edit < edits::kCount; ++edit)
         connect(valueEdits_[edit], &QLineEdit::textChanged, this, [this, edit] { EditTextChanged(edit); });
     // activated: only the user's choices, not the program's own changes of the list.

@@ -10,7 +10,7 @@ RadioGroup::RadioGroup(QGroupBox* box) : QButtonGroup(box)
         addButton(button, id++);
     connect(this, &QButtonGroup::idToggled, this, [this](int, bool checked) {
         if (checked)  // the button switched off in the same change emits too; count the change once
-            emit Click();
+            emit selectionChanged();
     });
 }
 

@@ -12,10 +12,10 @@ public:
     explicit RadioGroup(QGroupBox* box);
 
     int ItemIndex() const { return checkedId(); }  // -1 when none is selected
-    void SetItemIndex(int index);                    // a change of item emits Click
+    void SetItemIndex(int index);                    // a change of item emits selectionChanged
 
 signals:
     // The selected item changed, by the user or by the program; pressing the item
     // already selected changes nothing and emits nothing.
-    void Click();
+    void selectionChanged();
 };

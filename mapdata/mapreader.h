@@ -31,8 +31,4 @@ inline constexpr uintmax_t kMaxMapFileBytes = 64u << 20;
 // ("No such file or directory"); a pipe, a device or an oversized file is refused unread.
 MapReadResult ReadMapFile(const std::string& path);
 
-// The part of a record that a map file carries; everything else is set to its default. A
-// record read back from a file equals SavedPart of the record that was written.
-TMapRecord SavedPart(const TMapRecord& record);
-
 }  // namespace rb

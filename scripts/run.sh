@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/setup.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRB_EDITOR=ON -DRB_SANITIZE=OFF >/dev/null
+cmake --preset plain >/dev/null
 cmake --build build -j "$(nproc)" --target raybench2
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then

@@ -11,6 +11,7 @@
 
 #include "mapfile.h"
 #include "mapreader.h"
+#include "saved_part.h"
 #include "tempdir.h"
 
 namespace fs = std::filesystem;

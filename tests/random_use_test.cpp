@@ -8,6 +8,7 @@
 #include "editor_session.h"
 #include "intfield.h"
 #include "mapreader.h"
+#include "saved_part.h"
 
 namespace {
 
