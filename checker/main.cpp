@@ -16,6 +16,20 @@ void Print(std::FILE* stream, const std::string& text)
     std::fwrite(text.data(), 1, text.size(), stream);
 }
 
+std::string Count(int n, const char* one, const char* many)
+{
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+std::string Summary(int levels, int ready, int files, int unchecked)
+{
+    std::string out = Count(levels, "level", "levels") + " in " + Count(files, "file", "files") + ": " +
+                      std::to_string(ready) + " ready, " + std::to_string(levels - ready) + " need work";
+    if (unchecked > 0)
+        out += "; " + Count(unchecked, "file", "files") + " not read whole (see above)";
+    return out + "\n";
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -33,6 +47,9 @@ int main(int argc, char** argv)
 
     bool badInput = false;
     bool someLevelFails = false;
+    int levels = 0;
+    int ready = 0;
+    int unchecked = 0;
     std::vector<LevelReport> reports;
     for (const std::string& file : options.files) {
         const MapReadResult read = ReadMapFile(file);
@@ -40,6 +57,8 @@ int main(int argc, char** argv)
         for (size_t i = 0; i < read.records.size(); ++i) {
             LevelReport report = MakeLevelReport(file, static_cast<int>(i) + 1, read.records[i], options.sectors);
             someLevelFails = someLevelFails || !report.Passes();
+            ++levels;
+            ready += report.Passes() ? 1 : 0;
             if (!options.json) {
                 Print(stdout, LevelText(report) + "\n");
                 std::fflush(stdout);
@@ -49,6 +68,7 @@ int main(int argc, char** argv)
         }
         if (!read.ok()) {
             badInput = true;
+            ++unchecked;
             // The reader's parse errors name their line; anything else is why the file could not be read.
             const bool parseError = read.error.rfind("line ", 0) == 0;
             Print(stderr, "raybench2-check: " + file + ": " + (parseError ? "" : "cannot read: ") + read.error + "\n");
@@ -58,6 +78,8 @@ int main(int argc, char** argv)
     }
     if (options.json)
         Print(stdout, LevelsJson(reports));
+    else
+        Print(stdout, Summary(levels, ready, static_cast<int>(options.files.size()), unchecked));
     std::fflush(stdout);
     if (badInput)
         return kBadInput;
