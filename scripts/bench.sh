@@ -6,7 +6,8 @@ cd "$(dirname "$0")/.."
 
 scripts/setup.sh bench
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DRB_EDITOR=ON -DRB_BENCH=ON -DRB_SANITIZE=OFF >/dev/null
-cmake --build build-bench -j "$(nproc)" --target startup_editor startup_bare bench_ratios bench_actions
+cmake --build build-bench -j "$(nproc)" --target startup_editor startup_bare bench_ratios bench_actions \
+    bench_trace_checks bench_solve
 [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] || export QT_QPA_PLATFORM=offscreen
 
 build-bench/bench/bench_ratios build-bench/bench assets/Tile.bmp "${RB_BENCH_ROUNDS:-20}"
@@ -25,3 +26,10 @@ echo
 echo "instructions to first paint: editor $editor, bare window $bare ($(awk "BEGIN{printf \"%.2f\", $editor/$bare}")x), window with a label $label ($(awk "BEGIN{printf \"%.2f\", $editor/$label}")x)"
 echo
 build-bench/bench/bench_actions --benchmark_min_time=1
+
+# The rules library: trace and checks of the largest level, then Solve on generated levels side
+# by side with Z3 (RB_BENCH_LEVELS levels, the first RB_BENCH_Z3_LEVELS of them also through Z3).
+echo
+build-bench/bench/bench_trace_checks --benchmark_min_time=1
+echo
+build-bench/bench/bench_solve "${RB_BENCH_LEVELS:-1000}" "${RB_BENCH_Z3_LEVELS:-1000}"
