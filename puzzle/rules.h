@@ -84,7 +84,8 @@ struct BeamStep {
 struct Beam {
     LaserColour laser = Green;
     BeamOutcome outcome = BeamOutcome::None;
-    Field at;                    // Leaves: the off-board field; Blocked: the block; else unused
+    Field at;                    // Leaves: the off-board field; Blocked: the block; Loops: the field
+                                 // reached again in a direction it had there; else unused
     int reflections = 0;
     bool satisfied = false;      // rule 7
     std::vector<BeamStep> path;  // every field reached after the laser's own, in order, `at` included
@@ -104,7 +105,8 @@ struct StartBoard {
 StartBoard MakeStartBoard(const TMapRecord& record);
 
 // The beams of every present laser, in colour order, with the given placed mirrors on the
-// start board. Mirrors on fields that are not free are ignored.
+// start board. Mirrors on fields that are not free, and pieces other than '/' and '\', are
+// ignored; of two mirrors on one field the later counts.
 std::vector<Beam> TraceBeams(const Level& level, const std::vector<PlacedMirror>& placed);
 
 // The state of play with the given placed mirrors.

@@ -32,7 +32,7 @@ struct SolveResult {
     Verdict verdict = Verdict::Unknown;
     std::vector<Solution> solutions;  // Unique: one; Several: two different ones; else none
     std::vector<Field> differing;     // Several: the fields where the two differ, sorted
-    uint64_t steps = 0;               // search steps taken
+    uint64_t steps = 0;               // search steps taken: beam steps and states looked ahead at
 };
 
 struct SolveLimits {
