@@ -48,7 +48,9 @@ Beam TraceBeam(const Level& level, LaserColour colour, const Pieces& pieces, int
     }
 
     beam.path.reserve(4 * side + 2);
-    uint8_t arrived[kMaxBoardSide][kMaxBoardSide] = {};  // bit d-1: reached here going d
+    // Bit d-1: reached here going d. Leaving the laser's own field is no arrival: a start object
+    // there acts on a beam that comes back, so coming back in the firing direction repeats nothing.
+    uint8_t arrived[kMaxBoardSide][kMaxBoardSide] = {};
     for (;;) {
         beam.path.push_back({{x, y}, d});
         if (!onBoard(x, y)) {
