@@ -199,7 +199,7 @@ TEST(Solver, AnswersHoldOnRandomLevels)
     const auto pick = [&random](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
     const int modes[] = {1, 2, 3, 5, 6, 7, 8, 9};
     int verdicts[4] = {};
-    for (int n = 0; n < 400; ++n) {
+    for (int n = 0; n < 1500; ++n) {
         Level level;
         TMapRecord& r = level.record;
         r.Size = pick(2, 3);
@@ -212,7 +212,8 @@ TEST(Solver, AnswersHoldOnRandomLevels)
         r.ObjectCount = pick(0, 4);
         for (int i = 0; i < r.ObjectCount; ++i)
             r.Objects[i] = {pick(0, side - 1), pick(0, side - 1), pick(1, 3)};
-        for (int c = 0; c < pick(0, 3); ++c) {
+        const int lasers = pick(0, 3);
+        for (int c = 0; c < lasers; ++c) {
             const int edge = pick(0, 3), along = pick(0, side - 1);
             const Field from[] = {{-1, along}, {side, along}, {along, -1}, {along, side}};
             const int direction[] = {1, 3, 2, 4};
