@@ -1,0 +1,354 @@
+// Opening saved levels, undo and redo, and start-up when the previous level cannot be kept,
+// through the real window.
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QInputDialog>
+#include <QListView>
+#include <QMimeData>
+#include <QTimer>
+#include <unistd.h>
+
+#include "dialogs.h"
+#include "editor_session.h"
+#include "mapfile.h"
+#include "mapreader.h"
+
+namespace {
+
+rb::TMapRecord Level(int32_t size, int32_t mode, int laserMask, int objects)
+{
+    rb::TMapRecord r;
+    r.Size = size;
+    for (int c = 0; c < r.BoardSide(); ++c)
+        for (int row = 0; row < r.BoardSide(); ++row)
+            r.Sectors[c][row] = 1 + (c * 7 + row * 3) % 64;
+    r.Mode = mode;
+    for (int colour = 0; colour < rb::kLaserCount; ++colour)
+        if (laserMask & (1 << colour))
+            r.Lasers[colour] = {true, -1, colour, colour + 1, r.BoardSide(), -7 - colour};
+    for (int colour = 0; colour < rb::kLaserCount; ++colour)
+        r.Bounces[colour] = r.HasBounces() ? colour * 2 : 0;
+    if (r.HasMirrorLimits()) {
+        r.MirrorsSlash = 3;
+        r.MirrorsBackslash = -2;
+    }
+    if (r.HasStartObjects()) {
+        r.ObjectCount = objects;
+        for (int k = 0; k < objects; ++k)
+            r.Objects[k] = {k, -k, 1 + k % 3};
+    }
+    return r;
+}
+
+QByteArray Bytes(const rb::TMapRecord& record)
+{
+    return QByteArray::fromStdString(rb::FormatMapRecord(record));
+}
+
+// Answers the file dialog with path, noting what it was asked.
+struct OpenAnswer {
+    explicit OpenAnswer(const QString& path)
+    {
+        dialogs::SetOpenFileAnswer([this, path](const QString& f, const QStringList& filt) {
+            folder = f;
+            filters = filt;
+            ++asked;
+            return path;
+        });
+    }
+    ~OpenAnswer() { dialogs::SetOpenFileAnswer({}); }
+    QString folder;
+    QStringList filters;
+    int asked = 0;
+};
+
+// Runs answer on the level question once it is shown (the dialog is modal).
+void WhenLevelAsked(std::function<void(QInputDialog*)> answer)
+{
+    QTimer::singleShot(0, [answer] {
+        for (int tries = 0; tries < 200; ++tries) {
+            if (auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget())) {
+                answer(dialog);
+                return;
+            }
+            QTest::qWait(10);
+        }
+        qWarning("the level question never came");
+    });
+}
+
+}  // namespace
+
+class DocumentWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void openThenSaveWritesTheOpenedBytes_data()
+    {
+        QTest::addColumn<QByteArray>("level");
+        QTest::addColumn<int>("mode");
+        for (int size : {2, 3, 4})
+            for (int mode = -1; mode <= 9; ++mode)
+                QTest::addRow("size %d mode %d", size, mode) << Bytes(Level(size, mode, 0b1011, size == 4 ? 10 : 2))
+                                                             << mode;
+        QTest::newRow("no lasers, no objects") << Bytes(Level(2, 9, 0, 0)) << 9;
+    }
+
+    void openThenSaveWritesTheOpenedBytes()
+    {
+        QFETCH(QByteArray, level);
+        QFETCH(int, mode);
+        EditorSession s;
+        s.Open();
+        WriteFile(s.File("level.RBM"), level);
+        OpenAnswer answer(s.File("level.RBM"));
+        s.Click("BOpen");
+        QCOMPARE(answer.asked, 1);
+        QCOMPARE(answer.folder, s.Folder());
+        QCOMPARE(answer.filters, QStringList({QStringLiteral("Mapy (*.RBM *.RBM.bak)"),
+                                              QString::fromUtf8("Wszystkie pliki (*)")}));
+        QVERIFY(s.errors.empty());
+
+        // The controls show the level.
+        const rb::TMapRecord record = rb::ParseMapFile(level.toStdString()).records.at(0);
+        QCOMPARE(s.Find<QComboBox>("ComboBox1")->currentIndex(), mode);
+        QVERIFY(s.Find<QRadioButton>(QStringLiteral("RadioGroup1_%1").arg(record.Size - 2))->isChecked());
+        QCOMPARE(s.Find<BoardView>("I")->width(), 80 * record.Size);
+        QCOMPARE(s.Find<QRadioButton>("LG_0")->isChecked(), record.Lasers[rb::Green].Present);
+        QCOMPARE(s.Find<QWidget>("PLG")->isEnabled(), record.Lasers[rb::Green].Present);
+        QCOMPARE(s.Find<QLineEdit>("LGXE")->text(), record.Lasers[rb::Green].Present ? QStringLiteral("1") : QString());
+        QCOMPARE(s.Find<QLineEdit>("LYX")->text(), QString());  // absent
+        QCOMPARE(s.Find<QLineEdit>("BBU")->text(), QString::number(record.Bounces[rb::Blue]));
+        QCOMPARE(s.Find<QLineEdit>("LimiRight")->text(), record.HasMirrorLimits() ? QStringLiteral("-2") : QString());
+        QCOMPARE(s.Find<QLabel>("LBase")->text(), QString::number(record.ObjectCount));
+        s.ShowTab(2);
+        QCOMPARE(s.Find<QWidget>("P2")->isVisible(), record.HasBounces());
+        QCOMPARE(s.Find<QWidget>("P6")->isVisible(), record.HasMirrorLimits());
+
+        s.Click("BSave");
+        QCOMPARE(s.MapFile(), level);
+        QVERIFY(s.errors.empty());
+    }
+
+    void severalLevelsAskWhichOne_data()
+    {
+        QTest::addColumn<QString>("answer");  // return | second | escape
+        QTest::addColumn<int>("opened");      // which level's mode shows; 0 nothing opened
+        QTest::newRow("Return opens the last") << "return" << 3;
+        QTest::newRow("the one chosen") << "second" << 2;
+        QTest::newRow("cancelled") << "escape" << 0;
+    }
+
+    void severalLevelsAskWhichOne()
+    {
+        QFETCH(QString, answer);
+        QFETCH(int, opened);
+        EditorSession s;
+        s.Open();
+        // Three saves of one run; the level's mode tells them apart.
+        WriteFile(s.File("three.RBM"), Bytes(Level(2, 1, 1, 0)) + Bytes(Level(3, 2, 1, 0)) + Bytes(Level(4, 3, 1, 0)));
+        QStringList items;
+        WhenLevelAsked([&](QInputDialog* dialog) {
+            auto* list = dialog->findChild<QListView*>();
+            items.clear();
+            for (int row = 0; list && row < list->model()->rowCount(); ++row)
+                items << list->model()->index(row, 0).data().toString();
+            if (answer == u"second") {
+                list->setCurrentIndex(list->model()->index(1, 0));
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->currentIndex()).center());
+                dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+            } else {
+                QTest::keyClick(list, answer == u"return" ? Qt::Key_Return : Qt::Key_Escape);
+            }
+        });
+        s.form->OpenMapFile(s.File("three.RBM"));
+        QCOMPARE(items, QStringList({"Poziom 1", "Poziom 2", "Poziom 3"}));
+        QCOMPARE(s.Find<QComboBox>("ComboBox1")->currentIndex(), opened ? opened : -1);
+        QCOMPARE(s.Find<BoardView>("I")->width(), opened ? 80 * (opened + 1) : 160);
+        QVERIFY(s.errors.empty());
+    }
+
+    void brokenFileChangesNothing_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");  // "<missing>", "<folder>" for those
+        QTest::addColumn<QString>("reason");
+        QByteArray cut = Bytes(Level(2, 2, 1, 0));
+        cut.chop(3);
+        QTest::newRow("cut short") << cut << "line 35: expected a reflection count, found the end of the file";
+        QTest::newRow("not a map") << QByteArray("hello\r\n") << "line 1: expected the board size 2, 3 or 4, found 'hello'";
+        QTest::newRow("second level broken") << Bytes(Level(2, 1, 0, 0)) + "5\r\n"
+                                             << "line 27: expected the board size 2, 3 or 4, found '5'";
+        QTest::newRow("empty") << QByteArray() << QString::fromUtf8("plik nie zawiera żadnej mapy");
+        QTest::newRow("missing") << QByteArray("<missing>") << "No such file or directory";
+        QTest::newRow("folder") << QByteArray("<folder>") << "Is a directory";
+    }
+
+    void brokenFileChangesNothing()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, reason);
+        EditorSession s;
+        s.Open();
+        s.Do("click LG_0; type LGX 5");
+        s.PressBoard({50, 50});
+        const QString path = s.File("broken.RBM");
+        if (bytes == "<folder>")
+            QVERIFY(QDir().mkdir(path));
+        else if (bytes != "<missing>")
+            WriteFile(path, bytes);
+        const int steps = s.form->Document().UndoStack().count();
+        const LevelState before = s.form->Document().State();
+
+        OpenAnswer answer(path);
+        QTest::keyClick(s.form.get(), Qt::Key_O, Qt::ControlModifier);  // Ctrl+O anywhere in the window
+
+        QCOMPARE(answer.asked, 1);
+        QCOMPARE(s.errors.size(), size_t(1));
+        QCOMPARE(s.errors[0].text, errorbox::Text(QString::fromUtf8("Nie można otworzyć mapy '%1': %2").arg(path, reason)));
+        QVERIFY(s.form->Document().State() == before);
+        QCOMPARE(s.form->Document().UndoStack().count(), steps);
+        QCOMPARE(s.Find<QLineEdit>("LGX")->text(), QStringLiteral("5"));
+        QCOMPARE(s.MapFile(), QByteArray());  // opening never writes
+    }
+
+    void droppedFileOpens()
+    {
+        EditorSession s;
+        s.Open();
+        WriteFile(s.File("map.RBM.bak"), Bytes(Level(3, 6, 0b0100, 0)));
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile(s.File("map.RBM.bak"))});
+        QDragEnterEvent enter(QPoint(300, 200), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(s.form.get(), &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(300, 200), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(s.form.get(), &drop);
+        QCOMPARE(s.Find<QComboBox>("ComboBox1")->currentIndex(), 6);
+        QVERIFY(s.Find<QRadioButton>("LY_0")->isChecked());
+        s.Click("BSave");
+        QCOMPARE(s.MapFile(), Bytes(Level(3, 6, 0b0100, 0)));
+    }
+
+    void undoAndRedoWithTheKeyboard()
+    {
+        EditorSession s;
+        s.Open();
+        QApplication::setActiveWindow(s.form.get());
+        s.ChooseSector(9);
+        s.PressBoard({45, 85});  // field (1, 2)
+        s.Find<QListWidget>("ListBox1")->clearFocus();
+        QCOMPARE(s.form->Document().Record().Sectors[1][2], 9);
+
+        QTest::keyClick(s.form.get(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(s.form->Document().Record().Sectors[1][2], 0);
+        QTest::keyClick(s.form.get(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(s.form->Document().Record().Sectors[1][2], 9);
+        QTest::keyClick(s.form.get(), Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(s.form.get(), Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(s.form->Document().Record().Sectors[1][2], 9);
+
+        // With the keyboard in an edit, Ctrl+Z belongs to the edit's own text.
+        s.Do("click LG_0; type LGX 12");
+        auto* edit = s.Find<QLineEdit>("LGX");
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(s.form->Document().Record().Sectors[1][2], 9);
+        QVERIFY(s.form->Document().Record().Lasers[rb::Green].Present);
+
+        // Undone in the window, the laser goes off and its panel with it; the board shows it all.
+        edit->clearFocus();
+        s.ShowTab(0);
+        while (s.form->Document().UndoStack().canUndo())
+            QTest::keyClick(s.form.get(), Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(!s.Find<QWidget>("PLG")->isEnabled());
+        QVERIFY(s.Find<QRadioButton>("LG_1")->isChecked());
+        QCOMPARE(edit->text(), QString());
+        s.Click("BSave");
+        QCOMPARE(s.MapFile(), Bytes(rb::TMapRecord{}));
+    }
+
+    void previousLevelThatCannotBeKept_data()
+    {
+        QTest::addColumn<QString>("obstacle");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("folder in the way") << "folder" << "Is a directory";
+        QTest::newRow("full disk") << "full" << "No space left on device";
+        QTest::newRow("read-only backup") << "read-only" << "Permission denied";
+    }
+
+    void previousLevelThatCannotBeKept()
+    {
+        QFETCH(QString, obstacle);
+        QFETCH(QString, reason);
+        if (obstacle == u"read-only" && geteuid() == 0)
+            QSKIP("root may write any file, so a read-only backup cannot stop it; the map file tests "
+                  "cover this case as an ordinary user");
+        const QByteArray earlier = Bytes(Level(4, 9, 0b1111, 10)) + Bytes(Level(2, 1, 0, 0));
+        EditorSession s(AssetTile(), earlier);
+        if (obstacle == u"folder") {
+            QVERIFY(QDir().mkdir(s.File("map.RBM.bak")));
+        } else if (obstacle == u"full") {
+            QVERIFY(QFile::link(QStringLiteral("/dev/full"), s.File("map.RBM.bak")));
+        } else {
+            WriteFile(s.File("map.RBM.bak"), "older");
+            QFile::setPermissions(s.File("map.RBM.bak"), QFileDevice::ReadOwner);
+        }
+        s.Open();
+        QCOMPARE(s.errors.size(), size_t(1));
+        QCOMPARE(s.errors[0].text, QString::fromUtf8("Nie udało się zachować poprzedniej mapy jako 'map.RBM.bak': "
+                                                     "%1. Pierwszy zapis zastąpi plik 'map.RBM'.").arg(reason));
+        QVERIFY(s.form->isVisible());
+        QCOMPARE(s.MapFile(), earlier);  // untouched until the user saves
+
+        s.Click("BSave");
+        QCOMPARE(s.MapFile(), Bytes(rb::TMapRecord{}));  // exactly this run's one level
+        QCOMPARE(s.Find<QPushButton>("BSave")->text(),
+                 QString::fromUtf8("Mapa zapisana (jako 'map.RBM'). Możesz wyjść z Raybencha***."));
+        s.Click("BSave");
+        QCOMPARE(s.MapFile(), Bytes(rb::TMapRecord{}) + Bytes(rb::TMapRecord{}));  // later saves append
+        QCOMPARE(s.errors.size(), size_t(1));
+    }
+
+    void refusedNumberPutsTheKeyboardInItsEdit_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<int>("tab");
+        QTest::newRow("laser edit") << "click LG_0; type LGX 1; type LGY 2; type LGS 3; type LGXE 4; type LGYE x"
+                                    << "BSave" << "LGYE" << 1;
+        QTest::newRow("empty laser edit") << "click LB_0" << "BSave" << "LBX" << 1;
+        QTest::newRow("reflection count") << "mode 2; type RBU 2a; type GBU g" << "BSave" << "RBU" << 2;
+        QTest::newRow("mirror limit") << "mode 6; type LimiLeft 1; type LimiRight \\" << "BSave" << "LimiRight" << 2;
+        QTest::newRow("object row") << "type RedX 1; type RedY y; type RedType 1" << "BAcc" << "RedY" << 2;
+    }
+
+    void refusedNumberPutsTheKeyboardInItsEdit()
+    {
+        QFETCH(QString, script);
+        QFETCH(QString, button);
+        QFETCH(QString, edit);
+        QFETCH(int, tab);
+        EditorSession s;
+        s.Open();
+        QApplication::setActiveWindow(s.form.get());
+        QVERIFY(QTest::qWaitForWindowActive(s.form.get()));
+        s.Click("BSave");  // a first save, so its caption is on the button
+        s.Do(script);
+        const QString text = s.Find<QLineEdit>(edit)->text();
+        s.ShowTab(0);  // the user is elsewhere when pressing Return on the button
+        QMetaObject::invokeMethod(s.Find<QPushButton>(button), "click");
+
+        QCOMPARE(s.errors.size(), size_t(1));
+        QCOMPARE(s.errors[0].text, QStringLiteral("'%1' is not a valid integer value.").arg(text));
+        QCOMPARE(s.Find<QTabWidget>("TabControl1")->currentIndex(), tab);
+        QCOMPARE(QApplication::focusWidget(), s.Find<QLineEdit>(edit));
+        QCOMPARE(s.Find<QLineEdit>(edit)->selectedText(), text);
+        if (button == u"BSave")
+            QCOMPARE(s.Find<QPushButton>("BSave")->text(), QString::fromUtf8("Zapisz mapę!"));
+        QCOMPARE(s.MapFile(), Bytes(rb::TMapRecord{}));  // only the first save
+    }
+};
+
+QTEST_MAIN(DocumentWindowTest)
+#include "document_window_test.moc"
