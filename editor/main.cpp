@@ -13,6 +13,7 @@
 #include "intfield.h"
 #include "mapfile.h"
 #include "mapreader.h"
+#include "previewpanel.h"
 #include "radiogroup.h"
 #include "ui_main.h"
 
@@ -56,6 +57,10 @@ TForm1::TForm1(const QImage& tile, const QString& mapPath, QWidget* parent)
         laserPanels_[colour] = panels[colour];
     }
     ShowDocument();
+    preview_ = std::make_unique<PreviewPanel>(
+        PreviewPanel::Controls{ui->Preview, ui->PreviewBeams, ui->PreviewChecks, ui->PreviewSectors, ui->PreviewMirrors,
+                               ui->PreviewSolved, ui->BClearTrial, ui->PreviewVerdict, ui->BShowSolution},
+        document_);
 
     connect(&document_, &LevelDocument::changed, this, &TForm1::ShowDocument);
     connect(sizeGroup_, &RadioGroup::selectionChanged, this, &TForm1::RadioGroup1Click);
@@ -299,6 +304,7 @@ void TForm1::BLANGClick()
     ShowDocument();
     MarkLabelsUnfitted();
     TabControl1Change();
+    preview_->SetEnglish(true);
     ui->BLANG->hide();
     Language = 2;
 }

@@ -79,9 +79,9 @@ private:
     QLineEdit* valueEdits_[edits::kCount] = {};
     std::unique_ptr<QTranslator> english_;
     QSet<QWidget*> unfittedPages_;  // pages whose labels have not been sized to their texts
-    PreviewPanel* preview_ = nullptr;
 
     LevelDocument document_;
+    std::unique_ptr<PreviewPanel> preview_;  // after the document: it goes first
     QString mapPath_;
     bool firstSaveReplaces_ = false;
     bool showing_ = false;  // the controls are being set from the document, not by the user

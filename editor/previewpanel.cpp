@@ -1,0 +1,216 @@
+#include "previewpanel.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <algorithm>
+
+#include "checks.h"
+#include "leveldocument.h"
+#include "previewview.h"
+
+namespace {
+
+QString Tr(const char* text)
+{
+    return QCoreApplication::translate("PreviewPanel", text);
+}
+
+QString FieldText(rb::Field f)
+{
+    return QStringLiteral("(%1, %2)").arg(f.x).arg(f.y);
+}
+
+rb::Piece NextMirror(rb::Piece piece, Qt::MouseButton button)
+{
+    // Left: nothing, '/', '\', nothing; right the other way round.
+    static constexpr rb::Piece kCycle[] = {rb::Piece::Empty, rb::Piece::Slash, rb::Piece::Backslash};
+    const int at = piece == rb::Piece::Slash ? 1 : piece == rb::Piece::Backslash ? 2 : 0;
+    return kCycle[(at + (button == Qt::RightButton ? 2 : 1)) % 3];
+}
+
+}  // namespace
+
+PreviewPanel::PreviewPanel(const Controls& controls, LevelDocument& document, QObject* parent)
+    : QObject(parent), ui_(controls), document_(document)
+{
+    solverThread_.setMaxThreadCount(1);
+    connect(&document_, &LevelDocument::changed, this, &PreviewPanel::LevelChanged);
+    connect(ui_.view, &PreviewView::fieldPressed, this, &PreviewPanel::FieldPressed);
+    connect(ui_.clear, &QPushButton::clicked, this, &PreviewPanel::ClearClick);
+    connect(ui_.showSolution, &QPushButton::clicked, this, &PreviewPanel::ShowSolutionClick);
+    connect(ui_.sectorRule, &QComboBox::currentIndexChanged, this, &PreviewPanel::SectorRuleChange);
+    LevelChanged();
+}
+
+PreviewPanel::~PreviewPanel()
+{
+    if (cancel_)
+        *cancel_ = true;
+    solverThread_.clear();
+    solverThread_.waitForDone();
+}
+
+void PreviewPanel::SetEnglish(bool english)
+{
+    english_ = english;
+    Refresh();
+    if (!solving_)
+        ShowVerdict(generation_, result_);
+}
+
+void PreviewPanel::SectorRuleChange(int)
+{
+    LevelChanged();
+}
+
+void PreviewPanel::LevelChanged()
+{
+    const int rule = std::max(0, ui_.sectorRule->currentIndex());
+    level_ = PlayLevel(document_.State(), static_cast<rb::SectorRule>(rule));
+    // Trial mirrors stay where the changed level still leaves their field free.
+    const rb::StartBoard board = rb::MakeStartBoard(level_.record);
+    std::erase_if(trial_, [&](const rb::PlacedMirror& m) { return !board.Free(m.field); });
+    marked_.clear();
+    Refresh();
+    StartSolving();
+}
+
+void PreviewPanel::Refresh()
+{
+    const rb::PlayState play = rb::Play(level_, trial_);
+    ui_.view->ShowPlay(level_, play, trial_, marked_);
+
+    QStringList lines;
+    for (const rb::Beam& beam : play.beams)
+        lines << BeamLine(beam);
+    ui_.beams->setText(lines.join(u'\n'));
+
+    ui_.checks->clear();
+    for (const rb::Check& check : rb::CheckLevel(level_)) {
+        const bool error = check.severity == rb::Severity::Error;
+        const QString message = QString::fromStdString(english_ ? check.messageEn : check.messagePl);
+        auto* item = new QListWidgetItem((error ? Tr("Błąd: %1") : Tr("Uwaga: %1")).arg(message), ui_.checks);
+        item->setForeground(error ? QColor(0xb0, 0x00, 0x20) : QColor(0x80, 0x50, 0x00));
+        item->setData(Qt::UserRole, QString::fromStdString(check.code));
+    }
+
+    const rb::TMapRecord& record = level_.record;
+    if (record.HasMirrorLimits())
+        ui_.mirrors->setText(Tr("Lustra: '/' %1 z %2, '\\' %3 z %4")
+                                 .arg(play.slashUsed)
+                                 .arg(record.MirrorsSlash)
+                                 .arg(play.backslashUsed)
+                                 .arg(record.MirrorsBackslash));
+    else
+        ui_.mirrors->setText(Tr("Lustra: '/' %1, '\\' %2 (bez limitu)").arg(play.slashUsed).arg(play.backslashUsed));
+    const bool anyLaser = !play.beams.empty();
+    ui_.solved->setText(play.solved && anyLaser ? Tr("Rozwiązane!") : QString());
+}
+
+QString PreviewPanel::BeamLine(const rb::Beam& beam) const
+{
+    static const char* const kNames[] = {QT_TRANSLATE_NOOP("PreviewPanel", "Zielony"),
+                                         QT_TRANSLATE_NOOP("PreviewPanel", "Czerwony"),
+                                         QT_TRANSLATE_NOOP("PreviewPanel", "Żółty"),
+                                         QT_TRANSLATE_NOOP("PreviewPanel", "Niebieski")};
+    QString where;
+    switch (beam.outcome) {
+    case rb::BeamOutcome::Leaves: where = Tr("wychodzi %1").arg(FieldText(beam.at)); break;
+    case rb::BeamOutcome::Blocked: where = Tr("blok %1").arg(FieldText(beam.at)); break;
+    case rb::BeamOutcome::Loops: where = Tr("pętla %1").arg(FieldText(beam.at)); break;
+    case rb::BeamOutcome::Misses: where = Tr("omija planszę"); break;
+    case rb::BeamOutcome::None: where = Tr("brak promienia"); break;
+    }
+    const rb::TMapRecord& record = level_.record;
+    const QString reflections = record.HasBounces()
+                                    ? Tr("odbicia %1/%2").arg(beam.reflections).arg(record.Bounces[beam.laser])
+                                    : Tr("odbicia %1").arg(beam.reflections);
+    return QStringLiteral("%1: %2, %3, %4")
+        .arg(Tr(kNames[beam.laser]), where, reflections, beam.satisfied ? Tr("spełniony") : Tr("niespełniony"));
+}
+
+void PreviewPanel::FieldPressed(int x, int y, Qt::MouseButton button)
+{
+    const rb::Field field{x, y};
+    if (!rb::MakeStartBoard(level_.record).Free(field))
+        return;  // start objects and lasers are the level's, not the player's
+    auto it = std::find_if(trial_.begin(), trial_.end(), [&](const rb::PlacedMirror& m) { return m.field == field; });
+    const rb::Piece next = NextMirror(it == trial_.end() ? rb::Piece::Empty : it->kind, button);
+    if (it != trial_.end())
+        trial_.erase(it);
+    if (next != rb::Piece::Empty)
+        trial_.push_back({field, next});
+    Refresh();
+}
+
+void PreviewPanel::ClearClick()
+{
+    trial_.clear();
+    marked_.clear();
+    Refresh();
+}
+
+void PreviewPanel::ShowSolutionClick()
+{
+    if (result_.solutions.empty())
+        return;
+    trial_.clear();
+    for (const rb::SolutionMirror& m : result_.solutions.front())
+        trial_.push_back(m.mirror);
+    marked_ = result_.differing;
+    Refresh();
+}
+
+void PreviewPanel::StartSolving()
+{
+    if (cancel_)
+        *cancel_ = true;  // the level it was searching for is gone
+    solverThread_.clear();
+    cancel_ = std::make_shared<std::atomic<bool>>(false);
+    const uint64_t generation = ++generation_;
+    solving_ = true;
+    result_ = {};
+    ui_.verdict->setText(Tr("Szukam rozwiązań..."));
+    ui_.showSolution->setEnabled(false);
+
+    QPointer<PreviewPanel> panel(this);
+    solverThread_.start([panel, generation, level = level_, cancel = cancel_] {
+        rb::SolveLimits limits;
+        limits.cancel = cancel.get();
+        rb::SolveResult result = rb::Solve(level, limits);
+        if (*cancel)
+            return;
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [panel, generation, result = std::move(result)] {
+            if (panel)
+                panel->ShowVerdict(generation, result);
+        });
+    });
+}
+
+void PreviewPanel::ShowVerdict(uint64_t generation, const rb::SolveResult& result)
+{
+    if (generation != generation_)
+        return;  // found for a level that has changed since
+    solving_ = false;
+    result_ = result;
+    QString text;
+    switch (result.verdict) {
+    case rb::Verdict::Unsolvable: text = Tr("Rozwiązanie: brak (poziomu nie da się rozwiązać)."); break;
+    case rb::Verdict::Unique: text = Tr("Rozwiązanie: jedyne."); break;
+    case rb::Verdict::Several: {
+        QStringList fields;
+        for (const rb::Field& f : result.differing)
+            fields << FieldText(f);
+        text = Tr("Rozwiązania: kilka; różnią się na polach %1.").arg(fields.join(QStringLiteral(", ")));
+        break;
+    }
+    case rb::Verdict::Unknown: text = Tr("Rozwiązanie: nie wiadomo (przekroczono limit szukania)."); break;
+    }
+    ui_.verdict->setText(text);
+    ui_.showSolution->setEnabled(!result.solutions.empty());
+    emit verdictShown();
+}

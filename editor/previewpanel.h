@@ -1,0 +1,73 @@
+// The preview tab: the level drawn as the player sees it, trial mirrors to play it with, the
+// beams and checks in words, and whether the level has exactly one solution.
+#pragma once
+
+#include <QObject>
+#include <QThreadPool>
+#include <atomic>
+#include <memory>
+#include <vector>
+
+#include "rules.h"
+#include "solver.h"
+
+class LevelDocument;
+class PreviewView;
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+class PreviewPanel : public QObject {
+    Q_OBJECT
+public:
+    struct Controls {
+        PreviewView* view;
+        QLabel* beams;
+        QListWidget* checks;
+        QComboBox* sectorRule;
+        QLabel* mirrors;
+        QLabel* solved;
+        QPushButton* clear;
+        QLabel* verdict;
+        QPushButton* showSolution;
+    };
+
+    PreviewPanel(const Controls& controls, LevelDocument& document, QObject* parent = nullptr);
+    ~PreviewPanel() override;  // stops the search, waiting at most for one of its short steps
+
+    // Texts follow the interface language; the checks carry both.
+    void SetEnglish(bool english);
+
+    const std::vector<rb::PlacedMirror>& TrialMirrors() const { return trial_; }
+
+signals:
+    // A verdict for the level as it is now has been shown.
+    void verdictShown();
+
+private:
+    void LevelChanged();  // a new level: its verdict is looked for anew
+    void Refresh();       // shows the state of play with the trial mirrors
+    void FieldPressed(int x, int y, Qt::MouseButton button);
+    void ClearClick();
+    void ShowSolutionClick();
+    void SectorRuleChange(int index);
+    void StartSolving();
+    void ShowVerdict(uint64_t generation, const rb::SolveResult& result);
+    QString BeamLine(const rb::Beam& beam) const;
+
+    Controls ui_;
+    LevelDocument& document_;
+    rb::Level level_;
+    std::vector<rb::PlacedMirror> trial_;
+    std::vector<rb::Field> marked_;
+    bool english_ = false;
+
+    // The search runs on its own thread; a newer level cancels it, and a result for an older
+    // level is dropped.
+    QThreadPool solverThread_;
+    std::shared_ptr<std::atomic<bool>> cancel_;
+    uint64_t generation_ = 0;
+    bool solving_ = false;
+    rb::SolveResult result_;
+};
