@@ -272,4 +272,99 @@
         <translation>The previous map could not be kept as &apos;map.RBM.bak&apos;: %1. The first save will replace the file &apos;map.RBM&apos;.</translation>
     </message>
 </context>
+<context>
+    <name>PreviewPanel</name>
+    <message>
+        <source>Błąd: %1</source>
+        <translation>Error: %1</translation>
+    </message>
+    <message>
+        <source>Uwaga: %1</source>
+        <translation>Warning: %1</translation>
+    </message>
+    <message>
+        <source>Lustra: &apos;/&apos; %1 z %2, &apos;\&apos; %3 z %4</source>
+        <translation>Mirrors: &apos;/&apos; %1 of %2, &apos;\&apos; %3 of %4</translation>
+    </message>
+    <message>
+        <source>Lustra: &apos;/&apos; %1, &apos;\&apos; %2 (bez limitu)</source>
+        <translation>Mirrors: &apos;/&apos; %1, &apos;\&apos; %2 (no limit)</translation>
+    </message>
+    <message>
+        <source>Rozwiązane!</source>
+        <translation>Solved!</translation>
+    </message>
+    <message>
+        <source>Zielony</source>
+        <translation>Green</translation>
+    </message>
+    <message>
+        <source>Czerwony</source>
+        <translation>Red</translation>
+    </message>
+    <message>
+        <source>Żółty</source>
+        <translation>Yellow</translation>
+    </message>
+    <message>
+        <source>Niebieski</source>
+        <translation>Blue</translation>
+    </message>
+    <message>
+        <source>wychodzi %1</source>
+        <translation>leaves %1</translation>
+    </message>
+    <message>
+        <source>blok %1</source>
+        <translation>blocked %1</translation>
+    </message>
+    <message>
+        <source>pętla %1</source>
+        <translation>loops %1</translation>
+    </message>
+    <message>
+        <source>omija planszę</source>
+        <translation>misses the board</translation>
+    </message>
+    <message>
+        <source>brak promienia</source>
+        <translation>no beam</translation>
+    </message>
+    <message>
+        <source>odbicia %1/%2</source>
+        <translation>reflections %1/%2</translation>
+    </message>
+    <message>
+        <source>odbicia %1</source>
+        <translation>reflections %1</translation>
+    </message>
+    <message>
+        <source>spełniony</source>
+        <translation>satisfied</translation>
+    </message>
+    <message>
+        <source>niespełniony</source>
+        <translation>not satisfied</translation>
+    </message>
+    <message>
+        <source>Szukam rozwiązań...</source>
+        <translation>Looking for solutions...</translation>
+    </message>
+    <message>
+        <source>Rozwiązanie: brak (poziomu nie da się rozwiązać).</source>
+        <translation>Solution: none (the level cannot be solved).</translation>
+    </message>
+    <message>
+        <source>Rozwiązanie: jedyne.</source>
+        <translation>Solution: unique.</translation>
+    </message>
+    <message>
+        <source>Rozwiązania: kilka; różnią się na polach %1.</source>
+        <translation>Solutions: several; they differ at %1.</translation>
+    </message>
+    <message>
+        <source>Rozwiązanie: nie wiadomo (przekroczono limit szukania).</source>
+        <translation>Solution: unknown (the search gave up).</translation>
+    </message>
+</context>
 </TS>

@@ -1,0 +1,201 @@
+// The preview tab through the real window: trial mirrors, the beams on screen, the checks and
+// the verdict, following every change of the level.
+//
+// RB_SCREENSHOTS=<folder> saves a picture of the tab in each test, for looking at it.
+#include <QApplication>
+#include <QListWidget>
+
+#include "editor_session.h"
+#include "previewview.h"
+
+namespace {
+
+// Green stands left of row 1 and fires right; its exit is above column 2.
+const QString kGreenLevel = "click LG_0; type LGX -1; type LGY 1; type LGS 1; type LGXE 2; type LGYE -1";
+
+// The centre of board field (x, y) of a 4 x 4 board in the preview: six fields of the widget's
+// 400 pixels each way, the ring included.
+QPoint FieldCentre(int x, int y)
+{
+    constexpr int field = 400 / 6;
+    constexpr int origin = (400 - 6 * field) / 2;
+    return {origin + (x + 1) * field + field / 2, origin + (y + 1) * field + field / 2};
+}
+
+// How many pixels of field (x, y) have the laser's colour.
+int LaserPixels(EditorSession& s, int colour, int x, int y)
+{
+    const QImage image = s.Find<PreviewView>("Preview")->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QColor wanted = PreviewView::LaserColour(colour);
+    const QPoint centre = FieldCentre(x, y);
+    int count = 0;
+    for (int dy = -30; dy <= 30; ++dy)
+        for (int dx = -30; dx <= 30; ++dx) {
+            const QColor c = image.pixelColor(centre + QPoint(dx, dy));
+            count += std::abs(c.red() - wanted.red()) + std::abs(c.green() - wanted.green()) +
+                         std::abs(c.blue() - wanted.blue()) < 40;
+        }
+    return count;
+}
+
+void PressField(EditorSession& s, int x, int y, Qt::MouseButton button = Qt::LeftButton)
+{
+    auto* view = s.Find<PreviewView>("Preview");
+    s.ShowTabOf(view);
+    QTest::mouseClick(view, button, {}, FieldCentre(x, y));
+}
+
+QString TextOf(EditorSession& s, const char* name)
+{
+    return s.Find<QLabel>(name)->text();
+}
+
+void SaveScreenshot(EditorSession& s, const QString& name)
+{
+    const QString folder = qEnvironmentVariable("RB_SCREENSHOTS");
+    if (!folder.isEmpty())
+        s.form->grab().save(folder + u'/' + name + QStringLiteral(".png"));
+}
+
+}  // namespace
+
+class PreviewWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void trialMirrorsPlayTheLevel()
+    {
+        EditorSession s;
+        s.Open();
+        s.Do("mode 1;" + kGreenLevel);
+        const QString solved = QString::fromUtf8("Rozwiązane!");
+        s.ShowTab(3);
+        QCOMPARE(TextOf(s, "PreviewSolved"), QString());
+
+        PressField(s, 2, 1);  // '/': right turns up, out above column 2
+        QCOMPARE(TextOf(s, "PreviewSolved"), solved);
+        QCOMPARE(TextOf(s, "PreviewMirrors"), QStringLiteral("Lustra: '/' 1, '\\' 0 (bez limitu)"));
+        SaveScreenshot(s, "solved");
+        PressField(s, 2, 1);  // '\'
+        QCOMPARE(TextOf(s, "PreviewSolved"), QString());
+        PressField(s, 2, 1, Qt::RightButton);  // back to '/'
+        QCOMPARE(TextOf(s, "PreviewSolved"), solved);
+        PressField(s, -1, 1);  // the laser's own field is no place for a mirror
+        QCOMPARE(TextOf(s, "PreviewMirrors"), QStringLiteral("Lustra: '/' 1, '\\' 0 (bez limitu)"));
+        s.Click("BClearTrial");
+        QCOMPARE(TextOf(s, "PreviewSolved"), QString());
+        QCOMPARE(TextOf(s, "PreviewMirrors"), QStringLiteral("Lustra: '/' 0, '\\' 0 (bez limitu)"));
+        s.Click("BSave");  // trial mirrors are never part of the level
+        QVERIFY(!s.MapFile().contains("\r\n2\r\n1\r\n"));
+    }
+
+    void beamIsDrawnWhereItGoes()
+    {
+        EditorSession s;
+        s.Open();
+        s.Do("mode 1;" + kGreenLevel);
+        PressField(s, 2, 1);
+        QVERIFY(LaserPixels(s, rb::Green, 0, 1) > 20);
+        QVERIFY(LaserPixels(s, rb::Green, 2, 0) > 20);  // turned up
+        QCOMPARE(LaserPixels(s, rb::Green, 3, 1), 0);   // not past the mirror
+        QCOMPARE(LaserPixels(s, rb::Green, 1, 2), 0);
+        QCOMPARE(TextOf(s, "PreviewBeams"), QString::fromUtf8("Zielony: wychodzi (2, -1), odbicia 1, spełniony"));
+    }
+
+    void keystrokeMovesTheBeam()
+    {
+        EditorSession s;
+        s.Open();
+        s.Do("mode 1;" + kGreenLevel);
+        s.ShowTab(3);
+        QVERIFY(LaserPixels(s, rb::Green, 1, 1) > 20);
+        QCOMPARE(LaserPixels(s, rb::Green, 1, 2), 0);
+
+        auto* edit = s.Find<QLineEdit>("LGY");
+        s.ShowTabOf(edit);
+        QTest::keyClick(edit, Qt::Key_Backspace);  // "1" gone: no number, no beam
+        s.ShowTab(3);
+        QCOMPARE(LaserPixels(s, rb::Green, 1, 1), 0);
+        QCOMPARE(TextOf(s, "PreviewBeams"), QString::fromUtf8("Zielony: brak promienia, odbicia 0, niespełniony"));
+        s.ShowTabOf(edit);
+        QTest::keyClick(edit, Qt::Key_2);
+        s.ShowTab(3);
+        QVERIFY(LaserPixels(s, rb::Green, 1, 2) > 20);
+        QCOMPARE(LaserPixels(s, rb::Green, 1, 1), 0);
+        QCOMPARE(TextOf(s, "PreviewBeams"), QString::fromUtf8("Zielony: wychodzi (4, 2), odbicia 0, niespełniony"));
+    }
+
+    void checksFollowTheLevelInBothLanguages_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QStringList>("codes");
+        QTest::newRow("new level") << "" << QStringList({"no-laser", "not-a-mode"});
+        QTest::newRow("direction 5") << "mode 1;" + kGreenLevel + "; type LGS 5" << QStringList({"bad-direction"});
+        QTest::newRow("edit without a number") << "mode 1;" + kGreenLevel + "; type LGXE e"
+                                               << QStringList({"laser-not-a-number"});
+        QTest::newRow("odd count where only even works") << "mode 2; type GBU 2;" + kGreenLevel << QStringList({"parity"});
+        QTest::newRow("clean") << "mode 2; type GBU 1;" + kGreenLevel << QStringList();
+    }
+
+    void checksFollowTheLevelInBothLanguages()
+    {
+        QFETCH(QString, script);
+        QFETCH(QStringList, codes);
+        EditorSession s;
+        s.Open();
+        s.Do(script);
+        auto* list = s.Find<QListWidget>("PreviewChecks");
+        auto shown = [&] {
+            QStringList found;
+            for (int i = 0; i < list->count(); ++i)
+                found << list->item(i)->data(Qt::UserRole).toString();
+            return found;
+        };
+        QCOMPARE(shown(), codes);
+        for (int i = 0; i < list->count(); ++i)
+            QVERIFY(list->item(i)->text().startsWith(QString::fromUtf8("Błąd: ")));
+        s.Click("BLANG");
+        QCOMPARE(shown(), codes);
+        for (int i = 0; i < list->count(); ++i)
+            QVERIFY2(list->item(i)->text().startsWith(QStringLiteral("Error: ")), qPrintable(list->item(i)->text()));
+    }
+
+    void verdictFollowsTheLevel_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QString>("verdict");
+        QTest::addColumn<bool>("canShow");
+        QTest::newRow("unique") << "mode 2; type GBU 1;" + kGreenLevel << QString::fromUtf8("Rozwiązanie: jedyne.") << true;
+        QTest::newRow("several") << "mode 1;" + kGreenLevel
+                                 << QString::fromUtf8("Rozwiązania: kilka; różnią się na polach ") << true;
+        QTest::newRow("unsolvable") << "mode 2; type GBU 2;" + kGreenLevel
+                                    << QString::fromUtf8("Rozwiązanie: brak (poziomu nie da się rozwiązać).") << false;
+    }
+
+    void verdictFollowsTheLevel()
+    {
+        QFETCH(QString, script);
+        QFETCH(QString, verdict);
+        QFETCH(bool, canShow);
+        EditorSession s;
+        s.Open();
+        s.Do(script);
+        s.ShowTab(3);
+        QTRY_VERIFY_WITH_TIMEOUT(TextOf(s, "PreviewVerdict").startsWith(verdict), 10000);
+        QCOMPARE(s.Find<QPushButton>("BShowSolution")->isEnabled(), canShow);
+        if (canShow) {
+            s.Click("BShowSolution");
+            QCOMPARE(TextOf(s, "PreviewSolved"), QString::fromUtf8("Rozwiązane!"));
+        }
+        SaveScreenshot(s, QTest::currentDataTag());
+
+        // A change of the level asks again; the answer is for the level as it is now.
+        s.Do("type LGXE 3; type LGXE 2; type LGS 3");
+        s.ShowTab(3);
+        QTRY_VERIFY_WITH_TIMEOUT(TextOf(s, "PreviewVerdict").startsWith(
+                                     QString::fromUtf8("Rozwiązanie: brak")), 10000);
+    }
+};
+
+QTEST_MAIN(PreviewWindowTest)
+#include "preview_window_test.moc"
