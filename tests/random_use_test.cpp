@@ -3,6 +3,7 @@
 // levels saved so far, and a refused save must leave it as it was.
 //
 // Replay one run: RB_RANDOM_SEED=<seed> [RB_RANDOM_STEPS=<n>] random_use_tests
+#include <QTimer>
 #include <random>
 
 #include "editor_session.h"
@@ -26,19 +27,109 @@ QStringList AllEdits()
     return edits;
 }
 
+bool IsValueEdit(const QString& edit)
+{
+    return !edit.startsWith("Red");  // the start-object edits are input of the accept button only
+}
+
 // What the level should be after the actions so far, worked out without the editor.
 struct Model {
     rb::TMapRecord record;
     int currentSector = 1;
     bool english = false;
     std::map<QString, QString> texts;
+    int modeItem = -1;    // the item the mode list shows
+    int panelsMode = 0;   // the last mode that chose the value panels
     std::vector<rb::TMapRecord> saved;
     std::vector<QString> errors;
+
+    // Undo: each step is the level before and after it; typing on into one edit is one step.
+    struct Level {
+        rb::TMapRecord record;
+        std::map<QString, QString> values;
+        int modeItem = -1;
+        int panelsMode = 0;
+        bool operator==(const Level&) const = default;
+    };
+    struct UndoStep {
+        Level before, after;
+        QString edit;  // the edit typed into, for merging; empty for other steps
+    };
+    std::vector<UndoStep> steps;
+    size_t done = 0;  // steps[0, done) are done, the rest can be redone
 
     Model()
     {
         for (const QString& edit : AllEdits())
             texts[edit] = edit.endsWith("BU") ? "0" : "";
+    }
+
+    Level Current() const
+    {
+        Level level{record, {}, modeItem, panelsMode};
+        for (const auto& [edit, text] : texts)
+            if (IsValueEdit(edit))
+                level.values[edit] = text;
+        return level;
+    }
+    void Restore(const Level& level)
+    {
+        record = level.record;
+        for (const auto& [edit, text] : level.values)
+            texts[edit] = text;
+        modeItem = level.modeItem;
+        panelsMode = level.panelsMode;
+    }
+
+    // Call with the level before a change, after the change is made to the model.
+    void Changed(const Level& before, const QString& edit = QString())
+    {
+        const Level after = Current();
+        if (after == before)
+            return;
+        steps.resize(done);
+        if (!edit.isEmpty() && done > 0 && steps[done - 1].edit == edit) {
+            steps[done - 1].after = after;
+            if (steps[done - 1].after == steps[done - 1].before) {
+                steps.pop_back();
+                --done;
+            }
+            return;
+        }
+        steps.push_back({before, after, edit});
+        ++done;
+    }
+    void Undo()
+    {
+        if (done > 0)
+            Restore(steps[--done].before);
+    }
+    void Redo()
+    {
+        if (done < steps.size())
+            Restore(steps[done++].after);
+    }
+
+    void Open(const rb::TMapRecord& level)
+    {
+        const Level before = Current();
+        record = level;
+        for (int c = 0; c < rb::kLaserCount; ++c) {
+            const rb::TLaserRecord& l = level.Lasers[c];
+            const int32_t numbers[] = {l.X, l.Y, l.Direction, l.ExitX, l.ExitY};
+            for (int f = 0; f < 5; ++f)
+                texts[QString("L%1%2").arg(kLaserLetters[c], kLaserFields[f])] =
+                    l.Present ? QString::number(numbers[f]) : QString();
+        }
+        const char* const counts[] = {"GBU", "RBU", "YBU", "BBU"};
+        for (int c = 0; c < rb::kLaserCount; ++c)
+            texts[counts[c]] = level.HasBounces() ? QString::number(level.Bounces[c]) : QString("0");
+        texts["LimiLeft"] = level.HasMirrorLimits() ? QString::number(level.MirrorsSlash) : QString();
+        texts["LimiRight"] = level.HasMirrorLimits() ? QString::number(level.MirrorsBackslash) : QString();
+        modeItem = level.Mode;
+        const bool setsPanels = level.Mode >= 1 && level.Mode <= 9 && level.Mode != 4;
+        panelsMode = setsPanels ? level.Mode : 0;
+        Changed(before);
     }
 
     QString failedEdit;  // the edit a refused save or acceptance stopped at, for the user to correct
@@ -80,8 +171,7 @@ struct Model {
             errors.push_back(QString::fromStdString(e.what()) + ".");
             return std::nullopt;
         }
-        record = r;
-        return r;
+        return r;  // the numbers go to the file; the level keeps them as typed
     }
 
     void Accept()
@@ -93,7 +183,9 @@ struct Model {
         }
         try {
             const rb::TStartObject object{Read("RedX"), Read("RedY"), Read("RedType")};
+            const Level before = Current();
             record.Objects[record.ObjectCount++] = object;
+            Changed(before);
             texts["RedX"] = texts["RedY"] = texts["RedType"] = "";
         } catch (const rb::IntFieldError& e) {
             errors.push_back(QString::fromStdString(e.what()) + ".");
@@ -144,7 +236,9 @@ public:
         if (action < 10) {
             const int item = Pick(0, 2);
             s_.Click(QString("RadioGroup1_%1").arg(item));
+            const Model::Level before = model_.Current();
             model_.record.Size = item + 2;
+            model_.Changed(before);
             return QString("size %1").arg(item);
         }
         if (action < 16) {
@@ -157,21 +251,30 @@ public:
             const QPoint at(Pick(-60, 380), Pick(-60, 380));
             s_.PressBoard(at, kButtons[Pick(0, 2)]);
             const int side = 80 * model_.record.Size;
+            const Model::Level before = model_.Current();
             if (at.x() >= 0 && at.y() >= 0 && at.x() < side && at.y() < side)
                 model_.record.Sectors[at.x() / 40][at.y() / 40] = model_.currentSector;
+            model_.Changed(before);
             return QString("press %1,%2").arg(at.x()).arg(at.y());
         }
         if (action < 44) {
             const int colour = Pick(0, 3);
             const int item = Pick(0, 1);
             s_.Click(QString("L%1_%2").arg(kLaserLetters[colour]).arg(item));
+            const Model::Level before = model_.Current();
             model_.record.Lasers[colour].Present = item == 0;
+            model_.Changed(before);
             return QString("laser %1 %2").arg(colour).arg(item);
         }
         if (action < 50) {
             const int mode = Pick(0, 9);
             s_.ChooseMode(mode);
+            const Model::Level before = model_.Current();
             model_.record.Mode = mode;
+            model_.modeItem = mode;
+            if (mode >= 1 && mode != 4)
+                model_.panelsMode = mode;
+            model_.Changed(before);
             return QString("mode %1").arg(mode);
         }
         if (action < 82) {
@@ -184,7 +287,14 @@ public:
                 return "skip " + edit;
             const QString text = correcting ? QString::number(Pick(-1, 9)) : RandomText();
             s_.Type(edit, text);
+            const Model::Level before = model_.Current();
+            // Typing replaces the text keystroke by keystroke; any keystroke that changes it is a
+            // change of the level, which drops what could be redone, even when the text ends as it was.
+            if (IsValueEdit(edit) && !(model_.texts[edit].isEmpty() && text.isEmpty()))
+                model_.steps.resize(model_.done);
             model_.texts[edit] = text;
+            if (IsValueEdit(edit))
+                model_.Changed(before, edit);
             return QString("type %1 '%2'").arg(edit, text);
         }
         if (action < 90) {
@@ -196,9 +306,40 @@ public:
             model_.Accept();
             return "accept";
         }
-        if (action < 99) {
+        if (action < 95) {
             Save();
             return "save";
+        }
+        if (action < 97) {
+            const bool undo = Pick(0, 2) > 0;
+            QApplication::setActiveWindow(s_.form.get());  // a drop-down list may have had it last
+            if (QWidget* focus = QApplication::focusWidget())
+                focus->clearFocus();  // the user clicks beside the edits first
+            if (undo)
+                QTest::keyClick(s_.form.get(), Qt::Key_Z, Qt::ControlModifier);
+            else if (Pick(0, 1))
+                QTest::keyClick(s_.form.get(), Qt::Key_Y, Qt::ControlModifier);
+            else
+                QTest::keyClick(s_.form.get(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+            undo ? model_.Undo() : model_.Redo();
+            return undo ? "undo" : "redo";
+        }
+        if (action < 99) {
+            if (model_.saved.empty())
+                return "skip open";
+            // Opens what it saved; with several levels in the file the question is answered
+            // with Return, which takes the last.
+            WriteFile(s_.File("copy.RBM"), s_.MapFile());
+            if (model_.saved.size() > 1)
+                QTimer::singleShot(0, [] {
+                    for (int tries = 0; tries < 200 && !QApplication::activeModalWidget(); ++tries)
+                        QTest::qWait(5);
+                    if (QWidget* question = QApplication::activeModalWidget())
+                        QTest::keyClick(question, Qt::Key_Return);
+                });
+            s_.form->OpenMapFile(s_.File("copy.RBM"));
+            model_.Open(model_.saved.back());
+            return "open";
         }
         if (!model_.english) {
             s_.Click("BLANG");
@@ -226,8 +367,8 @@ public:
 
     QString Summary() const
     {
-        return QString("%1 levels saved, %2 errors shown, %3 objects")
-            .arg(model_.saved.size()).arg(model_.errors.size()).arg(model_.record.ObjectCount);
+        return QString("%1 levels saved, %2 errors shown, %3 objects, %4 undo steps")
+            .arg(model_.saved.size()).arg(model_.errors.size()).arg(model_.record.ObjectCount).arg(model_.steps.size());
     }
 
     // Everything the user can see that the model predicts.
@@ -239,6 +380,13 @@ public:
         QCOMPARE(s_.Find<QLabel>("LBase")->text(), QString::number(model_.record.ObjectCount));
         for (const auto& [edit, text] : model_.texts)
             QCOMPARE(s_.Find<QLineEdit>(edit)->text(), text);
+        QCOMPARE(s_.form->Document().UndoStack().count(), int(model_.steps.size()));
+        QCOMPARE(s_.form->Document().UndoStack().index(), int(model_.done));
+        QCOMPARE(s_.Find<QComboBox>("ComboBox1")->currentIndex(), model_.modeItem);
+        QVERIFY(s_.Find<QRadioButton>(QString("RadioGroup1_%1").arg(model_.record.Size - 2))->isChecked());
+        for (int c = 0; c < rb::kLaserCount; ++c)
+            QCOMPARE(s_.Find<QRadioButton>(QString("L%1_0").arg(kLaserLetters[c]))->isChecked(),
+                     model_.record.Lasers[c].Present);
     }
 
 private:
@@ -273,6 +421,7 @@ private slots:
         QFETCH(int, steps);
         EditorSession s;
         s.Open();
+        QApplication::setActiveWindow(s.form.get());
         RandomUser user(s, seed);
         QStringList trail;
         for (int step = 0; step < steps; ++step) {
