@@ -76,8 +76,9 @@ void CheckSolves(const rb::Level& level, const rb::Solution& solution)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzedDataProvider in(data, size);
+    // Budgets past the solver's first try at a search order, so that its later tries run too.
+    const rb::SolveLimits limits{in.ConsumeIntegralInRange<uint64_t>(1'000, 100'000), nullptr};
     const rb::Level level = AnyLevel(in);
-    const rb::SolveLimits limits{20'000, nullptr};
 
     (void)rb::CheckLevel(level);
     const rb::SolveResult result = rb::Solve(level, limits);

@@ -11,6 +11,14 @@
 #include "levelbuilder.h"
 #include "solver.h"
 
+namespace rb {
+void PrintTo(Verdict v, std::ostream* out)
+{
+    const char* const names[] = {"Unsolvable", "Unique", "Several", "Unknown"};
+    *out << names[int(v)];
+}
+}  // namespace rb
+
 namespace {
 
 using namespace rb;
@@ -248,6 +256,18 @@ Level OpenLevel()
 {
     return MakeLevel({"........", "........", "........", "........", "........", "........", "........", "........"},
                      1, {{-1, 6, 1, 6, -1}, {2, 8, 4, -1, 3}, {-1, 2, 1, 8, 6}, {6, 8, 4, -1, 0}});
+}
+
+// Followed in colour order, the green beam's many ways each leave the others to search in vain
+// for tens of millions of steps; another order decides the level at once.
+TEST(Solver, DecidesALevelWhoseColourOrderSearchesBadly)
+{
+    const Level level = MakeLevel(
+        {"........", "......S.", "........", "........", "........", "........", "........", "........"}, 3,
+        {{-1, 6, 1, 8, 1}, {8, 7, 3, -1, 1}, {6, -1, 2, 3, 8}, {7, 8, 4, -1, 4}});
+    const SolveResult result = Solve(level);
+    EXPECT_EQ(result.verdict, Verdict::Several);
+    ExpectConsistent(level, result);
 }
 
 TEST(Solver, StopsWithUnknown)
