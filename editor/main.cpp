@@ -128,6 +128,8 @@ void TForm1::MarkLabelsUnfitted()
 
 void TForm1::TabControl1Change()
 {
+    if (preview_)
+        preview_->SetShown(ui->TabControl1->currentWidget() == ui->Panel4);
     // Labels take the width of their text. Measuring text is a large part of start-up, so a
     // page's labels are measured when the page is first shown, not before.
     QWidget* page = ui->TabControl1->currentWidget();

@@ -43,7 +43,6 @@ PreviewPanel::PreviewPanel(const Controls& controls, LevelDocument& document, QO
     connect(ui_.clear, &QPushButton::clicked, this, &PreviewPanel::ClearClick);
     connect(ui_.showSolution, &QPushButton::clicked, this, &PreviewPanel::ShowSolutionClick);
     connect(ui_.sectorRule, &QComboBox::currentIndexChanged, this, &PreviewPanel::SectorRuleChange);
-    LevelChanged();
 }
 
 PreviewPanel::~PreviewPanel()
@@ -57,9 +56,18 @@ PreviewPanel::~PreviewPanel()
 void PreviewPanel::SetEnglish(bool english)
 {
     english_ = english;
+    if (stale_)
+        return;  // shown in the new language when the tab is next shown
     Refresh();
     if (!solving_)
         ShowVerdict(generation_, result_);
+}
+
+void PreviewPanel::SetShown(bool shown)
+{
+    shown_ = shown;
+    if (shown_ && stale_)
+        LevelChanged();
 }
 
 void PreviewPanel::SectorRuleChange(int)
@@ -69,6 +77,13 @@ void PreviewPanel::SectorRuleChange(int)
 
 void PreviewPanel::LevelChanged()
 {
+    stale_ = !shown_;
+    if (stale_) {
+        if (cancel_)
+            *cancel_ = true;  // nobody is waiting for that verdict now
+        ++generation_;
+        return;
+    }
     const int rule = std::max(0, ui_.sectorRule->currentIndex());
     level_ = PlayLevel(document_.State(), static_cast<rb::SectorRule>(rule));
     // Trial mirrors stay where the changed level still leaves their field free.
@@ -212,5 +227,7 @@ void PreviewPanel::ShowVerdict(uint64_t generation, const rb::SolveResult& resul
     }
     ui_.verdict->setText(text);
     ui_.showSolution->setEnabled(!result.solutions.empty());
+    marked_ = result.differing;  // where two solutions differ, the designer has to look
+    Refresh();
     emit verdictShown();
 }

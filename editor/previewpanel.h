@@ -39,6 +39,10 @@ public:
     // Texts follow the interface language; the checks carry both.
     void SetEnglish(bool english);
 
+    // The tab is shown or hidden. Hidden, the panel only notes that the level changed, so that
+    // start-up and typing elsewhere cost nothing; shown, it catches up at once.
+    void SetShown(bool shown);
+
     const std::vector<rb::PlacedMirror>& TrialMirrors() const { return trial_; }
 
 signals:
@@ -62,6 +66,8 @@ private:
     std::vector<rb::PlacedMirror> trial_;
     std::vector<rb::Field> marked_;
     bool english_ = false;
+    bool shown_ = false;
+    bool stale_ = true;  // the level changed while the tab was hidden
 
     // The search runs on its own thread; a newer level cancels it, and a result for an older
     // level is dropped.

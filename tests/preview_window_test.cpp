@@ -144,6 +144,7 @@ private slots:
         EditorSession s;
         s.Open();
         s.Do(script);
+        s.ShowTab(3);
         auto* list = s.Find<QListWidget>("PreviewChecks");
         auto shown = [&] {
             QStringList found;
@@ -155,6 +156,7 @@ private slots:
         for (int i = 0; i < list->count(); ++i)
             QVERIFY(list->item(i)->text().startsWith(QString::fromUtf8("Błąd: ")));
         s.Click("BLANG");
+        s.ShowTab(3);
         QCOMPARE(shown(), codes);
         for (int i = 0; i < list->count(); ++i)
             QVERIFY2(list->item(i)->text().startsWith(QStringLiteral("Error: ")), qPrintable(list->item(i)->text()));
