@@ -6,10 +6,10 @@ cd "$(dirname "$0")/.."
 seconds=${1:-300}
 
 scripts/setup.sh fuzz
-CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRB_FUZZ=ON -DRB_EDITOR=OFF >/dev/null
+cmake --preset fuzz >/dev/null
 cmake --build build-fuzz -j "$(nproc)"
 cd build-fuzz/tests/fuzz
-for fuzzer in fuzz_intfield fuzz_roundtrip fuzz_mapreader fuzz_tile; do
+for fuzzer in fuzz_intfield fuzz_roundtrip fuzz_mapreader fuzz_tile fuzz_solver; do
     echo "== $fuzzer for ${seconds}s"
     "./$fuzzer" -max_total_time="$seconds" -print_final_stats=1 "corpus/$fuzzer" "../../../tests/fuzz/corpus/$fuzzer"
 done
