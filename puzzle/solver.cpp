@@ -353,8 +353,9 @@ int Search::TurnsToLeave(int beam, int x, int y, int d, int reflections)
     };
 
     expand(x, y, d, 0);
+    uint64_t popped = 0;
     while (head != tail) {
-        ++steps_;
+        ++popped;
         const Node n = queue[head++ % 1024];
         if (n.turns >= least)
             break;
@@ -362,6 +363,7 @@ int Search::TurnsToLeave(int beam, int x, int y, int d, int reflections)
             continue;  // reached again with fewer turns since
         expand(n.x, n.y, n.d, n.turns);
     }
+    steps_ += popped;
     if (steps_ > limits_.maxSteps)
         outOfBudget_ = done_ = true;
     else if (steps_ > attemptEnd_)
@@ -483,7 +485,10 @@ void Search::Branch(int beam, const Cursor& c)
         if (turns != kNever)
             choices[count++] = {kind, turns + mirror};
     }
-    std::stable_sort(choices, choices + count, [](const Choice& a, const Choice& b) { return a.mirrors < b.mirrors; });
+    // Insertion sort: stable, and without the buffer std::stable_sort would allocate.
+    for (int i = 1; i < count; ++i)
+        for (int j = i; j > 0 && choices[j].mirrors < choices[j - 1].mirrors; --j)
+            std::swap(choices[j], choices[j - 1]);
     for (int i = 0; i < count && !done_; ++i) {
         const Piece kind = choices[i].kind;
         const int d = Turn(kind, c.d);
