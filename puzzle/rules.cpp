@@ -1,5 +1,7 @@
 #include "rules.h"
 
+#include <algorithm>
+
 #include "beamgeometry.h"
 
 namespace rb {
