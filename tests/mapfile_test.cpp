@@ -318,14 +318,15 @@ struct FailureCase {
     std::function<void(const TempDir&)> prepare;
     bool withoutPrivileges;
     long fileSizeLimit;  // 0: none; otherwise the process may not grow a file past it
-    const char* reason;
+    const char* reason;  // "saved" when the save succeeds
+    bool replace = false;  // ReplaceMapFile, not WriteMapFile
 };
 
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
-class MapFileFailure : public MapFileOnDisk, public testing::WithParamInterface<FailureCase> {};
+class MapFileSave : public MapFileOnDisk, public testing::WithParamInterface<FailureCase> {};
 
-TEST_P(MapFileFailure, IsReportedWithTheSystemReasonAndLeavesTheFileAsItWas)
+TEST_P(MapFileSave, WritesTheRecordOrSaysWhyAndLeavesTheFileAsItWas)
 {
     const FailureCase& c = GetParam();
     c.prepare(dir);
@@ -340,19 +341,25 @@ TEST_P(MapFileFailure, IsReportedWithTheSystemReasonAndLeavesTheFileAsItWas)
             const rlimit limit{static_cast<rlim_t>(c.fileSizeLimit), static_cast<rlim_t>(c.fileSizeLimit)};
             setrlimit(RLIMIT_FSIZE, &limit);
         }
-        const rb::MapFileResult r = rb::WriteMapFile(WorkedExample(), map);
+        const rb::MapFileResult r =
+            c.replace ? rb::ReplaceMapFile(WorkedExample(), map) : rb::WriteMapFile(WorkedExample(), map);
         return r.ok ? std::string("saved") : r.reason;
     });
 
     EXPECT_EQ(result, c.reason);
-    if (regular) {
+    if (result == "saved") {
+        EXPECT_EQ(ReadBytes(map), Golden("worked_example.RBM"));  // only replacing succeeds here
+    } else if (regular) {
         EXPECT_EQ(ReadBytes(map), before);
     }
+    // No temporary file is left behind either way.
+    for (const auto& entry : fs::directory_iterator(dir.Path()))
+        EXPECT_EQ(entry.path().filename().string().find(".new-"), std::string::npos) << entry.path();
 }
 
 const std::string kEarlierLevel = "2\r\n\r\n7\r\n";
 
-INSTANTIATE_TEST_SUITE_P(Cases, MapFileFailure, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Cases, MapFileSave, testing::Values(
     FailureCase{"ReadOnlyFolder",
                 [](const TempDir& d) {
                     WriteBytes(d.File("map.RBM"), kEarlierLevel);
@@ -370,7 +377,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, MapFileFailure, testing::Values(
                 false, 0, "Is a directory"},
     FailureCase{"WriteStopsPartWay",  // the file may grow by only a few bytes of the record
                 [](const TempDir& d) { WriteBytes(d.File("map.RBM"), kEarlierLevel); },
-                false, static_cast<long>(kEarlierLevel.size()) + 10, "File too large"}),
+                false, static_cast<long>(kEarlierLevel.size()) + 10, "File too large"},
+    FailureCase{"ReplacingWhenThereIsNoFile", [](const TempDir&) {}, false, 0, "saved", true},
+    FailureCase{"ReplacingOldLevels",
+                [](const TempDir& d) { WriteBytes(d.File("map.RBM"), kEarlierLevel + kEarlierLevel); }, false, 0,
+                "saved", true},
+    FailureCase{"ReplacingInAReadOnlyFolder",
+                [](const TempDir& d) {
+                    WriteBytes(d.File("map.RBM"), kEarlierLevel);
+                    fs::permissions(d.Path(), fs::perms::owner_read | fs::perms::owner_exec |
+                                                  fs::perms::others_read | fs::perms::others_exec);
+                },
+                true, 0, "Permission denied", true},
+    FailureCase{"ReplacingAFolder", [](const TempDir& d) { fs::create_directory(d.File("map.RBM")); }, false, 0,
+                "Is a directory", true},
+    FailureCase{"ReplacingStopsPartWay", [](const TempDir& d) { WriteBytes(d.File("map.RBM"), kEarlierLevel); },
+                false, 100, "File too large", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MapFileOnDisk, ResetInAReadOnlyFolderIsSilentAndKeepsTheFile)
@@ -405,54 +427,5 @@ TEST_F(MapFileOnDisk, ReadOnlyBackupIsReportedAndKeepsTheLevel)
     EXPECT_EQ(ReadBytes(backup), "older\r\n");
 }
 
-// Replacing writes the one record whatever the file held, and a failure leaves the old file whole.
-struct ReplaceCase {
-    const char* name;
-    std::function<void(const TempDir&)> prepare;
-    bool withoutPrivileges;
-    const char* reason;  // empty: replaced
-};
-
-void PrintTo(const ReplaceCase& c, std::ostream* os) { *os << c.name; }
-
-class ReplaceMapFile : public MapFileOnDisk, public testing::WithParamInterface<ReplaceCase> {};
-
-TEST_P(ReplaceMapFile, HoldsExactlyTheRecordOrKeepsTheOldFile)
-{
-    const ReplaceCase& c = GetParam();
-    c.prepare(dir);
-    const bool regular = fs::is_regular_file(map);
-    const std::string before = regular ? ReadBytes(map) : "";
-    const std::string result = InChild([&] {
-        if (c.withoutPrivileges && !DropRootPrivileges())
-            return std::string("could not drop privileges");
-        const rb::MapFileResult r = rb::ReplaceMapFile(WorkedExample(), map);
-        return r.ok ? std::string() : r.reason;
-    });
-    EXPECT_EQ(result, c.reason);
-    if (result.empty()) {
-        EXPECT_EQ(ReadBytes(map), Golden("worked_example.RBM"));
-    } else if (regular) {
-        EXPECT_EQ(ReadBytes(map), before);
-    }
-    // No temporary file is left behind either way.
-    for (const auto& entry : fs::directory_iterator(dir.Path()))
-        EXPECT_EQ(entry.path().filename().string().find(".new-"), std::string::npos) << entry.path();
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, ReplaceMapFile, testing::Values(
-    ReplaceCase{"NoFileYet", [](const TempDir&) {}, false, ""},
-    ReplaceCase{"OldLevelsAreReplaced",
-                [](const TempDir& d) { WriteBytes(d.File("map.RBM"), kEarlierLevel + kEarlierLevel); }, false, ""},
-    ReplaceCase{"ReadOnlyFolder",
-                [](const TempDir& d) {
-                    WriteBytes(d.File("map.RBM"), kEarlierLevel);
-                    fs::permissions(d.Path(), fs::perms::owner_read | fs::perms::owner_exec |
-                                                  fs::perms::others_read | fs::perms::others_exec);
-                },
-                true, "Permission denied"},
-    ReplaceCase{"MapIsAFolder",
-                [](const TempDir& d) { fs::create_directory(d.File("map.RBM")); }, false, "Is a directory"}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
