@@ -18,7 +18,16 @@ const char* const kLaserPlGenitive[kLaserCount] = {"zielonego", "czerwonego", "Å
 const char* const kLaserEn[kLaserCount] = {"Green", "Red", "Yellow", "Blue"};
 const char* const kLaserEnLower[kLaserCount] = {"green", "red", "yellow", "blue"};
 
-std::string Text(Field f) { return "(" + std::to_string(f.x) + ", " + std::to_string(f.y) + ")"; }
+std::string Text(Field f)
+{
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) about "(" + std::string at -O3.
+    std::string text = "(";
+    text += std::to_string(f.x);
+    text += ", ";
+    text += std::to_string(f.y);
+    text += ')';
+    return text;
+}
 std::string Text(int64_t n) { return std::to_string(n); }
 
 Field LaserField(const TLaserRecord& l) { return {l.X, l.Y}; }
