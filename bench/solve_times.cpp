@@ -1,7 +1,10 @@
 // Solve on seeded random 8 x 8 levels of every game mode: the distribution of its times, the
 // verdict mix, and the same levels through a Z3 model of the rules for comparison.
 //
-//   bench_solve [levels (1000)] [levels also given to Z3 (all)]
+//   bench_solve [levels (1000)] [every how many-th level also goes to Z3 (5; 0: none)]
+//
+// Z3 takes about a second per level on average here, so by default every fifth level goes to it
+// (all modes still come round, as 5 and 8 have no common factor).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -68,8 +71,9 @@ void PrintTimes(const char* what, std::vector<double> times)
 
 int main(int argc, char** argv)
 {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);  // figures appear as they are made, even into a file
     const int levels = argc > 1 ? std::atoi(argv[1]) : 1000;
-    const int z3Levels = argc > 2 ? std::atoi(argv[2]) : levels;
+    const int z3Every = argc > 2 ? std::atoi(argv[2]) : 5;
     constexpr uint64_t kSeed = 20261215;
 
     std::vector<rb::GeneratedLevel> generated;
@@ -116,18 +120,23 @@ int main(int argc, char** argv)
         std::printf("\n");
     }
 
-    if (z3Levels <= 0)
+    if (z3Every <= 0)
         return 0;
     std::vector<double> ours;
     std::vector<double> theirs;
     int disagreements = 0;
-    for (int i = 0; i < std::min(z3Levels, levels); ++i) {
+    int gaveUp = 0;
+    for (int i = 0; i < levels; i += z3Every) {
         const rb::GeneratedLevel& g = generated[static_cast<size_t>(i)];
         const Clock::time_point start = Clock::now();
         const rb::Verdict z3 = rb::Z3Verdict(g.level);
         theirs.push_back(Microseconds(Clock::now() - start));
         ours.push_back(all[static_cast<size_t>(i)]);
-        if (z3 != verdicts[static_cast<size_t>(i)]) {
+        if (z3 == rb::Verdict::Unknown) {
+            ++gaveUp;
+            std::printf("Z3 gave up on seed %llu mode %d (Solve: %s)\n", static_cast<unsigned long long>(g.seed),
+                        g.level.record.Mode, Name(verdicts[static_cast<size_t>(i)]));
+        } else if (z3 != verdicts[static_cast<size_t>(i)]) {
             ++disagreements;
             std::printf("DISAGREE seed %llu mode %d: Solve %s, Z3 %s\n", static_cast<unsigned long long>(g.seed),
                         g.level.record.Mode, Name(verdicts[static_cast<size_t>(i)]), Name(z3));
@@ -139,7 +148,7 @@ int main(int argc, char** argv)
     PrintTimes("Z3", theirs);
     std::sort(ours.begin(), ours.end());
     std::sort(theirs.begin(), theirs.end());
-    std::printf("median ratio Z3 / Solve: %.1f; verdicts disagree on %d of %zu levels\n",
-                Percentile(theirs, 50) / std::max(Percentile(ours, 50), 1e-3), disagreements, ours.size());
+    std::printf("median ratio Z3 / Solve: %.0f; verdicts disagree on %d of %zu levels; Z3 gave up (10 s per check) on %d\n",
+                Percentile(theirs, 50) / std::max(Percentile(ours, 50), 1e-3), disagreements, ours.size(), gaveUp);
     return disagreements == 0 ? 0 : 1;
 }

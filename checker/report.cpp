@@ -74,7 +74,13 @@ const char* MirrorText(Piece kind)
 
 std::string FieldText(Field field)
 {
-    return "(" + std::to_string(field.x) + ", " + std::to_string(field.y) + ")";
+    // Appended piece by piece: GCC 12 at -O3 warns (-Wrestrict) on "(" + std::to_string(...).
+    std::string out = "(";
+    out += std::to_string(field.x);
+    out += ", ";
+    out += std::to_string(field.y);
+    out += ")";
+    return out;
 }
 
 namespace {
@@ -94,8 +100,13 @@ std::string CheckJson(const Check& check)
 std::string BeamJson(const Beam& beam)
 {
     std::string at = "null";
-    if (HasEndField(beam))
-        at = "[" + std::to_string(beam.at.x) + ", " + std::to_string(beam.at.y) + "]";
+    if (HasEndField(beam)) {
+        at = "[";
+        at += std::to_string(beam.at.x);
+        at += ", ";
+        at += std::to_string(beam.at.y);
+        at += "]";
+    }
     return std::string("{\"laser\": \"") + LaserName(beam.laser) + "\", \"outcome\": \"" + OutcomeName(beam.outcome) +
            "\", \"at\": " + at + ", \"reflections\": " + std::to_string(beam.reflections) +
            ", \"satisfied\": " + (beam.satisfied ? "true" : "false") + "}";

@@ -28,8 +28,8 @@ echo
 build-bench/bench/bench_actions --benchmark_min_time=1
 
 # The rules library: trace and checks of the largest level, then Solve on generated levels side
-# by side with Z3 (RB_BENCH_LEVELS levels, the first RB_BENCH_Z3_LEVELS of them also through Z3).
+# by side with Z3 (RB_BENCH_LEVELS levels; every RB_BENCH_Z3_EVERY-th of them also through Z3).
 echo
 build-bench/bench/bench_trace_checks --benchmark_min_time=1
 echo
-build-bench/bench/bench_solve "${RB_BENCH_LEVELS:-1000}" "${RB_BENCH_Z3_LEVELS:-1000}"
+build-bench/bench/bench_solve "${RB_BENCH_LEVELS:-1000}" "${RB_BENCH_Z3_EVERY:-5}"
