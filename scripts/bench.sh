@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/setup.sh bench
-cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DRB_EDITOR=ON -DRB_BENCH=ON -DRB_SANITIZE=OFF >/dev/null
+cmake --preset bench >/dev/null
 cmake --build build-bench -j "$(nproc)" --target startup_editor startup_bare bench_ratios bench_actions \
     bench_trace_checks bench_solve
 [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] || export QT_QPA_PLATFORM=offscreen
