@@ -37,16 +37,6 @@ double Percentile(const std::vector<double>& sorted, double p)
     return sorted[std::clamp<size_t>(rank, 1, sorted.size()) - 1];
 }
 
-const char* Name(rb::Verdict v)
-{
-    switch (v) {
-    case rb::Verdict::Unsolvable: return "unsolvable";
-    case rb::Verdict::Unique: return "unique";
-    case rb::Verdict::Several: return "several";
-    case rb::Verdict::Unknown: return "unknown";
-    }
-    return "?";
-}
 
 std::string Time(double us)
 {
@@ -111,12 +101,12 @@ int main(int argc, char** argv)
     std::printf("slowest level: seed %llu\n", static_cast<unsigned long long>(worstSeed));
     std::printf("verdicts:");
     for (const auto& [verdict, count] : mix)
-        std::printf(" %s %d", Name(verdict), count);
+        std::printf(" %s %d", rb::VerdictName(verdict), count);
     std::printf("\n");
     for (const auto& [mode, counts] : mixByMode) {
         std::printf("  mode %d:", mode);
         for (const auto& [verdict, count] : counts)
-            std::printf(" %s %d", Name(verdict), count);
+            std::printf(" %s %d", rb::VerdictName(verdict), count);
         std::printf("\n");
     }
 
@@ -135,11 +125,11 @@ int main(int argc, char** argv)
         if (z3 == rb::Verdict::Unknown) {
             ++gaveUp;
             std::printf("Z3 gave up on seed %llu mode %d (Solve: %s)\n", static_cast<unsigned long long>(g.seed),
-                        g.level.record.Mode, Name(verdicts[static_cast<size_t>(i)]));
+                        g.level.record.Mode, rb::VerdictName(verdicts[static_cast<size_t>(i)]));
         } else if (z3 != verdicts[static_cast<size_t>(i)]) {
             ++disagreements;
             std::printf("DISAGREE seed %llu mode %d: Solve %s, Z3 %s\n", static_cast<unsigned long long>(g.seed),
-                        g.level.record.Mode, Name(verdicts[static_cast<size_t>(i)]), Name(z3));
+                        g.level.record.Mode, rb::VerdictName(verdicts[static_cast<size_t>(i)]), rb::VerdictName(z3));
         }
     }
     std::printf("\nSide by side with Z3 %s (first solution, then one with other touched mirrors):\n",

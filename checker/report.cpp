@@ -56,17 +56,6 @@ const char* OutcomeName(BeamOutcome outcome)
     return "none";
 }
 
-const char* VerdictName(Verdict verdict)
-{
-    switch (verdict) {
-    case Verdict::Unsolvable: return "unsolvable";
-    case Verdict::Unique: return "unique";
-    case Verdict::Several: return "several";
-    case Verdict::Unknown: return "unknown";
-    }
-    return "unknown";
-}
-
 const char* MirrorText(Piece kind)
 {
     return kind == Piece::Backslash ? "\\" : "/";

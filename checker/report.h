@@ -30,7 +30,6 @@ LevelReport MakeLevelReport(const std::string& file, int level, const TMapRecord
 // Names used by both outputs.
 const char* LaserName(LaserColour laser);         // green, red, yellow, blue
 const char* OutcomeName(BeamOutcome outcome);     // leaves, blocked, loops, misses, none
-const char* VerdictName(Verdict verdict);         // unsolvable, unique, several, unknown
 const char* MirrorText(Piece kind);               // "/" or "\"
 
 // One level as a JSON object (one line, no trailing newline).

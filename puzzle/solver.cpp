@@ -542,4 +542,15 @@ SolveResult Solve(const Level& level, const SolveLimits& limits)
     return Search(level, limits).Run();
 }
 
+const char* VerdictName(Verdict verdict)
+{
+    switch (verdict) {
+    case Verdict::Unsolvable: return "unsolvable";
+    case Verdict::Unique: return "unique";
+    case Verdict::Several: return "several";
+    case Verdict::Unknown: return "unknown";
+    }
+    return "unknown";
+}
+
 }  // namespace rb

@@ -40,6 +40,9 @@ struct SolveLimits {
     const std::atomic<bool>* cancel = nullptr;   // when set to true, the search stops (Unknown)
 };
 
+// The verdict's name in reports: unsolvable, unique, several, unknown.
+const char* VerdictName(Verdict verdict);
+
 // Deterministic: the same level always gives the same result.
 SolveResult Solve(const Level& level, const SolveLimits& limits = {});
 

@@ -52,16 +52,6 @@ SectorRule RuleOf(uint64_t seed)
     return static_cast<SectorRule>(seed % 3);
 }
 
-const char* Name(rb::Verdict v)
-{
-    switch (v) {
-    case rb::Verdict::Unsolvable: return "unsolvable";
-    case rb::Verdict::Unique: return "unique";
-    case rb::Verdict::Several: return "several";
-    case rb::Verdict::Unknown: return "unknown";
-    }
-    return "?";
-}
 
 std::string FieldsText(const std::vector<Field>& fields)
 {
@@ -137,11 +127,11 @@ std::string Compare(const rb::Level& level, const rb::SolveResult& got, const re
     const rb::Verdict expected = count == 0 ? rb::Verdict::Unsolvable : count == 1 ? rb::Verdict::Unique
                                                                                    : rb::Verdict::Several;
     if (got.verdict != expected)
-        return std::string("verdict ") + Name(got.verdict) + ", reference " + Name(expected) + " (" +
+        return std::string("verdict ") + rb::VerdictName(got.verdict) + ", reference " + rb::VerdictName(expected) + " (" +
                std::to_string(count) + " solutions)";
     const size_t given = expected == rb::Verdict::Unique ? 1 : expected == rb::Verdict::Several ? 2 : 0;
     if (got.solutions.size() != given)
-        return std::to_string(got.solutions.size()) + " solutions given for a " + Name(expected) + " verdict";
+        return std::to_string(got.solutions.size()) + " solutions given for a " + rb::VerdictName(expected) + " verdict";
     std::vector<reference::Key> keys(given);
     for (size_t i = 0; i < given; ++i) {
         const std::string why = CheckGivenSolution(level, got.solutions[i], &keys[i]);
