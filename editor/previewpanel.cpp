@@ -217,10 +217,15 @@ void PreviewPanel::ShowVerdict(uint64_t generation, const rb::SolveResult& resul
     case rb::Verdict::Unsolvable: text = Tr("Rozwiązanie: brak (poziomu nie da się rozwiązać)."); break;
     case rb::Verdict::Unique: text = Tr("Rozwiązanie: jedyne."); break;
     case rb::Verdict::Several: {
+        // The fields are framed on the board; the words name the first few of them.
+        constexpr size_t kNamed = 6;
         QStringList fields;
-        for (const rb::Field& f : result.differing)
-            fields << FieldText(f);
-        text = Tr("Rozwiązania: kilka; różnią się na polach %1.").arg(fields.join(QStringLiteral(", ")));
+        for (size_t i = 0; i < result.differing.size() && i < kNamed; ++i)
+            fields << FieldText(result.differing[i]);
+        QString named = fields.join(QStringLiteral(", "));
+        if (result.differing.size() > kNamed)
+            named = Tr("%1 i jeszcze %2").arg(named).arg(result.differing.size() - kNamed);
+        text = Tr("Rozwiązania: kilka; różnią się na polach %1.").arg(named);
         break;
     }
     case rb::Verdict::Unknown: text = Tr("Rozwiązanie: nie wiadomo (przekroczono limit szukania)."); break;

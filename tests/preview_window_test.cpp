@@ -197,6 +197,50 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(TextOf(s, "PreviewVerdict").startsWith(
                                      QString::fromUtf8("Rozwiązanie: brak")), 10000);
     }
+
+    // The texts that change with the level fit their places, with four lasers in either language.
+    void textsOfTheLevelFit_data()
+    {
+        QTest::addColumn<bool>("english");
+        QTest::newRow("Polish") << false;
+        QTest::newRow("English") << true;
+    }
+
+    void textsOfTheLevelFit()
+    {
+        QFETCH(bool, english);
+        EditorSession s;
+        s.Open();
+        if (english)
+            s.Click("BLANG");
+        // Four lasers whose beams leave far along the ring, with long numbers; mode 9 shows every
+        // count and limit; the level has many solutions that differ on many fields.
+        s.Do("mode 9; type GBU -2147483648; type RBU 1; type YBU 1; type BBU 1; type LimiLeft 10; type LimiRight 10;"
+             "click RadioGroup1_2;"
+             "click LG_0; type LGX -1; type LGY 7; type LGS 1; type LGXE 8; type LGYE -1234567;"
+             "click LR_0; type LRX 8; type LRY 0; type LRS 3; type LRXE -1; type LRYE 5;"
+             "click LY_0; type LYX 3; type LYY -1; type LYS 2; type LYXE 3; type LYYE 8;"
+             "click LB_0; type LBX 6; type LBY 8; type LBS 4; type LBXE 6; type LBYE -1");
+        s.ShowTab(3);
+        QTRY_VERIFY_WITH_TIMEOUT(s.Find<QPushButton>("BShowSolution")->isEnabled() ||
+                                     !TextOf(s, "PreviewVerdict").endsWith(QStringLiteral("...")),
+                                 10000);
+        SaveScreenshot(s, english ? QStringLiteral("four-lasers-en") : QStringLiteral("four-lasers-pl"));
+        auto fits = [&] {
+            for (const char* name : {"PreviewBeams", "PreviewMirrors", "PreviewSolved", "PreviewVerdict"}) {
+                auto* label = s.Find<QLabel>(name);
+                QVERIFY2(label->heightForWidth(label->width()) <= label->height(),
+                         qPrintable(QStringLiteral("%1 does not fit: %2").arg(QString::fromLatin1(name), label->text())));
+            }
+        };
+        fits();
+        // Mode 1 on the open 8 x 8 board: solutions that differ on many fields.
+        s.Do("mode 1; type LGYE 7; type LGXE -1; type LGX 8; type LGS 3");
+        s.ShowTab(3);
+        QTRY_VERIFY_WITH_TIMEOUT(s.Find<QPushButton>("BShowSolution")->isEnabled(), 10000);
+        SaveScreenshot(s, english ? QStringLiteral("several-en") : QStringLiteral("several-pl"));
+        fits();
+    }
 };
 
 QTEST_MAIN(PreviewWindowTest)

@@ -366,5 +366,9 @@
         <source>Rozwiązanie: nie wiadomo (przekroczono limit szukania).</source>
         <translation>Solution: unknown (the search gave up).</translation>
     </message>
+    <message>
+        <source>%1 i jeszcze %2</source>
+        <translation>%1 and %2 more</translation>
+    </message>
 </context>
 </TS>
