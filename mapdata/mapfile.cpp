@@ -6,7 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <iterator>
 #include <string_view>
 
 #include <fcntl.h>
@@ -36,18 +36,37 @@ private:
     std::string bytes_;
 };
 
-// Writes every byte or returns the error (errno) that stopped it.
-int WriteAll(int fd, std::string_view bytes)
+// Writes every byte or stops at the first error. Returns the error (errno, 0 for none) and
+// how many bytes reached the file.
+struct WriteOutcome {
+    int error = 0;
+    size_t written = 0;
+};
+
+WriteOutcome WriteAll(int fd, std::string_view bytes)
 {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    WriteOutcome outcome;
+    while (outcome.written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + outcome.written, bytes.size() - outcome.written);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
-            return n < 0 ? errno : EIO;
-        bytes.remove_prefix(static_cast<size_t>(n));
+        if (n <= 0) {
+            outcome.error = n < 0 ? errno : EIO;
+            break;
+        }
+        outcome.written += static_cast<size_t>(n);
     }
-    return 0;
+    return outcome;
+}
+
+// Opens for writing without ever waiting: a named pipe with no reader fails at once (ENXIO)
+// instead of hanging the editor. Regular files and devices then behave as usual.
+int OpenForWriting(const std::string& path, int flags)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | flags, 0666);
+    if (fd >= 0)
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
 }
 
 // Size of a regular file; 0 when it is missing or something else (a device, a folder).
@@ -84,16 +103,19 @@ std::string CopyFile(const std::string& from, const std::string& to)
     std::ifstream in(from, std::ios::binary);
     if (!in)
         return std::strerror(errno);
-    std::ostringstream content;
-    content << in.rdbuf();
-    const std::string bytes = content.str();
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad() || bytes.size() != RegularFileSize(from))
+        return std::strerror(EIO);  // a backup that is not the whole level is no backup
 
-    const int fd = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    const int fd = OpenForWriting(to, O_TRUNC);
     if (fd < 0)
         return std::strerror(errno);
-    const int error = WriteAll(fd, bytes);
+    int error = WriteAll(fd, bytes).error;
+    // On the disk before the level's only other copy is emptied.
+    if (error == 0 && ::fsync(fd) != 0 && errno != EINVAL)
+        error = errno;
     if (::close(fd) != 0 && error == 0)
-        return std::strerror(errno);
+        error = errno;
     return error ? std::strerror(error) : std::string();
 }
 
@@ -153,8 +175,9 @@ MapResetResult ResetMapFile(const std::string& path)
         if (!error.empty())
             return {false, error};  // without a backup, emptying would destroy the last saved level
     }
-    if (std::FILE* file = std::fopen(path.c_str(), "wb"))
-        std::fclose(file);
+    const int fd = OpenForWriting(path, O_TRUNC);
+    if (fd >= 0)
+        ::close(fd);
     return {};
 }
 
@@ -162,18 +185,16 @@ MapFileResult WriteMapFile(const TMapRecord& record, const std::string& path)
 {
     const std::string bytes = FormatMapRecord(record);
 
-    std::FILE* file = std::fopen(path.c_str(), "ab");
-    if (!file)
+    const int fd = OpenForWriting(path, O_APPEND);
+    if (fd < 0)
         return {false, std::strerror(errno)};
-    // Unbuffered: the whole record goes to the system in one write, and fwrite's count is
-    // what the file received.
-    std::setvbuf(file, nullptr, _IONBF, 0);
-
-    errno = 0;
-    const size_t written = std::fwrite(bytes.data(), 1, bytes.size(), file);
-    int error = written == bytes.size() ? 0 : (errno ? errno : EIO);
-    if (std::fclose(file) != 0 && error == 0)
-        error = errno ? errno : EIO;
+    // The whole record goes to the system at once; what the file received is counted, so a
+    // write stopped part-way can be cut back.
+    const WriteOutcome outcome = WriteAll(fd, bytes);
+    const size_t written = outcome.written;
+    int error = outcome.error;
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
     if (error == 0)
         return {};
     CutBack(path, std::string_view(bytes).substr(0, written));
@@ -202,7 +223,7 @@ MapFileResult ReplaceMapFile(const TMapRecord& record, const std::string& path)
     }
     int error = ::fchmod(fd, mode) == 0 ? 0 : errno;
     if (error == 0)
-        error = WriteAll(fd, bytes);
+        error = WriteAll(fd, bytes).error;
     if (error == 0 && ::fsync(fd) != 0)
         error = errno;
     if (::close(fd) != 0 && error == 0)

@@ -6,6 +6,7 @@
 #include <optional>
 #include <sstream>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -234,7 +235,8 @@ TEST_F(MapFileOnDisk, DefaultNameIsInTheWorkingDirectory)
 struct BackupCase {
     const char* name;
     std::optional<std::string> mapBefore;
-    std::optional<std::string> backupBefore;  // "<dir>": a folder is in the way; "<full>": a full disk
+    std::optional<std::string> backupBefore;  // "<dir>": a folder is in the way; "<full>": a full disk;
+                                              // "<pipe>": a named pipe nobody reads
     std::string mapAfter;
     std::optional<std::string> backupAfter;
     const char* reason = "";  // why the backup failed; empty when it did not
@@ -253,10 +255,14 @@ TEST_P(ResetBackup, KeepsTheLastSavedLevel)
         fs::create_directory(backup);
     else if (c.backupBefore == "<full>")
         fs::create_symlink("/dev/full", backup);
+    else if (c.backupBefore == "<pipe>")
+        mkfifo(backup.c_str(), 0600);
     else if (c.backupBefore)
         WriteBytes(backup, *c.backupBefore);
 
+    alarm(10);  // a reset that waits on the pipe ends the test instead of hanging it
     const rb::MapResetResult result = rb::ResetMapFile(map);
+    alarm(0);
 
     EXPECT_EQ(result.backedUp, std::string(c.reason).empty());
     EXPECT_EQ(result.backupReason, c.reason);
@@ -265,6 +271,8 @@ TEST_P(ResetBackup, KeepsTheLastSavedLevel)
         EXPECT_TRUE(fs::is_directory(backup));
     } else if (c.backupAfter == "<full>") {
         EXPECT_TRUE(fs::is_symlink(backup));
+    } else if (c.backupAfter == "<pipe>") {
+        EXPECT_TRUE(fs::is_fifo(backup));
     } else if (c.backupAfter) {
         EXPECT_EQ(ReadBytes(backup), *c.backupAfter);
     } else {
@@ -278,7 +286,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ResetBackup, testing::Values(
     BackupCase{"OlderBackupIsReplaced", "A\r\n", "B\r\n", "", "A\r\n"},
     BackupCase{"EmptyMapKeepsOlderBackup", "", "B\r\n", "", "B\r\n"},
     BackupCase{"FolderInTheWayKeepsTheLevel", "A\r\n", "<dir>", "A\r\n", "<dir>", "Is a directory"},
-    BackupCase{"FullDiskKeepsTheLevel", "A\r\n", "<full>", "A\r\n", "<full>", "No space left on device"}),
+    BackupCase{"FullDiskKeepsTheLevel", "A\r\n", "<full>", "A\r\n", "<full>", "No space left on device"},
+    BackupCase{"PipeInTheWayKeepsTheLevel", "A\r\n", "<pipe>", "A\r\n", "<pipe>", "No such device or address"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Runs fn in a child process (for privileges and limits that must not leak into the
@@ -336,6 +345,7 @@ TEST_P(MapFileSave, WritesTheRecordOrSaysWhyAndLeavesTheFileAsItWas)
     const std::string result = InChild([&] {
         if (c.withoutPrivileges && !DropRootPrivileges())
             return std::string("could not drop privileges");
+        alarm(10);  // a save that waits forever ends the child, and the test fails instead of hanging
         if (c.fileSizeLimit) {
             std::signal(SIGXFSZ, SIG_IGN);  // let the write fail with EFBIG instead of a signal
             const rlimit limit{static_cast<rlim_t>(c.fileSizeLimit), static_cast<rlim_t>(c.fileSizeLimit)};
@@ -378,6 +388,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, MapFileSave, testing::Values(
     FailureCase{"WriteStopsPartWay",  // the file may grow by only a few bytes of the record
                 [](const TempDir& d) { WriteBytes(d.File("map.RBM"), kEarlierLevel); },
                 false, static_cast<long>(kEarlierLevel.size()) + 10, "File too large"},
+    FailureCase{"MapIsAPipeNobodyReads",
+                [](const TempDir& d) { mkfifo(d.File("map.RBM").c_str(), 0600); }, false, 0,
+                "No such device or address"},
     FailureCase{"ReplacingWhenThereIsNoFile", [](const TempDir&) {}, false, 0, "saved", true},
     FailureCase{"ReplacingOldLevels",
                 [](const TempDir& d) { WriteBytes(d.File("map.RBM"), kEarlierLevel + kEarlierLevel); }, false, 0,
@@ -394,6 +407,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, MapFileSave, testing::Values(
     FailureCase{"ReplacingStopsPartWay", [](const TempDir& d) { WriteBytes(d.File("map.RBM"), kEarlierLevel); },
                 false, 100, "File too large", true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MapFileOnDisk, ResetNeverWaitsOnAPipeInPlaceOfTheMap)
+{
+    mkfifo(map.c_str(), 0600);
+    alarm(10);
+    const rb::MapResetResult result = rb::ResetMapFile(map);
+    alarm(0);
+    EXPECT_TRUE(result.backedUp);  // nothing to keep: a pipe holds no level
+    EXPECT_TRUE(fs::is_fifo(map));
+    EXPECT_FALSE(fs::exists(backup));
+}
 
 TEST_F(MapFileOnDisk, ResetInAReadOnlyFolderIsSilentAndKeepsTheFile)
 {
