@@ -12,7 +12,7 @@
 
 #include "mapfile.h"
 #include "mapreader.h"
-#include "saved_part.h"
+#include "saved_fields.h"
 #include "tempdir.h"
 
 namespace fs = std::filesystem;

@@ -7,7 +7,7 @@
 
 #include "mapfile.h"
 #include "mapreader.h"
-#include "saved_part.h"
+#include "saved_fields.h"
 #include "tempdir.h"
 
 namespace {

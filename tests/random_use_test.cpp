@@ -9,7 +9,7 @@
 #include "editor_session.h"
 #include "intfield.h"
 #include "mapreader.h"
-#include "saved_part.h"
+#include "saved_fields.h"
 
 namespace {
 
