@@ -73,6 +73,9 @@ int main(int argc, char** argv)
             const bool parseError = read.error.rfind("line ", 0) == 0;
             Print(stderr, "raybench2-check: " + file + ": " + (parseError ? "" : "cannot read: ") + read.error + "\n");
         } else if (read.records.empty()) {
+            // The game and the editor cannot open it either: it is no map file.
+            badInput = true;
+            ++unchecked;
             Print(stderr, "raybench2-check: " + file + ": holds no level (an empty map file)\n");
         }
     }

@@ -33,17 +33,6 @@ LevelReport MakeLevelReport(const std::string& file, int level, const TMapRecord
     return report;
 }
 
-const char* LaserName(LaserColour laser)
-{
-    switch (laser) {
-    case Green: return "green";
-    case Red: return "red";
-    case Yellow: return "yellow";
-    case Blue: return "blue";
-    }
-    return "?";
-}
-
 const char* OutcomeName(BeamOutcome outcome)
 {
     switch (outcome) {
@@ -59,17 +48,6 @@ const char* OutcomeName(BeamOutcome outcome)
 const char* MirrorText(Piece kind)
 {
     return kind == Piece::Backslash ? "\\" : "/";
-}
-
-std::string FieldText(Field field)
-{
-    // Appended piece by piece: GCC 12 at -O3 warns (-Wrestrict) on "(" + std::to_string(...).
-    std::string out = "(";
-    out += std::to_string(field.x);
-    out += ", ";
-    out += std::to_string(field.y);
-    out += ")";
-    return out;
 }
 
 namespace {

@@ -28,7 +28,6 @@ struct LevelReport {
 LevelReport MakeLevelReport(const std::string& file, int level, const TMapRecord& record, SectorRule sectors);
 
 // Names used by both outputs.
-const char* LaserName(LaserColour laser);         // green, red, yellow, blue
 const char* OutcomeName(BeamOutcome outcome);     // leaves, blocked, loops, misses, none
 const char* MirrorText(Piece kind);               // "/" or "\"
 
@@ -39,7 +38,5 @@ std::string LevelsJson(const std::vector<LevelReport>& reports);
 
 // One level as a block of text for people, with a heading naming file and level.
 std::string LevelText(const LevelReport& report);
-// "(3, 4)"
-std::string FieldText(Field field);
 
 }  // namespace rb

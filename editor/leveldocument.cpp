@@ -106,10 +106,15 @@ rb::Level PlayLevel(const LevelState& state, rb::SectorRule sectors)
         for (int field = 0; field < edits::kPerLaser; ++field)
             if (!TryReadText(state.texts[edits::Laser(colour, field)], LaserField(laser, field)))
                 level.unreadableLaser[colour] = laser.Present;
-        TryReadText(state.texts[edits::Bounces(colour)], level.record.Bounces[colour]);
+        // A count the mode asks for and the edit does not give is as bad as a position: the save
+        // would refuse it, so play must not go on with an older value.
+        if (!TryReadText(state.texts[edits::Bounces(colour)], level.record.Bounces[colour]) &&
+            level.record.HasBounces())
+            level.unreadableLaser[colour] = laser.Present;
     }
-    TryReadText(state.texts[edits::kMirrorsSlash], level.record.MirrorsSlash);
-    TryReadText(state.texts[edits::kMirrorsBackslash], level.record.MirrorsBackslash);
+    const bool slash = TryReadText(state.texts[edits::kMirrorsSlash], level.record.MirrorsSlash);
+    const bool backslash = TryReadText(state.texts[edits::kMirrorsBackslash], level.record.MirrorsBackslash);
+    level.unreadableLimits = level.record.HasMirrorLimits() && !(slash && backslash);
     return level;
 }
 

@@ -276,7 +276,9 @@ void TForm1::dropEvent(QDropEvent* event)
     if (path.isEmpty())
         return;
     event->acceptProposedAction();
-    OpenMapFile(path);
+    // After the drop has returned: the program the file came from waits for it, and opening may
+    // ask which level or show an error.
+    QMetaObject::invokeMethod(this, [this, path] { OpenMapFile(path); }, Qt::QueuedConnection);
 }
 
 void TForm1::UndoClick()

@@ -19,9 +19,9 @@ QString Tr(const char* text)
     return QCoreApplication::translate("PreviewPanel", text);
 }
 
-QString FieldText(rb::Field f)
+QString ShownField(rb::Field f)
 {
-    return QStringLiteral("(%1, %2)").arg(f.x).arg(f.y);
+    return QString::fromStdString(rb::FieldText(f));
 }
 
 rb::Piece NextMirror(rb::Piece piece, Qt::MouseButton button)
@@ -59,7 +59,9 @@ void PreviewPanel::SetEnglish(bool english)
     if (stale_)
         return;  // shown in the new language when the tab is next shown
     Refresh();
-    if (!solving_)
+    if (solving_)
+        ui_.verdict->setText(Tr("Szukam rozwiązań..."));
+    else
         ShowVerdict(generation_, result_);
 }
 
@@ -134,9 +136,9 @@ QString PreviewPanel::BeamLine(const rb::Beam& beam) const
                                          QT_TRANSLATE_NOOP("PreviewPanel", "Niebieski")};
     QString where;
     switch (beam.outcome) {
-    case rb::BeamOutcome::Leaves: where = Tr("wychodzi %1").arg(FieldText(beam.at)); break;
-    case rb::BeamOutcome::Blocked: where = Tr("blok %1").arg(FieldText(beam.at)); break;
-    case rb::BeamOutcome::Loops: where = Tr("pętla %1").arg(FieldText(beam.at)); break;
+    case rb::BeamOutcome::Leaves: where = Tr("wychodzi %1").arg(ShownField(beam.at)); break;
+    case rb::BeamOutcome::Blocked: where = Tr("blok %1").arg(ShownField(beam.at)); break;
+    case rb::BeamOutcome::Loops: where = Tr("pętla %1").arg(ShownField(beam.at)); break;
     case rb::BeamOutcome::Misses: where = Tr("omija planszę"); break;
     case rb::BeamOutcome::None: where = Tr("brak promienia"); break;
     }
@@ -221,7 +223,7 @@ void PreviewPanel::ShowVerdict(uint64_t generation, const rb::SolveResult& resul
         constexpr size_t kNamed = 6;
         QStringList fields;
         for (size_t i = 0; i < result.differing.size() && i < kNamed; ++i)
-            fields << FieldText(result.differing[i]);
+            fields << ShownField(result.differing[i]);
         QString named = fields.join(QStringLiteral(", "));
         if (result.differing.size() > kNamed)
             named = Tr("%1 i jeszcze %2").arg(named).arg(result.differing.size() - kNamed);

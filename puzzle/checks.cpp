@@ -16,18 +16,8 @@ const char* const kLaserPl[kLaserCount] = {"Zielony", "Czerwony", "Żółty", "N
 const char* const kLaserPlLower[kLaserCount] = {"zielony", "czerwony", "żółty", "niebieski"};
 const char* const kLaserPlGenitive[kLaserCount] = {"zielonego", "czerwonego", "żółtego", "niebieskiego"};
 const char* const kLaserEn[kLaserCount] = {"Green", "Red", "Yellow", "Blue"};
-const char* const kLaserEnLower[kLaserCount] = {"green", "red", "yellow", "blue"};
 
-std::string Text(Field f)
-{
-    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) about "(" + std::string at -O3.
-    std::string text = "(";
-    text += std::to_string(f.x);
-    text += ", ";
-    text += std::to_string(f.y);
-    text += ')';
-    return text;
-}
+std::string Text(Field f) { return FieldText(f); }
 std::string Text(int64_t n) { return std::to_string(n); }
 
 Field LaserField(const TLaserRecord& l) { return {l.X, l.Y}; }
@@ -89,6 +79,8 @@ void LaserErrors(const Level& level, CheckList& out)
         if (present(c) && level.unreadableLaser[c])
             out.Error("laser-not-a-number", std::string(kLaserPl[c]) + " laser: jedna z wartości nie jest liczbą.",
                       std::string(kLaserEn[c]) + " laser: one of its values is not a number.");
+    if (r.HasMirrorLimits() && level.unreadableLimits)
+        out.Error("limit-not-a-number", "Limit luster nie jest liczbą.", "A mirror limit is not a number.");
 
     if (r.HasBounces())
         for (int c = 0; c < kLaserCount; ++c) {
@@ -163,7 +155,7 @@ void LaserWarnings(const TMapRecord& r, CheckList& out)
                 out.Warning("lasers-share-field",
                             std::string(kLaserPl[e]) + " i " + kLaserPlLower[c] + " laser stoją na jednym polu " +
                                 Text(LaserField(r.Lasers[c])) + ".",
-                            std::string(kLaserEn[e]) + " and " + kLaserEnLower[c] + " lasers stand on one field " +
+                            std::string(kLaserEn[e]) + " and " + LaserName(static_cast<LaserColour>(c)) + " lasers stand on one field " +
                                 Text(LaserField(r.Lasers[c])) + ".");
                 break;
             }
@@ -207,7 +199,7 @@ void ObjectWarnings(const TMapRecord& r, CheckList& out)
                 out.Warning("object-on-laser",
                             "Obiekt nr " + Text(i + 1) + " stoi na polu " + kLaserPlGenitive[c] + " lasera " +
                                 Text(field(i)) + ".",
-                            "Object " + Text(i + 1) + " stands on the " + kLaserEnLower[c] + " laser's field " +
+                            "Object " + Text(i + 1) + " stands on the " + LaserName(static_cast<LaserColour>(c)) + " laser's field " +
                                 Text(field(i)) + ".");
                 break;
             }

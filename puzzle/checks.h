@@ -19,8 +19,8 @@ struct Check {
 };
 
 // Every check that applies to the level, errors first, each group in a fixed order.
-// Error codes:   no-laser, bad-direction, beam-misses, laser-not-a-number, parity,
-//                negative-value, not-a-mode.
+// Error codes:   no-laser, bad-direction, beam-misses, laser-not-a-number, limit-not-a-number,
+//                parity, negative-value, not-a-mode.
 // Warning codes: laser-off-ring, exit-off-ring, exit-on-laser, lasers-share-field,
 //                object-bad-type, object-off-board, object-on-laser, objects-share-field,
 //                objects-not-saved, field-without-sector, sector-without-free-field.

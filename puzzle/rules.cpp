@@ -172,11 +172,29 @@ PlayState Play(const Level& level, const std::vector<PlacedMirror>& placed)
                 state.backslashUsed += pieces[x][y] == Piece::Backslash;
             }
     if (record.HasMirrorLimits())
-        state.limitsKept = state.slashUsed <= record.MirrorsSlash && state.backslashUsed <= record.MirrorsBackslash;
+        state.limitsKept = !level.unreadableLimits && state.slashUsed <= record.MirrorsSlash &&
+                           state.backslashUsed <= record.MirrorsBackslash;
     state.sectorsKept = SectorsKept(record, level.sectors, pieces, start.side);
     state.solved = state.limitsKept && state.sectorsKept &&
                    std::all_of(state.beams.begin(), state.beams.end(), [](const Beam& b) { return b.satisfied; });
     return state;
+}
+
+std::string FieldText(Field field)
+{
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) about "(" + std::string at -O3.
+    std::string text = "(";
+    text += std::to_string(field.x);
+    text += ", ";
+    text += std::to_string(field.y);
+    text += ')';
+    return text;
+}
+
+const char* LaserName(LaserColour laser)
+{
+    static const char* const kNames[kLaserCount] = {"green", "red", "yellow", "blue"};
+    return laser >= 0 && laser < kLaserCount ? kNames[laser] : "?";
 }
 
 }  // namespace rb

@@ -37,6 +37,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "maprecord.h"
@@ -67,11 +68,14 @@ struct PlacedMirror {
 };
 
 // A level as play sees it: the record, the chosen sector rule, and which present lasers have an
-// edit whose text is not a number (such a laser fires no beam; the checks report it).
+// edit (or, in the modes with counts, a reflection count) whose text is not a number (such a
+// laser fires no beam; the checks report it).
 struct Level {
     TMapRecord record;
     SectorRule sectors = SectorRule::None;
     std::array<bool, kLaserCount> unreadableLaser{};
+    // A mirror limit's edit holds no number: in the modes with limits no placement keeps them.
+    bool unreadableLimits = false;
 };
 
 // One step of a beam: the field it reaches and the direction (1 to 4) it has on arriving there.
@@ -103,6 +107,12 @@ struct StartBoard {
 };
 
 StartBoard MakeStartBoard(const TMapRecord& record);
+
+// A field as reports and messages write it: "(x, y)".
+std::string FieldText(Field field);
+
+// A laser's colour in English, lower case: green, red, yellow, blue.
+const char* LaserName(LaserColour laser);
 
 // The beams of every present laser, in colour order, with the given placed mirrors on the
 // start board. Mirrors on fields that are not free, and pieces other than '/' and '\', are

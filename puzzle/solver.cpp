@@ -539,6 +539,8 @@ void Search::Leaf()
 
 SolveResult Solve(const Level& level, const SolveLimits& limits)
 {
+    if (level.unreadableLimits && level.record.HasMirrorLimits())
+        return {Verdict::Unsolvable, {}, {}, 0};  // limits that are not numbers are kept by nothing
     return Search(level, limits).Run();
 }
 

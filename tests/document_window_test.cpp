@@ -223,7 +223,7 @@ private slots:
         QVERIFY(enter.isAccepted());
         QDropEvent drop(QPointF(300, 200), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(s.form.get(), &drop);
-        QCOMPARE(s.Find<QComboBox>("ComboBox1")->currentIndex(), 6);
+        QTRY_COMPARE(s.Find<QComboBox>("ComboBox1")->currentIndex(), 6);
         QVERIFY(s.Find<QRadioButton>("LY_0")->isChecked());
         s.Click("BSave");
         QCOMPARE(s.MapFile(), Bytes(Level(3, 6, 0b0100, 0)));

@@ -191,6 +191,16 @@ private slots:
         QCOMPARE(level.unreadableLaser[rb::Blue], true);
         QCOMPARE(level.unreadableLaser[rb::Red], false);  // absent: its empty edits mean nothing
         QCOMPARE(level.sectors, rb::SectorRule::AtMostOne);
+        QCOMPARE(level.unreadableLimits, true);  // mode 7 asks for the '/' limit, which is "?"
+
+        // A count the mode asks for that is not a number makes its laser unreadable too.
+        Run(document, "text LBX 1; text LBY 1; text LBS 1; text LBXE 1; text LBYE 1; text BBU ?; text LimiLeft 2;"
+                      "text LimiRight 0");
+        const rb::Level counted = PlayLevel(document.State(), rb::SectorRule::None);
+        QCOMPARE(counted.unreadableLaser[rb::Blue], true);
+        QCOMPARE(counted.unreadableLimits, false);
+        Run(document, "mode 6");  // no counts in this mode: the laser is fine
+        QCOMPARE(PlayLevel(document.State(), rb::SectorRule::None).unreadableLaser[rb::Blue], false);
     }
 };
 

@@ -133,6 +133,10 @@ private slots:
         QTest::newRow("direction 5") << "mode 1;" + kGreenLevel + "; type LGS 5" << QStringList({"bad-direction"});
         QTest::newRow("edit without a number") << "mode 1;" + kGreenLevel + "; type LGXE e"
                                                << QStringList({"laser-not-a-number"});
+        QTest::newRow("count without a number") << "mode 2; type GBU x;" + kGreenLevel
+                                                << QStringList({"laser-not-a-number"});
+        QTest::newRow("limit without a number") << "mode 6; type LimiLeft 1;" + kGreenLevel
+                                                << QStringList({"limit-not-a-number"});
         QTest::newRow("odd count where only even works") << "mode 2; type GBU 2;" + kGreenLevel << QStringList({"parity"});
         QTest::newRow("clean") << "mode 2; type GBU 1;" + kGreenLevel << QStringList();
     }

@@ -181,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
                     StatusCase{"unsolvable", {Unsolvable()}, 1}, StatusCase{"several", {Several()}, 1},
                     StatusCase{"error_check_although_unique", {NoLaser()}, 1},
                     StatusCase{"one_bad_level_among_good", {Unique(), Several(), Unique()}, 1},
-                    StatusCase{"empty_file", {}, 0}),
+                    StatusCase{"empty_file", {}, 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------------------------

@@ -55,6 +55,11 @@ const CheckCase kCases[] = {
     {"laser not a number",
      Edit(MakeLevel(kEmpty4, 2, {{-1, 1, 1, 1, 4, 2}}), [](Level& l) { l.unreadableLaser[0] = true; }),
      {"laser-not-a-number"}, "Zielony", "Green"},
+    {"limit not a number",
+     Edit(MakeLevel(kEmpty4, 6, {{-1, 1, 1, 4, 1}}), [](Level& l) { l.unreadableLimits = true; }),
+     {"limit-not-a-number"}, "Limit luster", "mirror limit"},
+    {"limit not a number, mode without limits",
+     Edit(MakeLevel(kEmpty4, 1, {{-1, 1, 1, 4, 1}}), [](Level& l) { l.unreadableLimits = true; }), {}, "", ""},
     {"parity: same axis, odd count", MakeLevel(kEmpty4, 2, {{-1, 1, 1, 4, 3, 1}}), {"parity"},
      "parzystej liczby odbić, a jest 1", "even number of reflections, not 1"},
     {"parity: other axis, even count", MakeLevel(kEmpty4, 7, {{-1, 1, 1, 2, -1, 2}}), {"parity"},
@@ -134,7 +139,7 @@ TEST_P(Checks, NameEachSlipOnce)
     for (const Check& k : checks) {
         SCOPED_TRACE(k.code);
         const bool error = k.code == "no-laser" || k.code == "bad-direction" || k.code == "beam-misses" ||
-                           k.code == "laser-not-a-number" || k.code == "parity" || k.code == "negative-value" ||
+                           k.code == "laser-not-a-number" || k.code == "limit-not-a-number" || k.code == "parity" || k.code == "negative-value" ||
                            k.code == "not-a-mode";
         EXPECT_EQ(k.severity, error ? Severity::Error : Severity::Warning);
         EXPECT_FALSE(k.messagePl.empty());
