@@ -40,6 +40,7 @@ public:
     void OpenMapFile(const QString& path);
 
     LevelDocument& Document() { return document_; }
+    PreviewPanel& Preview() { return *preview_; }
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;

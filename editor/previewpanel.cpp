@@ -32,7 +32,18 @@ rb::Piece NextMirror(rb::Piece piece, Qt::MouseButton button)
     return kCycle[(at + (button == Qt::RightButton ? 2 : 1)) % 3];
 }
 
+PreviewPanel::SolveFunction& CurrentSolve()
+{
+    static PreviewPanel::SolveFunction solve;
+    return solve;
+}
+
 }  // namespace
+
+void PreviewPanel::SetSolveFunction(SolveFunction solve)
+{
+    CurrentSolve() = std::move(solve);
+}
 
 PreviewPanel::PreviewPanel(const Controls& controls, LevelDocument& document, QObject* parent)
     : QObject(parent), ui_(controls), document_(document)
@@ -195,10 +206,11 @@ void PreviewPanel::StartSolving()
     ui_.showSolution->setEnabled(false);
 
     QPointer<PreviewPanel> panel(this);
-    solverThread_.start([panel, generation, level = level_, cancel = cancel_] {
+    SolveFunction solve = CurrentSolve() ? CurrentSolve() : SolveFunction(&rb::Solve);
+    solverThread_.start([panel, generation, level = level_, cancel = cancel_, solve = std::move(solve)] {
         rb::SolveLimits limits;
         limits.cancel = cancel.get();
-        rb::SolveResult result = rb::Solve(level, limits);
+        rb::SolveResult result = solve(level, limits);
         if (*cancel)
             return;
         QMetaObject::invokeMethod(QCoreApplication::instance(), [panel, generation, result = std::move(result)] {

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QThreadPool>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -44,6 +45,11 @@ public:
     void SetShown(bool shown);
 
     const std::vector<rb::PlacedMirror>& TrialMirrors() const { return trial_; }
+
+    // How verdicts are found: rb::Solve, unless a test puts in a search it can hold and release.
+    // It runs on the panel's own thread.
+    using SolveFunction = std::function<rb::SolveResult(const rb::Level&, const rb::SolveLimits&)>;
+    static void SetSolveFunction(SolveFunction solve);  // empty: rb::Solve again
 
 signals:
     // A verdict for the level as it is now has been shown.

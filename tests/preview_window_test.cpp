@@ -6,7 +6,12 @@
 #include <QListWidget>
 
 #include "editor_session.h"
+#include "previewpanel.h"
 #include "previewview.h"
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -200,6 +205,49 @@ private slots:
         s.ShowTab(3);
         QTRY_VERIFY_WITH_TIMEOUT(TextOf(s, "PreviewVerdict").startsWith(
                                      QString::fromUtf8("Rozwiązanie: brak")), 10000);
+    }
+
+    // The search runs beside the window: while it goes on the user types, the newer level cancels
+    // it, and its answer, now about a level that is gone, is never shown.
+    void newerLevelCancelsTheSearchAndDropsItsAnswer()
+    {
+        std::atomic<int> searches{0};
+        std::atomic<bool> firstCancelled{false};
+        PreviewPanel::SetSolveFunction([&](const rb::Level& level, const rb::SolveLimits& limits) {
+            if (++searches == 1) {
+                for (int i = 0; i < 1000 && !limits.cancel->load(); ++i)  // held until cancelled, 10 s at most
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                firstCancelled = limits.cancel->load();
+                rb::SolveResult stale;  // an answer that would be wrong for the newer level
+                stale.verdict = rb::Verdict::Unique;
+                stale.solutions = {rb::Solution{}};
+                return stale;
+            }
+            return rb::Solve(level, limits);
+        });
+        {
+            EditorSession s;
+            s.Open();
+            QStringList shown;  // every verdict the tab showed
+            connect(&s.form->Preview(), &PreviewPanel::verdictShown, this,
+                    [&] { shown << TextOf(s, "PreviewVerdict"); });
+            s.Do("mode 1;" + kGreenLevel);
+            s.ShowTab(3);
+            QCOMPARE(TextOf(s, "PreviewVerdict"), QString::fromUtf8("Szukam rozwiązań..."));
+
+            // The window answers while the first search is held.
+            auto* direction = s.Find<QLineEdit>("LGS");
+            QTest::keyClick(direction, Qt::Key_Backspace);
+            QTest::keyClick(direction, Qt::Key_3);  // fires away from the board now: no solution
+            QCOMPARE(s.form->Document().State().texts[edits::Laser(rb::Green, edits::kDirection)], QStringLiteral("3"));
+            QTRY_VERIFY_WITH_TIMEOUT(firstCancelled.load(), 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(TextOf(s, "PreviewVerdict"),
+                                      QString::fromUtf8("Rozwiązanie: brak (poziomu nie da się rozwiązać)."), 10000);
+            QCOMPARE(shown, QStringList({QString::fromUtf8("Rozwiązanie: brak (poziomu nie da się rozwiązać).")}));
+            QVERIFY(!s.Find<QPushButton>("BShowSolution")->isEnabled());
+            QVERIFY(searches >= 2);
+        }
+        PreviewPanel::SetSolveFunction({});
     }
 
     // The texts that change with the level fit their places, with four lasers in either language.
