@@ -19,21 +19,53 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Appends lines to one string; a record is formatted whole before anything is written.
+// Appends lines to one string; a record is formatted whole before anything is written. Lines are
+// gathered in a small chunk and handed to the string a chunk at a time: appending number by
+// number made the save several times slower than the write itself.
 class LineWriter {
 public:
+    LineWriter() { bytes_.reserve(512); }  // a hint: most records fit, a larger one grows
     void Number(int32_t value)
     {
-        char digits[11];  // "-2147483648"
-        const char* end = std::to_chars(std::begin(digits), std::end(digits), value).ptr;
-        bytes_.append(digits, static_cast<size_t>(end - digits));
-        Empty();
+        MakeRoom();
+        used_ = static_cast<size_t>(std::to_chars(chunk_ + used_, chunk_ + sizeof chunk_, value).ptr - chunk_);
+        EndLine();
     }
-    void Empty() { bytes_ += "\r\n"; }
-    std::string Take() { return std::move(bytes_); }
+    void Empty()
+    {
+        MakeRoom();
+        EndLine();
+    }
+    std::string Take()
+    {
+        Flush();
+        return std::move(bytes_);
+    }
 
 private:
+    static constexpr size_t kLongestLine = 13;  // "-2147483648" and CR LF
+
+    void MakeRoom()
+    {
+        if (used_ > sizeof chunk_ - kLongestLine)
+            Flush();
+    }
+    void EndLine()
+    {
+        if (used_ > sizeof chunk_ - 2)  // never, after MakeRoom; it tells the compiler so
+            Flush();
+        chunk_[used_++] = '\r';
+        chunk_[used_++] = '\n';
+    }
+    void Flush()
+    {
+        bytes_.append(chunk_, used_);
+        used_ = 0;
+    }
+
     std::string bytes_;
+    char chunk_[256];
+    size_t used_ = 0;
 };
 
 // Writes every byte or stops at the first error. Returns the error (errno, 0 for none) and
@@ -60,13 +92,11 @@ WriteOutcome WriteAll(int fd, std::string_view bytes)
 }
 
 // Opens for writing without ever waiting: a named pipe with no reader fails at once (ENXIO)
-// instead of hanging the editor. Regular files and devices then behave as usual.
+// instead of hanging the editor. On regular files and devices the flag changes nothing; a pipe
+// that is read but full reports EAGAIN rather than blocking.
 int OpenForWriting(const std::string& path, int flags)
 {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | flags, 0666);
-    if (fd >= 0)
-        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    return fd;
+    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | flags, 0666);
 }
 
 // Size of a regular file; 0 when it is missing or something else (a device, a folder).
