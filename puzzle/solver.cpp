@@ -160,7 +160,7 @@ bool Search::Prepare()
         Target& t = targets_[targetCount_++];
         t.exit = {l.ExitX, l.ExitY};
         t.exitDirection = LeavingDirection(t.exit, side_);
-        t.count = record_.Bounces[c];
+        t.count = counts_ ? record_.Bounces[c] : 0;  // a count the mode ignores may be anything
         if (t.exitDirection == 0 || (counts_ && t.count < 0))
             return false;
         t.start.d = l.Direction;

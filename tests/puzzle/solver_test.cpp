@@ -270,6 +270,24 @@ TEST(Solver, DecidesALevelWhoseColourOrderSearchesBadly)
     ExpectConsistent(level, result);
 }
 
+// A reflection count the mode does not ask for is whatever the record last held; it must change
+// nothing, and no arithmetic on it may overflow (the sanitizer build catches that).
+TEST(Solver, CountsTheModeIgnoresChangeNothing)
+{
+    for (int32_t mode : {1, 3, 6, 8})
+        for (int32_t count : {INT32_MIN, -1, 7, INT32_MAX}) {
+            SCOPED_TRACE(testing::Message() << "mode " << mode << ", count " << count);
+            const Level plain = MakeLevel(kEmpty4, mode, {{-1, 1, 1, 1, 4, 0}, {4, 2, 3, -1, 0, 0}});
+            Level odd = plain;
+            for (int32_t& bounces : odd.record.Bounces)
+                bounces = count;
+            const SolveResult expected = Solve(plain);
+            const SolveResult got = Solve(odd);
+            EXPECT_EQ(got.verdict, expected.verdict);
+            EXPECT_EQ(got.solutions, expected.solutions);
+        }
+}
+
 TEST(Solver, StopsWithUnknown)
 {
     struct Case {
