@@ -62,21 +62,6 @@ struct OpenAnswer {
     int asked = 0;
 };
 
-// Runs answer on the level question once it is shown (the dialog is modal).
-void WhenLevelAsked(std::function<void(QInputDialog*)> answer)
-{
-    QTimer::singleShot(0, [answer] {
-        for (int tries = 0; tries < 200; ++tries) {
-            if (auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget())) {
-                answer(dialog);
-                return;
-            }
-            QTest::qWait(10);
-        }
-        qWarning("the level question never came");
-    });
-}
-
 }  // namespace
 
 class DocumentWindowTest : public QObject {

@@ -3,10 +3,14 @@
 #pragma once
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QInputDialog>
+#include <QTimer>
+#include <functional>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -70,6 +74,21 @@ inline void QuietenOffscreenPlatform()
             if (!message.startsWith("This plugin does not support"))
                 next(type, context, message);
         });
+}
+
+// Answers the level question (a modal dialog) once it is shown, from the event loop it runs.
+inline void WhenLevelAsked(std::function<void(QInputDialog*)> answer)
+{
+    QTimer::singleShot(0, [answer] {
+        for (int tries = 0; tries < 200; ++tries) {
+            if (auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget())) {
+                answer(dialog);
+                return;
+            }
+            QTest::qWait(10);
+        }
+        qWarning("the level question never came");
+    });
 }
 
 class EditorSession {

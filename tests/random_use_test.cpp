@@ -331,12 +331,7 @@ public:
             // with Return, which takes the last.
             WriteFile(s_.File("copy.RBM"), s_.MapFile());
             if (model_.saved.size() > 1)
-                QTimer::singleShot(0, [] {
-                    for (int tries = 0; tries < 200 && !QApplication::activeModalWidget(); ++tries)
-                        QTest::qWait(5);
-                    if (QWidget* question = QApplication::activeModalWidget())
-                        QTest::keyClick(question, Qt::Key_Return);
-                });
+                WhenLevelAsked([](QInputDialog* question) { QTest::keyClick(question, Qt::Key_Return); });
             s_.form->OpenMapFile(s_.File("copy.RBM"));
             model_.Open(model_.saved.back());
             return "open";
