@@ -52,21 +52,22 @@ SectorRule RuleOf(uint64_t seed)
     return static_cast<SectorRule>(seed % 3);
 }
 
-
 std::string FieldsText(const std::vector<Field>& fields)
 {
     std::string out;
     for (const Field f : fields)
-        out += "(" + std::to_string(f.x) + "," + std::to_string(f.y) + ")";
+        out += rb::FieldText(f);
     return out;
 }
 
 std::string SolutionText(const rb::Solution& s)
 {
     std::string out;
-    for (const rb::SolutionMirror& m : s)
-        out += (m.mirror.kind == Piece::Slash ? "/" : m.mirror.kind == Piece::Backslash ? "\\" : "?") +
-               FieldsText({m.mirror.field}) + (m.idle ? "idle " : " ");
+    for (const rb::SolutionMirror& m : s) {
+        out += m.mirror.kind == Piece::Slash ? "/" : m.mirror.kind == Piece::Backslash ? "\\" : "?";
+        out += rb::FieldText(m.mirror.field);
+        out += m.idle ? "idle " : " ";
+    }
     return out;
 }
 
