@@ -62,11 +62,6 @@ int32_t& LaserField(rb::TLaserRecord& laser, int field)
     }
 }
 
-QString Decimal(int32_t value)
-{
-    return QString::number(value);
-}
-
 }  // namespace
 
 LevelState::LevelState()
@@ -185,14 +180,14 @@ void LevelDocument::Open(const rb::TMapRecord& record)
         if (!laser.Present)
             continue;  // an absent laser's edits stay empty
         for (int field = 0; field < edits::kPerLaser; ++field)
-            after.texts[edits::Laser(colour, field)] = Decimal(LaserField(laser, field));
+            after.texts[edits::Laser(colour, field)] = QString::number(LaserField(laser, field));
     }
     if (record.HasBounces())
         for (int colour = 0; colour < rb::kLaserCount; ++colour)
-            after.texts[edits::Bounces(colour)] = Decimal(record.Bounces[colour]);
+            after.texts[edits::Bounces(colour)] = QString::number(record.Bounces[colour]);
     if (record.HasMirrorLimits()) {
-        after.texts[edits::kMirrorsSlash] = Decimal(record.MirrorsSlash);
-        after.texts[edits::kMirrorsBackslash] = Decimal(record.MirrorsBackslash);
+        after.texts[edits::kMirrorsSlash] = QString::number(record.MirrorsSlash);
+        after.texts[edits::kMirrorsBackslash] = QString::number(record.MirrorsBackslash);
     }
     after.panelsMode = ModeSetsPanels(record.Mode) ? record.Mode : 0;
     after.modeItem = record.Mode;

@@ -30,7 +30,7 @@ QString DraggedFile(const QMimeData* mime)
 }  // namespace
 
 TForm1::TForm1(const QImage& tile, const QString& mapPath, QWidget* parent)
-    : QWidget(parent), ui(std::make_unique<Ui::TForm1>()), mapPath_(mapPath), TileImage(tile)
+    : QWidget(parent), ui(std::make_unique<Ui::TForm1>()), mapPath_(mapPath)
 {
     ui->setupUi(this);
     move(192, 114);
@@ -42,7 +42,7 @@ TForm1::TForm1(const QImage& tile, const QString& mapPath, QWidget* parent)
     }
     MarkLabelsUnfitted();
     TabControl1Change();
-    ui->I->SetTile(TileImage);
+    ui->I->SetTile(tile);  // the board view keeps the picture of a field for the whole run
 
     sizeGroup_ = new RadioGroup(ui->RadioGroup1);
     QGroupBox* const boxes[] = {ui->LG, ui->LR, ui->LY, ui->LB};

@@ -1,7 +1,6 @@
 // The editor's only window: map, lasers, options and preview tabs, a view of one level document.
 #pragma once
 
-#include <QImage>
 #include <QSet>
 #include <QString>
 #include <QWidget>
@@ -14,6 +13,7 @@
 namespace Ui {
 class TForm1;
 }
+class QImage;
 class QLineEdit;
 class QTranslator;
 class RadioGroup;
@@ -88,5 +88,4 @@ private:
     bool showing_ = false;  // the controls are being set from the document, not by the user
     int32_t CurrentSector = 1;
     int32_t Language = 1;  // 1 Polish, 2 English
-    QImage TileImage;
 };

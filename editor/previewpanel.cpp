@@ -69,6 +69,7 @@ void PreviewPanel::SetEnglish(bool english)
     english_ = english;
     if (stale_)
         return;  // shown in the new language when the tab is next shown
+    ShowChecks();
     Refresh();
     if (solving_)
         ui_.verdict->setText(Tr("Szukam rozwiązań..."));
@@ -103,8 +104,22 @@ void PreviewPanel::LevelChanged()
     const rb::StartBoard board = rb::MakeStartBoard(level_.record);
     std::erase_if(trial_, [&](const rb::PlacedMirror& m) { return !board.Free(m.field); });
     marked_.clear();
+    ShowChecks();
     Refresh();
     StartSolving();
+}
+
+void PreviewPanel::ShowChecks()
+{
+    // The checks are the level's: trial mirrors and verdicts change none of them.
+    ui_.checks->clear();
+    for (const rb::Check& check : rb::CheckLevel(level_)) {
+        const bool error = check.severity == rb::Severity::Error;
+        const QString message = QString::fromStdString(english_ ? check.messageEn : check.messagePl);
+        auto* item = new QListWidgetItem((error ? Tr("Błąd: %1") : Tr("Uwaga: %1")).arg(message), ui_.checks);
+        item->setForeground(error ? QColor(0xb0, 0x00, 0x20) : QColor(0x80, 0x50, 0x00));
+        item->setData(Qt::UserRole, QString::fromStdString(check.code));
+    }
 }
 
 void PreviewPanel::Refresh()
@@ -116,15 +131,6 @@ void PreviewPanel::Refresh()
     for (const rb::Beam& beam : play.beams)
         lines << BeamLine(beam);
     ui_.beams->setText(lines.join(u'\n'));
-
-    ui_.checks->clear();
-    for (const rb::Check& check : rb::CheckLevel(level_)) {
-        const bool error = check.severity == rb::Severity::Error;
-        const QString message = QString::fromStdString(english_ ? check.messageEn : check.messagePl);
-        auto* item = new QListWidgetItem((error ? Tr("Błąd: %1") : Tr("Uwaga: %1")).arg(message), ui_.checks);
-        item->setForeground(error ? QColor(0xb0, 0x00, 0x20) : QColor(0x80, 0x50, 0x00));
-        item->setData(Qt::UserRole, QString::fromStdString(check.code));
-    }
 
     const rb::TMapRecord& record = level_.record;
     if (record.HasMirrorLimits())

@@ -44,8 +44,6 @@ public:
     // start-up and typing elsewhere cost nothing; shown, it catches up at once.
     void SetShown(bool shown);
 
-    const std::vector<rb::PlacedMirror>& TrialMirrors() const { return trial_; }
-
     // How verdicts are found: rb::Solve, unless a test puts in a search it can hold and release.
     // It runs on the panel's own thread.
     using SolveFunction = std::function<rb::SolveResult(const rb::Level&, const rb::SolveLimits&)>;
@@ -57,6 +55,7 @@ signals:
 
 private:
     void LevelChanged();  // a new level: its verdict is looked for anew
+    void ShowChecks();    // lists what is probably wrong with the level
     void Refresh();       // shows the state of play with the trial mirrors
     void FieldPressed(int x, int y, Qt::MouseButton button);
     void ClearClick();
