@@ -1,0 +1,19 @@
+#include "fileerror.h"
+
+#include <cstring>
+
+namespace rb {
+
+std::string EnglishText(const FileError& error)
+{
+    switch (error.problem) {
+    case FileProblem::None: return std::string();
+    case FileProblem::System: return std::strerror(error.sysErrno);
+    case FileProblem::NotRegularFile: return "not a regular file";
+    case FileProblem::TooLarge: return "the file is larger than any map file";
+    case FileProblem::Incomplete: return std::strerror(EIO);
+    }
+    return std::string();
+}
+
+}  // namespace rb
