@@ -1,5 +1,6 @@
 #include "fileerror.h"
 
+#include <cerrno>
 #include <cstring>
 
 namespace rb {
