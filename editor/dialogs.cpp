@@ -4,6 +4,8 @@
 #include <QFileDialog>
 #include <QInputDialog>
 
+#include "generatedialog.h"
+
 namespace dialogs {
 
 namespace {
@@ -11,6 +13,12 @@ namespace {
 OpenFileAnswer& CurrentAnswer()
 {
     static OpenFileAnswer answer;
+    return answer;
+}
+
+GenerateAnswer& CurrentGenerateAnswer()
+{
+    static GenerateAnswer answer;
     return answer;
 }
 
@@ -48,6 +56,21 @@ int AskLevel(QWidget* parent, int count)
     if (dialog.exec() != QDialog::Accepted)
         return -1;
     return static_cast<int>(items.indexOf(dialog.textValue()));
+}
+
+void SetGenerateAnswer(GenerateAnswer answer)
+{
+    CurrentGenerateAnswer() = std::move(answer);
+}
+
+std::optional<GeneratedLevel> AskGeneratedLevel(QWidget* parent)
+{
+    if (CurrentGenerateAnswer())
+        return CurrentGenerateAnswer()(parent);
+    GenerateDialog dialog(parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return GeneratedLevel{dialog.Record(), dialog.Sectors()};
 }
 
 }  // namespace dialogs

@@ -5,6 +5,9 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
+
+#include "rules.h"
 
 class QWidget;
 
@@ -20,5 +23,18 @@ void SetOpenFileAnswer(OpenFileAnswer answer);  // an empty one restores the rea
 // Asks which of count levels to open (1 to count, the last preselected, so Return takes it);
 // returns its index from 0, or -1 when cancelled.
 int AskLevel(QWidget* parent, int count);
+
+// A level the generator made, with the sector rule it is unique under.
+struct GeneratedLevel {
+    rb::TMapRecord record;
+    rb::SectorRule sectors = rb::SectorRule::None;
+};
+
+// Shows "Generuj poziom" (GenerateDialog); the level made, or nothing when the user closed it.
+std::optional<GeneratedLevel> AskGeneratedLevel(QWidget* parent);
+
+// Answers for the generator dialog; tests install one. An empty one restores the real dialog.
+using GenerateAnswer = std::function<std::optional<GeneratedLevel>(QWidget* parent)>;
+void SetGenerateAnswer(GenerateAnswer answer);
 
 }  // namespace dialogs

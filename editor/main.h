@@ -63,6 +63,7 @@ private:
     void ComboBox1Change(int index);
     void BAccClick();
     void BSaveClick();
+    void BGenerateClick();
 
     void UndoClick();
     void RedoClick();

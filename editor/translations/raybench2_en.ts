@@ -271,6 +271,10 @@
         <source>Nie udało się zachować poprzedniej mapy jako &apos;map.RBM.bak&apos;: %1. Pierwszy zapis zastąpi plik &apos;map.RBM&apos;.</source>
         <translation>The previous map could not be kept as &apos;map.RBM.bak&apos;: %1. The first save will replace the file &apos;map.RBM&apos;.</translation>
     </message>
+    <message>
+        <source>Generuj poziom...</source>
+        <translation>Generate level...</translation>
+    </message>
 </context>
 <context>
     <name>PreviewPanel</name>
@@ -369,6 +373,101 @@
     <message>
         <source>%1 i jeszcze %2</source>
         <translation>%1 and %2 more</translation>
+    </message>
+</context>
+<context>
+    <name>GenerateDialog</name>
+    <message>
+        <source>Generuj poziom</source>
+        <translation>Generate level</translation>
+    </message>
+    <message>
+        <source>brak</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>najwyżej jedno lustro w sektorze</source>
+        <translation>at most one mirror per sector</translation>
+    </message>
+    <message>
+        <source>dokładnie jedno lustro w sektorze</source>
+        <translation>exactly one mirror per sector</translation>
+    </message>
+    <message>
+        <source>łatwy</source>
+        <translation>easy</translation>
+    </message>
+    <message>
+        <source>średni</source>
+        <translation>medium</translation>
+    </message>
+    <message>
+        <source>trudny</source>
+        <translation>hard</translation>
+    </message>
+    <message>
+        <source>ekspert</source>
+        <translation>expert</translation>
+    </message>
+    <message>
+        <source>Losuj</source>
+        <translation>Roll</translation>
+    </message>
+    <message>
+        <source>Rozmiar planszy:</source>
+        <translation>Board size:</translation>
+    </message>
+    <message>
+        <source>Tryb gry:</source>
+        <translation>Game mode:</translation>
+    </message>
+    <message>
+        <source>Liczba laserów:</source>
+        <translation>Lasers:</translation>
+    </message>
+    <message>
+        <source>Sektory:</source>
+        <translation>Sectors:</translation>
+    </message>
+    <message>
+        <source>Trudność:</source>
+        <translation>Difficulty:</translation>
+    </message>
+    <message>
+        <source>Obiekty na starcie:</source>
+        <translation>Start objects:</translation>
+    </message>
+    <message>
+        <source>Ziarno:</source>
+        <translation>Seed:</translation>
+    </message>
+    <message>
+        <source>Generuj</source>
+        <translation>Generate</translation>
+    </message>
+    <message>
+        <source>Anuluj</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Ziarno musi być liczbą całkowitą od 0 do 18446744073709551615.</source>
+        <translation>The seed must be a whole number from 0 to 18446744073709551615.</translation>
+    </message>
+    <message>
+        <source>Szukam poziomu... (próby: %1)</source>
+        <translation>Looking for a level... (attempts: %1)</translation>
+    </message>
+    <message>
+        <source>Przerwano.</source>
+        <translation>Stopped.</translation>
+    </message>
+    <message>
+        <source>Nie znaleziono poziomu o tych ustawieniach w %1 próbach. Zmień ustawienia lub ziarno.</source>
+        <translation>No level with these settings was found in %1 attempts. Change the settings or the seed.</translation>
+    </message>
+    <message>
+        <source>Tych ustawień nie da się użyć: %1</source>
+        <translation>These settings cannot be used: %1</translation>
     </message>
 </context>
 </TS>
