@@ -48,8 +48,9 @@ TEST_P(Suggestions, EachLeavesExactlyTheMeantSolution)
         ASSERT_EQ(after.verdict, rb::Verdict::Unique);
         // The one solution is the meant one (less a mirror that became a start mirror).
         for (const rb::SolutionMirror& m : after.solutions[0]) {
-            if (!m.idle)
+            if (!m.idle) {
                 EXPECT_NE(std::find(meant.begin(), meant.end(), m.mirror), meant.end()) << rb::FieldText(m.mirror.field);
+            }
         }
         std::vector<rb::PlacedMirror> placed;
         for (const rb::SolutionMirror& m : after.solutions[0])
