@@ -59,7 +59,8 @@ TForm1::TForm1(const QImage& tile, const QString& mapPath, QWidget* parent)
     ShowDocument();
     preview_ = std::make_unique<PreviewPanel>(
         PreviewPanel::Controls{ui->Preview, ui->PreviewBeams, ui->PreviewChecks, ui->PreviewSectors, ui->PreviewMirrors,
-                               ui->PreviewSolved, ui->BClearTrial, ui->PreviewVerdict, ui->BShowSolution},
+                               ui->PreviewSolved, ui->BClearTrial, ui->PreviewVerdict, ui->BShowSolution,
+                               ui->BFixUnique},
         document_);
 
     connect(&document_, &LevelDocument::changed, this, &TForm1::ShowDocument);

@@ -2,6 +2,7 @@
 // window's thread, can be stopped, remembers its settings; the window takes the level as one
 // undo step and plays it under the sector rule it was made for.
 #include <QSignalSpy>
+#include <QMenu>
 #include <QSpinBox>
 
 #include "dialogs.h"
@@ -35,6 +36,7 @@ class GenerateWindowTest : public QObject {
 private slots:
     void windowTakesTheLevelAsOneUndoStep();
     void closedDialogChangesNothing();
+    void suggestionMakesTheLevelUniqueInOneStep();
     void dialogMakesTheLibrarysLevel_data();
     void dialogMakesTheLibrarysLevel();
     void stoppingKeepsTheDialogOpen();
@@ -75,6 +77,8 @@ void GenerateWindowTest::windowTakesTheLevelAsOneUndoStep()
     s.ShowTab(3);
     auto* verdict = s.Find<QLabel>("PreviewVerdict");
     QTRY_VERIFY(verdict->text().startsWith(QStringLiteral("Rozwiązanie: jedyne")));
+    QVERIFY2(verdict->text().contains(QStringLiteral("Trudność: średni (wynik %1).").arg(made.grade.score)),
+             qPrintable(verdict->text()));
 
     s.form->Document().UndoStack().undo();
     QCOMPARE(rb::FormatMapRecord(s.form->Document().Record()), rb::FormatMapRecord(before));
@@ -89,6 +93,38 @@ void GenerateWindowTest::closedDialogChangesNothing()
     s.Click("BGenerate");
     dialogs::SetGenerateAnswer({});
     QCOMPARE(s.form->Document().UndoStack().count(), steps);
+}
+
+void GenerateWindowTest::suggestionMakesTheLevelUniqueInOneStep()
+{
+    // Mode 8, one laser from the left of row 0 to the right of row 3, a block, two of each mirror:
+    // several ways down.
+    rb::TMapRecord r;
+    r.Size = 2;
+    r.Mode = 8;
+    r.ObjectCount = 1;
+    r.Objects[0] = {2, 2, 3};
+    r.Lasers[rb::Green] = {true, -1, 0, 4, 3, 1};
+    r.MirrorsSlash = 2;
+    r.MirrorsBackslash = 2;
+    EditorSession s;
+    s.Open();
+    s.form->Document().Open(r);
+    s.ShowTab(3);
+    auto* fix = s.Find<QPushButton>("BFixUnique");
+    auto* verdict = s.Find<QLabel>("PreviewVerdict");
+    QTRY_VERIFY(verdict->text().startsWith(QStringLiteral("Rozwiązania: kilka")));
+    QTRY_VERIFY(fix->isEnabled());
+    const QList<QAction*> actions = fix->menu()->actions();
+    QVERIFY(!actions.isEmpty());
+    QVERIFY(actions.size() <= 5);
+    const int steps = s.form->Document().UndoStack().count();
+    actions.front()->trigger();
+    QCOMPARE(s.form->Document().UndoStack().count(), steps + 1);
+    QTRY_VERIFY(verdict->text().startsWith(QStringLiteral("Rozwiązanie: jedyne")));
+    QVERIFY(!fix->isEnabled());
+    s.form->Document().UndoStack().undo();
+    QTRY_VERIFY(verdict->text().startsWith(QStringLiteral("Rozwiązania: kilka")));
 }
 
 void GenerateWindowTest::dialogMakesTheLibrarysLevel_data()

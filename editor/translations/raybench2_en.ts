@@ -275,6 +275,10 @@
         <source>Generuj poziom...</source>
         <translation>Generate level...</translation>
     </message>
+    <message>
+        <source>Popraw...</source>
+        <translation>Fix...</translation>
+    </message>
 </context>
 <context>
     <name>PreviewPanel</name>
@@ -373,6 +377,46 @@
     <message>
         <source>%1 i jeszcze %2</source>
         <translation>%1 and %2 more</translation>
+    </message>
+    <message>
+        <source>łatwy</source>
+        <translation>easy</translation>
+    </message>
+    <message>
+        <source>średni</source>
+        <translation>medium</translation>
+    </message>
+    <message>
+        <source>trudny</source>
+        <translation>hard</translation>
+    </message>
+    <message>
+        <source>ekspert</source>
+        <translation>expert</translation>
+    </message>
+    <message>
+        <source>Trudność: %1 (wynik %2).</source>
+        <translation>Difficulty: %1 (score %2).</translation>
+    </message>
+    <message>
+        <source>Blok na %1</source>
+        <translation>A block at %1</translation>
+    </message>
+    <message>
+        <source>Lustro startowe %1 na %2</source>
+        <translation>A start mirror %1 at %2</translation>
+    </message>
+    <message>
+        <source>Limit luster &apos;/&apos;: %1</source>
+        <translation>Limit of &apos;/&apos; mirrors: %1</translation>
+    </message>
+    <message>
+        <source>Limit luster &apos;\&apos;: %1</source>
+        <translation>Limit of &apos;\&apos; mirrors: %1</translation>
+    </message>
+    <message>
+        <source>Pole %1 do sektora %2</source>
+        <translation>Field %1 into sector %2</translation>
     </message>
 </context>
 <context>
