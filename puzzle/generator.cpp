@@ -329,7 +329,7 @@ uint64_t SeriesSeed(uint64_t seed, uint64_t n)
     return n == 0 ? seed : Mix(seed + 0x9e3779b97f4a7c15ull * n) ^ 0x5eed5eed5eed5eedull;
 }
 
-Level GeneratedLevel(const TMapRecord& record, SectorRule sectors)
+Level MakePlayLevel(const TMapRecord& record, SectorRule sectors)
 {
     Level level;
     level.record = record;

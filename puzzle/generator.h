@@ -55,7 +55,7 @@ GenerateResult GenerateLevel(const GeneratorSettings& settings, const GenerateOp
 uint64_t SeriesSeed(uint64_t seed, uint64_t n);
 
 // The level the generator's settings play as: the record and the sector rule.
-Level GeneratedLevel(const TMapRecord& record, SectorRule sectors);
+Level MakePlayLevel(const TMapRecord& record, SectorRule sectors);
 
 // One step of splitmix64: a small, portable pseudo-random generator whose output is the same on
 // every machine (std:: distributions are not).

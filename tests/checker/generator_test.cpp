@@ -55,7 +55,7 @@ TEST_P(GeneratorTable, MakesUniqueLevelsOfTheGradeAskedFor)
             present += l.Present;
         EXPECT_EQ(present, c.lasers);
         EXPECT_EQ(r.ObjectCount, r.HasStartObjects() ? c.objects : 0);
-        const rb::Level level = rb::GeneratedLevel(r, c.sectors);
+        const rb::Level level = rb::MakePlayLevel(r, c.sectors);
         for (const rb::Check& check : rb::CheckLevel(level))
             ADD_FAILURE() << check.code << ": " << check.messageEn;
         const rb::SolveResult solved = rb::Solve(level);
