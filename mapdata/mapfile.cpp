@@ -281,10 +281,10 @@ MapResetResult BackUpByCopying(const std::string& path, const std::string& backu
     if (in < 0)
         return NotBackedUp(FileError::System(errno));
     struct stat source {};
-    if (::fstat(in, &source) != 0 || !S_ISREG(source.st_mode)) {
-        const FileError error = S_ISREG(source.st_mode) ? FileError::System(errno) : MapFileTypeProblem(source.st_mode);
+    const FileError problem = ::fstat(in, &source) != 0 ? FileError::System(errno) : MapFileTypeProblem(source.st_mode);
+    if (problem.failed()) {  // replaced by something else since it was looked at
         ::close(in);
-        return NotBackedUp(error);
+        return NotBackedUp(problem);
     }
 
     std::string temp;
