@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh bench
 cmake --preset bench >/dev/null
 cmake --build build-bench -j "$(nproc)" --target startup_editor startup_bare bench_ratios bench_actions \
-    bench_trace_checks bench_solve
+    bench_trace_checks bench_solve bench_startup_big_map
 [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] || export QT_QPA_PLATFORM=offscreen
 
 build-bench/bench/bench_ratios build-bench/bench assets/Tile.bmp "${RB_BENCH_ROUNDS:-20}"
@@ -26,6 +26,10 @@ echo
 echo "instructions to first paint: editor $editor, bare window $bare ($(awk "BEGIN{printf \"%.2f\", $editor/$bare}")x), window with a label $label ($(awk "BEGIN{printf \"%.2f\", $editor/$label}")x)"
 echo
 build-bench/bench/bench_actions --benchmark_min_time=1
+
+# Start-up with a large map.RBM from the previous run (scratch files on the build's disk).
+echo
+build-bench/bench/bench_startup_big_map build-bench/bench/startup_editor assets/Tile.bmp build-bench ${RB_BENCH_MAP_MB:-0 200 600}
 
 # The rules library: trace and checks of the largest level, then Solve on generated levels side
 # by side with Z3 (RB_BENCH_LEVELS levels; every RB_BENCH_Z3_EVERY-th of them also through Z3).

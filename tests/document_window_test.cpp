@@ -6,12 +6,18 @@
 #include <QListView>
 #include <QMimeData>
 #include <QTimer>
+#include <filesystem>
+#include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "dialogs.h"
 #include "editor_session.h"
 #include "mapfile.h"
 #include "mapreader.h"
+#include "small_disk.h"
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -43,6 +49,42 @@ rb::TMapRecord Level(int32_t size, int32_t mode, int laserMask, int objects)
 QByteArray Bytes(const rb::TMapRecord& record)
 {
     return QByteArray::fromStdString(rb::FormatMapRecord(record));
+}
+
+// What lies at a name: "<none>", "<dir>", "<pipe>", a regular file's bytes, or "<link:TARGET>"
+// followed by the bytes of the regular file it leads to.
+QString Describe(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.isSymLink())
+        return u"<link:"_s + QString::fromStdString(std::filesystem::read_symlink(path.toStdString()).string()) + u'>' +
+               (info.isFile() ? QString::fromLatin1(ReadFile(path)) : QString());
+    struct stat st {};
+    if (::stat(path.toLocal8Bit().constData(), &st) != 0)
+        return u"<none>"_s;
+    if (S_ISDIR(st.st_mode))
+        return u"<dir>"_s;
+    if (S_ISFIFO(st.st_mode))
+        return u"<pipe>"_s;
+    return QString::fromLatin1(ReadFile(path));
+}
+
+// Lays out what Describe reads; a link's bytes, when given, go to its target (beside path).
+void Lay(const QString& path, const QString& what)
+{
+    if (what == u"<dir>") {
+        QDir().mkdir(path);
+    } else if (what == u"<pipe>") {
+        ::mkfifo(path.toLocal8Bit().constData(), 0600);
+    } else if (what.startsWith(u"<link:")) {
+        const QString target = what.mid(6, what.indexOf(u'>') - 6);
+        const QString bytes = what.mid(what.indexOf(u'>') + 1);
+        if (!bytes.isEmpty())
+            WriteFile(QFileInfo(path).dir().filePath(target), bytes.toLatin1());
+        QFile::link(target, path);
+    } else {
+        WriteFile(path, what.toLatin1());
+    }
 }
 
 // Answers the file dialog with path, noting what it was asked.
@@ -257,8 +299,9 @@ private slots:
         QTest::addColumn<QString>("obstacle");
         QTest::addColumn<QString>("reason");
         QTest::newRow("folder in the way") << "folder" << "Is a directory";
-        QTest::newRow("full disk") << "full" << "No space left on device";
         QTest::newRow("read-only backup") << "read-only" << "Permission denied";
+        // A full disk: startUpFolderStates, on a disk of its own (a link to /dev/full at the
+        // backup's name is replaced now, never written through).
     }
 
     void previousLevelThatCannotBeKept()
@@ -272,8 +315,6 @@ private slots:
         EditorSession s(AssetTile(), earlier);
         if (obstacle == u"folder") {
             QVERIFY(QDir().mkdir(s.File("map.RBM.bak")));
-        } else if (obstacle == u"full") {
-            QVERIFY(QFile::link(QStringLiteral("/dev/full"), s.File("map.RBM.bak")));
         } else {
             WriteFile(s.File("map.RBM.bak"), "older");
             QFile::setPermissions(s.File("map.RBM.bak"), QFileDevice::ReadOwner);
@@ -292,6 +333,104 @@ private slots:
         s.Click("BSave");
         QCOMPARE(s.MapFile(), Bytes(rb::TMapRecord{}) + Bytes(rb::TMapRecord{}));  // later saves append
         QCOMPARE(s.errors.size(), size_t(1));
+    }
+
+    // What start-up finds in the folder, what it leaves there and says, and what the first save
+    // then does. The previous run's level is "earlier"; "older" is an older backup.
+    void startUpFolderStates_data()
+    {
+        QTest::addColumn<QString>("map");     // as Lay takes it: "earlier", "<pipe>", "<dir>", "<link:T>"
+        QTest::addColumn<QString>("backup");  // the same, "older", or "" for none
+        QTest::addColumn<bool>("fullDisk");   // the folder is a small disk, full at start-up
+        QTest::addColumn<QString>("message");  // what the error box says at start-up; "" nothing
+        QTest::addColumn<QString>("mapAfter");  // as Describe gives it
+        QTest::addColumn<QString>("backupAfter");
+        QTest::addColumn<QString>("saveError");    // "" when the save works
+        QTest::addColumn<QString>("mapAfterSave");  // "<level>": one record of this run
+
+        QTest::newRow("backup a link to /dev/null") << "earlier" << "<link:/dev/null>" << false << "" << ""
+                                                     << "earlier" << "" << "<level>";
+        QTest::newRow("backup a link to /dev/zero") << "earlier" << "<link:/dev/zero>" << false << "" << ""
+                                                     << "earlier" << "" << "<level>";
+        QTest::newRow("backup a link to /dev/full") << "earlier" << "<link:/dev/full>" << false << "" << ""
+                                                     << "earlier" << "" << "<level>";
+        QTest::newRow("backup a link to the map file") << "earlier" << "<link:map.RBM>" << false << "" << ""
+                                                        << "earlier" << "" << "<level>";
+        const QString unusable = QString::fromUtf8("Mapy nie mogą być zapisywane do pliku 'map.RBM'");
+        const QString notSaved = QString::fromUtf8("Nie udało się zapisać mapy do pliku 'map.RBM': ");
+        QTest::newRow("map a link to /dev/zero")
+            << "<link:/dev/zero>" << "older" << false << unusable + " (łącze do '/dev/zero'): not a regular file."
+            << "<link:/dev/zero>" << "older" << notSaved + "not a regular file." << "<link:/dev/zero>";
+        QTest::newRow("map a pipe") << "<pipe>" << "" << false << unusable + ": not a regular file."
+                                    << "<pipe>" << "" << notSaved + "not a regular file." << "<pipe>";
+        QTest::newRow("map a folder") << "<dir>" << "older" << false << unusable + ": Is a directory."
+                                      << "<dir>" << "older" << notSaved + "Is a directory." << "<dir>";
+        QTest::newRow("map a link to a file elsewhere")
+            << "<link:elsewhere.RBM>earlier" << "older" << false << "" << "<link:elsewhere.RBM>" << "earlier" << ""
+            << "<link:elsewhere.RBM><level>";
+        // The older backup's space is freed as the level takes its name, so the save fits again.
+        QTest::newRow("full disk with an older backup") << "earlier" << "older" << true << "" << "" << "earlier"
+                                                        << "" << "<level>";
+        QTest::newRow("full disk") << "earlier" << "" << true << "" << "" << "earlier"
+                                   << notSaved + "No space left on device." << "";
+        QTest::newRow("full disk, map a link: the copy fails")
+            << "<link:elsewhere.RBM>earlier" << "older" << true
+            << QString::fromUtf8("Nie udało się zachować poprzedniej mapy jako 'map.RBM.bak': No space left on "
+                                 "device. Pierwszy zapis zastąpi plik 'map.RBM'.")
+            << "<link:elsewhere.RBM>earlier" << "older" << notSaved + "No space left on device."
+            << "<link:elsewhere.RBM>earlier";
+    }
+
+    void startUpFolderStates()
+    {
+        QFETCH(QString, map);
+        QFETCH(QString, backup);
+        QFETCH(bool, fullDisk);
+        QFETCH(QString, message);
+        QFETCH(QString, mapAfter);
+        QFETCH(QString, backupAfter);
+        QFETCH(QString, saveError);
+        QFETCH(QString, mapAfterSave);
+        const QByteArray earlier = Bytes(Level(4, 9, 0b1111, 10)) + Bytes(Level(2, 1, 0, 0));
+        const auto bytes = [&](QString text) {
+            return text.replace(u"<level>"_s, QString::fromLatin1(Bytes(rb::TMapRecord{})))
+                .replace(u"earlier"_s, QString::fromLatin1(earlier))
+                .replace(u"older"_s, u"older\r\n"_s);
+        };
+
+        EditorSession s(std::nullopt);
+        std::optional<SmallDisk> disk;
+        if (fullDisk) {
+            disk.emplace(s.Folder().toStdString(), 256 * 1024);
+            if (!disk->ok())
+                QSKIP(disk->why().c_str());
+        }
+        WriteFile(s.File("Tile.bmp"), AssetTile());
+        Lay(s.File("map.RBM"), bytes(map));
+        if (!backup.isEmpty())
+            Lay(s.File("map.RBM.bak"), bytes(backup));
+        if (disk)
+            QVERIFY(disk->Fill());
+
+        s.Open();
+        QCOMPARE(s.errors.size(), size_t(message.isEmpty() ? 0 : 1));
+        if (!message.isEmpty())
+            QCOMPARE(s.errors[0].text, message);
+        QVERIFY(s.form->isVisible());
+        QCOMPARE(Describe(s.File("map.RBM")), bytes(mapAfter));
+        QCOMPARE(Describe(s.File("map.RBM.bak")), backupAfter.isEmpty() ? u"<none>"_s : bytes(backupAfter));
+        const QStringList left = QDir(s.Folder()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+        QVERIFY2(left.filter(u".new-"_s).isEmpty(), qPrintable(left.join(u' ')));
+
+        const size_t before = s.errors.size();
+        s.Click("BSave");
+        QCOMPARE(s.errors.size(), before + (saveError.isEmpty() ? 0 : 1));
+        if (!saveError.isEmpty())
+            QCOMPARE(s.errors.back().text, saveError);
+        QCOMPARE(s.Find<QPushButton>("BSave")->text(),
+                 saveError.isEmpty() ? QString::fromUtf8("Mapa zapisana (jako 'map.RBM'). Możesz wyjść z Raybencha***.")
+                                     : QString::fromUtf8("Zapisz mapę!"));
+        QCOMPARE(Describe(s.File("map.RBM")), bytes(mapAfterSave.isEmpty() ? mapAfter : mapAfterSave));
     }
 
     void refusedNumberPutsTheKeyboardInItsEdit_data()

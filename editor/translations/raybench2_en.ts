@@ -271,6 +271,14 @@
         <source>Nie udało się zachować poprzedniej mapy jako &apos;map.RBM.bak&apos;: %1. Pierwszy zapis zastąpi plik &apos;map.RBM&apos;.</source>
         <translation>The previous map could not be kept as &apos;map.RBM.bak&apos;: %1. The first save will replace the file &apos;map.RBM&apos;.</translation>
     </message>
+    <message>
+        <source>Mapy nie mogą być zapisywane do pliku &apos;map.RBM&apos; (łącze do &apos;%1&apos;): %2.</source>
+        <translation>Maps cannot be saved to &apos;map.RBM&apos; (a link to &apos;%1&apos;): %2.</translation>
+    </message>
+    <message>
+        <source>Mapy nie mogą być zapisywane do pliku &apos;map.RBM&apos;: %1.</source>
+        <translation>Maps cannot be saved to &apos;map.RBM&apos;: %1.</translation>
+    </message>
 </context>
 <context>
     <name>PreviewPanel</name>
