@@ -35,13 +35,24 @@ QString AskOpenFile(QWidget* parent, const QString& folder, const QStringList& f
 
 int AskLevel(QWidget* parent, int count)
 {
-    QStringList items;
-    for (int level = 1; level <= count; ++level)
-        items << Tr("Poziom %1").arg(level);
     QInputDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("LevelChoice"));
     dialog.setWindowTitle(Tr("Wybierz poziom"));
-    dialog.setLabelText(Tr("Plik zawiera kilka poziomów (jeden na każdy zapis). Który otworzyć?"));
+    const QString question = Tr("Plik zawiera kilka poziomów (jeden na każdy zapis). Który otworzyć?");
+    if (count > kListedLevels) {
+        // A list of hundreds of thousands of rows helps nobody and takes long to build: a number.
+        dialog.setLabelText(question + QLatin1Char('\n') + Tr("Numer poziomu, od 1 do %1:").arg(count));
+        dialog.setInputMode(QInputDialog::IntInput);
+        dialog.setIntRange(1, count);
+        dialog.setIntValue(count);
+        if (dialog.exec() != QDialog::Accepted)
+            return -1;
+        return dialog.intValue() - 1;
+    }
+    QStringList items;
+    for (int level = 1; level <= count; ++level)
+        items << Tr("Poziom %1").arg(level);
+    dialog.setLabelText(question);
     dialog.setOption(QInputDialog::UseListViewForComboBoxItems);
     dialog.setComboBoxItems(items);
     dialog.setTextValue(items.last());

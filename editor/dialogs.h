@@ -17,6 +17,9 @@ QString AskOpenFile(QWidget* parent, const QString& folder, const QStringList& f
 using OpenFileAnswer = std::function<QString(const QString& folder, const QStringList& filters)>;
 void SetOpenFileAnswer(OpenFileAnswer answer);  // an empty one restores the real dialog
 
+// Up to this many levels the question lists them; past it the user types the level's number.
+inline constexpr int kListedLevels = 1000;
+
 // Asks which of count levels to open (1 to count, the last preselected, so Return takes it);
 // returns its index from 0, or -1 when cancelled.
 int AskLevel(QWidget* parent, int count);

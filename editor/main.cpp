@@ -15,6 +15,7 @@
 #include "intfield.h"
 #include "mapfile.h"
 #include "mapreader.h"
+#include "mapreading.h"
 #include "previewpanel.h"
 #include "radiogroup.h"
 #include "ui_main.h"
@@ -101,6 +102,7 @@ TForm1::TForm1(const QImage& tile, const QString& mapPath, QWidget* parent)
 
     auto* open = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_O), this);
     connect(open, &QShortcut::activated, this, &TForm1::BOpenClick);
+    SetUpMapReading();
     auto* undo = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), this);
     connect(undo, &QShortcut::activated, this, &TForm1::UndoClick);
     for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)}) {
@@ -265,20 +267,76 @@ void TForm1::BOpenClick()
         OpenMapFile(path);
 }
 
+void TForm1::SetUpMapReading()
+{
+    mapReading_ = new MapReading(this);
+    // Beside the open button on the map tab, shown only while a large file is read.
+    openProgress_ = new QLabel(ui->Panel1);
+    openProgress_->setObjectName(QStringLiteral("OpenProgress"));
+    openProgress_->setGeometry(232, 8, 140, 25);
+    cancelOpen_ = new QPushButton(ui->Panel1);
+    cancelOpen_->setObjectName(QStringLiteral("BCancelOpen"));
+    cancelOpen_->setGeometry(372, 8, 56, 25);
+    cancelOpenKey_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    ShowMapReading(false);
+    connect(mapReading_, &MapReading::progress, this, &TForm1::MapReadingProgress);
+    connect(mapReading_, &MapReading::finished, this, &TForm1::MapFileRead);
+    connect(cancelOpen_, &QPushButton::clicked, this, &TForm1::CancelOpenClick);
+    connect(cancelOpenKey_, &QShortcut::activated, this, &TForm1::CancelOpenClick);
+}
+
 void TForm1::OpenMapFile(const QString& path)
 {
-    const rb::MapReadResult read = rb::ReadMapFile(path.toStdString());
-    QString problem = QString::fromStdString(read.error);
-    if (problem.isEmpty() && read.records.empty())
+    mapReading_->Start(path);
+}
+
+bool TForm1::IsReadingMap() const
+{
+    return mapReading_->Running();
+}
+
+void TForm1::ShowMapReading(bool reading)
+{
+    openProgress_->setVisible(reading);
+    cancelOpen_->setVisible(reading);
+    cancelOpen_->setText(tr("Anuluj"));
+    cancelOpenKey_->setEnabled(reading);
+}
+
+void TForm1::MapReadingProgress(int percent)
+{
+    openProgress_->setText(tr("Wczytywanie mapy... %1%").arg(percent));
+    ShowMapReading(true);
+}
+
+void TForm1::CancelOpenClick()
+{
+    mapReading_->Cancel();
+    ShowMapReading(false);
+}
+
+void TForm1::MapFileRead(const QString& path, const rb::MapIndex& index)
+{
+    ShowMapReading(false);
+    QString problem = QString::fromStdString(index.error);
+    if (problem.isEmpty() && index.LevelCount() == 0)
         problem = tr("plik nie zawiera żadnej mapy");
     if (!problem.isEmpty()) {
         errorbox::Show(tr("Nie można otworzyć mapy '%1': %2").arg(path, problem));
         return;
     }
-    const int count = static_cast<int>(read.records.size());
+    // Map files are capped in size, so the count of their levels fits an int.
+    const int count = static_cast<int>(index.LevelCount());
     const int chosen = count == 1 ? 0 : dialogs::AskLevel(this, count);
-    if (chosen >= 0 && chosen < count)
-        document_.Open(read.records[static_cast<size_t>(chosen)]);
+    if (chosen < 0 || chosen >= count)
+        return;
+    // Only the chosen level is parsed, from the file as indexed: one changed since is refused.
+    const rb::MapLevelResult level = rb::ReadLevel(index, static_cast<size_t>(chosen));
+    if (!level.ok()) {
+        errorbox::Show(tr("Nie można otworzyć mapy '%1': %2").arg(path, QString::fromStdString(level.error)));
+        return;
+    }
+    document_.Open(level.record);
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event)

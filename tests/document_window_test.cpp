@@ -5,10 +5,14 @@
 #include <QInputDialog>
 #include <QListView>
 #include <QMimeData>
+#include <QPointer>
+#include <QSpinBox>
 #include <QTimer>
 #include <filesystem>
 #include <optional>
 #include <sys/stat.h>
+#include <condition_variable>
+#include <mutex>
 #include <unistd.h>
 
 #include "dialogs.h"
@@ -18,6 +22,7 @@
 #include "small_disk.h"
 
 using namespace Qt::StringLiterals;
+#include "mapreading.h"
 
 namespace {
 
@@ -102,6 +107,94 @@ struct OpenAnswer {
     QString folder;
     QStringList filters;
     int asked = 0;
+};
+
+
+// A file of count small levels past the size that is read at once; level k (from 1) has sector k
+// at the field (0, 0), so the one opened shows which it was.
+QByteArray ManyLevels(int count)
+{
+    std::string bytes;
+    for (int k = 1; k <= count; ++k) {
+        rb::TMapRecord r;
+        r.Sectors[0][0] = k;
+        bytes += rb::FormatMapRecord(r);
+    }
+    if (bytes.size() <= size_t{MapReading::kReadAtOnceBytes})
+        qFatal("too few levels to be read in the background");
+    return QByteArray::fromStdString(bytes);
+}
+
+// Makes the window's background reading wait after each chunk until the test lets it go on, so
+// the test sees the progress line and can cancel while the file is being read. Declared after
+// the session, so it lets the reading go on before the window waits for it at its end.
+class HeldReading {
+public:
+    HeldReading()
+    {
+        MapReading::SetIndexFunction([gate = gate_](const std::string& path, const rb::MapScanControl& control) {
+            if (!control.progress)
+                return rb::IndexMapFile(path, control);  // a small file, read at once on the window's thread
+            rb::MapScanControl held = control;
+            held.chunkBytes = 64 << 10;
+            held.progress = [gate, &control](uint64_t done, uint64_t total) {
+                if (control.progress)
+                    control.progress(done, total);
+                std::unique_lock lock(gate->mutex);
+                ++gate->chunks;
+                gate->changed.wait(lock, [&] { return gate->open; });
+            };
+            return rb::IndexMapFile(path, held);
+        });
+    }
+    ~HeldReading()
+    {
+        LetGo();
+        MapReading::SetIndexFunction({});
+    }
+    void LetGo()
+    {
+        std::lock_guard lock(gate_->mutex);
+        gate_->open = true;
+        gate_->changed.notify_all();
+    }
+    int Chunks() const
+    {
+        std::lock_guard lock(gate_->mutex);
+        return gate_->chunks;
+    }
+
+private:
+    struct Gate {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool open = false;
+        int chunks = 0;
+    };
+    std::shared_ptr<Gate> gate_ = std::make_shared<Gate>();
+};
+
+// Answers the level question whenever it comes: a timer, so it also runs inside the question's
+// own event loop, however the question was reached.
+class LevelQuestion {
+public:
+    explicit LevelQuestion(std::function<void(QInputDialog*)> answer)
+    {
+        QObject::connect(&timer_, &QTimer::timeout, [this, answer] {
+            auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+            if (!dialog || dialog == answered_)
+                return;
+            answered_ = dialog;
+            ++asked;
+            answer(dialog);
+        });
+        timer_.start(10);
+    }
+    int asked = 0;
+
+private:
+    QTimer timer_;
+    QPointer<QInputDialog> answered_;
 };
 
 }  // namespace
@@ -236,6 +329,131 @@ private slots:
         QCOMPARE(s.form->Document().UndoStack().count(), steps);
         QCOMPARE(s.Find<QLineEdit>("LGX")->text(), QStringLiteral("5"));
         QCOMPARE(s.MapFile(), QByteArray());  // opening never writes
+    }
+
+    void largeFileIsReadInTheBackground_data()
+    {
+        QTest::addColumn<QString>("answer");  // return | number | escape
+        QTest::addColumn<bool>("broken");     // the file's last level is cut short
+        QTest::addColumn<int>("opened");      // the level opened, from 1; 0 none
+        QTest::newRow("Return opens the last") << "return" << false << 16000;
+        QTest::newRow("the number typed") << "number" << false << 777;
+        QTest::newRow("question cancelled") << "escape" << false << 0;
+        QTest::newRow("broken at the end") << "return" << true << 0;
+    }
+
+    void largeFileIsReadInTheBackground()
+    {
+        QFETCH(QString, answer);
+        QFETCH(bool, broken);
+        QFETCH(int, opened);
+        EditorSession s;
+        s.Open();
+        QByteArray bytes = ManyLevels(16000);
+        if (broken)
+            bytes.chop(2);  // the last empty line
+        WriteFile(s.File("many.RBM"), bytes);
+        HeldReading held;
+        int maximum = 0;
+        LevelQuestion question([&](QInputDialog* dialog) {
+            auto* number = dialog->findChild<QSpinBox*>();
+            maximum = number ? number->maximum() : -1;
+            QVERIFY(number && number->value() == 16000);  // the last, as in the list
+            if (answer == u"number") {
+                number->selectAll();
+                QTest::keyClicks(number, QStringLiteral("777"));
+            }
+            QTest::keyClick(number, answer == u"escape" ? Qt::Key_Escape : Qt::Key_Return);
+        });
+        OpenAnswer file(s.File("many.RBM"));
+        QTest::keyClick(s.form.get(), Qt::Key_O, Qt::ControlModifier);
+
+        // Ctrl+O has returned while the file is still being read: the progress line shows, and
+        // the window goes on working.
+        QVERIFY(s.form->IsReadingMap());
+        QTRY_VERIFY(held.Chunks() >= 1);
+        QTRY_VERIFY(s.Find<QLabel>("OpenProgress")->text().startsWith(QString::fromUtf8("Wczytywanie mapy... ")));
+        QVERIFY(s.Find<QLabel>("OpenProgress")->isVisible());
+        QVERIFY(s.Find<QPushButton>("BCancelOpen")->isVisible());
+        QCOMPARE(s.Find<QPushButton>("BCancelOpen")->text(), QStringLiteral("Anuluj"));
+        s.ChooseSector(9);
+        s.PressBoard({45, 85});  // field (1, 2)
+        QCOMPARE(s.form->Document().Record().Sectors[1][2], 9);
+        QCOMPARE(question.asked, 0);
+
+        held.LetGo();
+        QTRY_VERIFY(!s.form->IsReadingMap());
+        QTRY_VERIFY(!s.Find<QLabel>("OpenProgress")->isVisible());
+        QVERIFY(!s.Find<QPushButton>("BCancelOpen")->isVisible());
+        if (broken) {
+            QTRY_COMPARE(s.errors.size(), size_t(1));
+            QCOMPARE(question.asked, 0);
+            const int line = 16000 * 26;
+            QCOMPARE(s.errors[0].text,
+                     errorbox::Text(QString::fromUtf8("Nie można otworzyć mapy '%1': line %2: expected an empty line, "
+                                                      "found the end of the file")
+                                        .arg(s.File("many.RBM"))
+                                        .arg(line)));
+        } else {
+            QTRY_COMPARE(question.asked, 1);
+            QCOMPARE(maximum, 16000);
+            QVERIFY(s.errors.empty());
+        }
+        // The level chosen, or the one the user was editing.
+        QTRY_COMPARE(s.form->Document().Record().Sectors[0][0], opened);
+        QCOMPARE(s.form->Document().Record().Sectors[1][2], opened ? 0 : 9);
+        QCOMPARE(s.MapFile(), QByteArray());  // opening never writes
+    }
+
+    void readingCancelledChangesNothing_data()
+    {
+        QTest::addColumn<QString>("how");  // escape | button | newer
+        QTest::newRow("Escape") << "escape";
+        QTest::newRow("the cancel button") << "button";
+        QTest::newRow("a newer open") << "newer";
+    }
+
+    void readingCancelledChangesNothing()
+    {
+        QFETCH(QString, how);
+        EditorSession s;
+        s.Open();
+        s.Do("click LG_0; type LGX 5");
+        WriteFile(s.File("many.RBM"), ManyLevels(16000));
+        WriteFile(s.File("small.RBM"), Bytes(Level(3, 6, 0b0100, 0)));
+        const int steps = s.form->Document().UndoStack().count();
+        const LevelState before = s.form->Document().State();
+        HeldReading held;
+        LevelQuestion question([](QInputDialog* dialog) { QTest::keyClick(dialog, Qt::Key_Return); });
+
+        s.form->OpenMapFile(s.File("many.RBM"));
+        // On the map tab, whichever tab the user is on.
+        auto* mapTab = s.Find<QWidget>("Panel1");
+        QTRY_VERIFY(s.Find<QLabel>("OpenProgress")->isVisibleTo(mapTab));
+        QVERIFY(s.Find<QPushButton>("BCancelOpen")->isVisibleTo(mapTab));
+        if (how == u"escape")
+            QTest::keyClick(s.form.get(), Qt::Key_Escape);
+        else if (how == u"button")
+            s.Click("BCancelOpen");  // shows the map tab first
+        else
+            s.form->OpenMapFile(s.File("small.RBM"));  // read at once: it opens before the large one
+        QVERIFY(!s.form->IsReadingMap());
+        QVERIFY(!s.Find<QLabel>("OpenProgress")->isVisibleTo(mapTab));
+        QVERIFY(!s.Find<QPushButton>("BCancelOpen")->isVisibleTo(mapTab));
+
+        held.LetGo();
+        QTest::qWait(100);  // whatever the cancelled reading still sends must change nothing
+        QCOMPARE(question.asked, 0);
+        QVERIFY(s.errors.empty());
+        if (how == u"newer") {
+            QCOMPARE(s.Find<QComboBox>("ComboBox1")->currentIndex(), 6);
+            QVERIFY(s.Find<QRadioButton>("LY_0")->isChecked());
+        } else {
+            QVERIFY(s.form->Document().State() == before);
+            QCOMPARE(s.form->Document().UndoStack().count(), steps);
+            QCOMPARE(s.Find<QLineEdit>("LGX")->text(), QStringLiteral("5"));
+        }
+        QCOMPARE(s.MapFile(), QByteArray());
     }
 
     void droppedFileOpens()

@@ -268,6 +268,18 @@
         <translation>The file holds several levels (one per save). Which one to open?</translation>
     </message>
     <message>
+        <source>Numer poziomu, od 1 do %1:</source>
+        <translation>Level number, from 1 to %1:</translation>
+    </message>
+    <message>
+        <source>Wczytywanie mapy... %1%</source>
+        <translation>Reading the map... %1%</translation>
+    </message>
+    <message>
+        <source>Anuluj</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
         <source>Nie udało się zachować poprzedniej mapy jako &apos;map.RBM.bak&apos;: %1. Pierwszy zapis zastąpi plik &apos;map.RBM&apos;.</source>
         <translation>The previous map could not be kept as &apos;map.RBM.bak&apos;: %1. The first save will replace the file &apos;map.RBM&apos;.</translation>
     </message>
