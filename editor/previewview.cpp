@@ -146,7 +146,7 @@ void PreviewView::ShowPlay(const rb::Level& level, const rb::PlayState& play,
     play_ = play;
     trial_ = trial;
     marked_ = marked;
-    start_ = rb::MakeStartBoard(level.record);
+    start_ = play.start;
     update();
 }
 

@@ -32,7 +32,7 @@ Beam TraceBeam(const Level& level, LaserColour colour, const Pieces& pieces, int
     Beam beam;
     beam.laser = colour;
     int d = laser.Direction;
-    if (level.unreadableLaser[colour] || !ValidDirection(d))
+    if (level.LaserUnknown(colour) || !ValidDirection(d))
         return beam;
 
     const auto onBoard = [side](int x, int y) { return x >= 0 && y >= 0 && x < side && y < side; };
@@ -164,6 +164,7 @@ PlayState Play(const Level& level, const std::vector<PlacedMirror>& placed)
     PlaceMirrors(start, placed, pieces, placedHere);
 
     PlayState state;
+    state.start = start;
     state.beams = TraceAll(level, pieces, start.side);
     for (int x = 0; x < start.side; ++x)
         for (int y = 0; y < start.side; ++y)
@@ -172,7 +173,7 @@ PlayState Play(const Level& level, const std::vector<PlacedMirror>& placed)
                 state.backslashUsed += pieces[x][y] == Piece::Backslash;
             }
     if (record.HasMirrorLimits())
-        state.limitsKept = !level.unreadableLimits && state.slashUsed <= record.MirrorsSlash &&
+        state.limitsKept = !level.unknownLimits && state.slashUsed <= record.MirrorsSlash &&
                            state.backslashUsed <= record.MirrorsBackslash;
     state.sectorsKept = SectorsKept(record, level.sectors, pieces, start.side);
     state.solved = state.limitsKept && state.sectorsKept &&
