@@ -53,7 +53,11 @@ ModeChoice ModeOf(const LevelState& state)
     return {state.layout.Mode, state.modeItem, state.panelsMode};
 }
 
-void SetSector(LevelState& s, int where, const int32_t& v) { s.layout.Sectors[where / rb::kSectorsCapacity][where % rb::kSectorsCapacity] = v; }
+// Where a sector lives, as one number: column * kSectorsCapacity + row.
+void SetSector(LevelState& s, int field, const int32_t& v)
+{
+    s.layout.Sectors[field / rb::kSectorsCapacity][field % rb::kSectorsCapacity] = v;
+}
 void SetSizeOf(LevelState& s, int, const int32_t& v) { s.layout.Size = v; }
 void SetPresent(LevelState& s, int colour, const bool& v) { s.layout.Lasers[colour].Present = v; }
 void SetModeChoice(LevelState& s, int, const ModeChoice& v)
@@ -73,7 +77,8 @@ void SetWhole(LevelState& s, int, const LevelState& v) { s = v; }
 }  // namespace
 
 // One step: one part of the level before and after, and the function that puts a value of that
-// part in place.
+// part in place. One class for every kind of edit, told apart by the part they change: the kinds
+// differ only in that part, and restoring through the same function that set it cannot miss one.
 template <typename Value>
 class LevelStepCommand : public QUndoCommand {
 public:

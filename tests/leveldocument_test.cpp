@@ -266,8 +266,9 @@ private slots:
         const rb::Level& level = document.Level();
 
         const rb::TLaserRecord& laser = level.record.Lasers[rb::Green];
-        QCOMPARE(QStringLiteral("%1 %2 %3 %4 %5").arg(laser.X).arg(laser.Y).arg(laser.Direction).arg(laser.ExitX).arg(laser.ExitY),
-                 green);
+        const QString values =
+            QStringLiteral("%1 %2 %3 %4 %5").arg(laser.X).arg(laser.Y).arg(laser.Direction).arg(laser.ExitX).arg(laser.ExitY);
+        QCOMPARE(values, green);
         static const char* const kColours[] = {"green", "red", "yellow", "blue"};
         QStringList unknownNow;
         for (int colour = 0; colour < rb::kLaserCount; ++colour)
