@@ -117,7 +117,7 @@ void TForm1::ShowDocument()
 {
     showing_ = true;
     const LevelState& state = document_.State();
-    const rb::TMapRecord& record = state.record;
+    const rb::TMapRecord& record = state.layout;
 
     sizeGroup_->SetItemIndex(record.Size - 2);
     ui->I->ShowBoard(record.BoardSide(), record.Sectors);
@@ -228,7 +228,7 @@ void TForm1::BSaveClick()
     errorbox::ReportErrors([&] {
         rb::TMapRecord record;
         try {
-            record = SaveRecord(document_.State());
+            record = SaveRecord(document_.Reading());
         } catch (const EditTextError& e) {
             failedEdit = e.edit;
             throw;

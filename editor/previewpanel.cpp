@@ -60,6 +60,7 @@ PreviewPanel::PreviewPanel(const Controls& controls, LevelDocument& document, QO
     : QObject(parent), ui_(controls), document_(document)
 {
     solverThread_.setMaxThreadCount(1);
+    connect(&document_, &LevelDocument::replaced, this, &PreviewPanel::LevelReplaced);
     connect(&document_, &LevelDocument::changed, this, &PreviewPanel::LevelChanged);
     connect(ui_.view, &PreviewView::fieldPressed, this, &PreviewPanel::FieldPressed);
     connect(ui_.clear, &QPushButton::clicked, this, &PreviewPanel::ClearClick);
@@ -81,7 +82,7 @@ void PreviewPanel::SetEnglish(bool english)
     if (stale_)
         return;  // shown in the new language when the tab is next shown
     ShowChecks();
-    Refresh();
+    ShowPlay();
     if (solving_)
         ui_.verdict->setText(Tr("Szukam rozwiązań..."));
     else
@@ -109,14 +110,18 @@ void PreviewPanel::LevelChanged()
         ++generation_;
         return;
     }
-    level_ = PlayLevel(document_.State(), SectorRuleOfItem(ui_.sectorRule->currentIndex()));
-    // Trial mirrors stay where the changed level still leaves their field free.
-    const rb::StartBoard board = rb::MakeStartBoard(level_.record);
-    std::erase_if(trial_, [&](const rb::PlacedMirror& m) { return !board.Free(m.field); });
+    level_ = document_.Level();
+    level_.sectors = SectorRuleOfItem(ui_.sectorRule->currentIndex());
     marked_.clear();
     ShowChecks();
-    Refresh();
+    Replay();
     StartSolving();
+}
+
+void PreviewPanel::LevelReplaced()
+{
+    trial_.clear();
+    marked_.clear();
 }
 
 void PreviewPanel::ShowChecks()
@@ -132,9 +137,19 @@ void PreviewPanel::ShowChecks()
     }
 }
 
-void PreviewPanel::Refresh()
+void PreviewPanel::Replay()
 {
-    const rb::PlayState play = rb::Play(level_, trial_);
+    play_ = rb::Play(level_, trial_);
+    // Trial mirrors stay where a changed level still leaves their field free. Play has ignored the
+    // others already, so they go only now, and the level is played (and its board built) once.
+    std::erase_if(trial_, [&](const rb::PlacedMirror& m) { return !play_.start.Free(m.field); });
+    emit played();
+    ShowPlay();
+}
+
+void PreviewPanel::ShowPlay()
+{
+    const rb::PlayState& play = play_;
     ui_.view->ShowPlay(level_, play, trial_, marked_);
 
     QStringList lines;
@@ -180,7 +195,7 @@ QString PreviewPanel::BeamLine(const rb::Beam& beam) const
 void PreviewPanel::FieldPressed(int x, int y, Qt::MouseButton button)
 {
     const rb::Field field{x, y};
-    if (!rb::MakeStartBoard(level_.record).Free(field))
+    if (!play_.start.Free(field))
         return;  // start objects and lasers are the level's, not the player's
     auto it = std::find_if(trial_.begin(), trial_.end(), [&](const rb::PlacedMirror& m) { return m.field == field; });
     const rb::Piece next = NextMirror(it == trial_.end() ? rb::Piece::Empty : it->kind, button);
@@ -188,14 +203,14 @@ void PreviewPanel::FieldPressed(int x, int y, Qt::MouseButton button)
         trial_.erase(it);
     if (next != rb::Piece::Empty)
         trial_.push_back({field, next});
-    Refresh();
+    Replay();
 }
 
 void PreviewPanel::ClearClick()
 {
     trial_.clear();
     marked_.clear();
-    Refresh();
+    Replay();
 }
 
 void PreviewPanel::ShowSolutionClick()
@@ -206,7 +221,7 @@ void PreviewPanel::ShowSolutionClick()
     for (const rb::SolutionMirror& m : result_.solutions.front())
         trial_.push_back(m.mirror);
     marked_ = result_.differing;
-    Refresh();
+    Replay();
 }
 
 void PreviewPanel::StartSolving()
@@ -263,6 +278,6 @@ void PreviewPanel::ShowVerdict(uint64_t generation, const rb::SolveResult& resul
     ui_.verdict->setText(text);
     ui_.showSolution->setEnabled(!result.solutions.empty());
     marked_ = result.differing;  // where two solutions differ, the designer has to look
-    Refresh();
+    ShowPlay();
     emit verdictShown();
 }

@@ -17,8 +17,8 @@ class PreviewView : public QWidget {
 public:
     explicit PreviewView(QWidget* parent = nullptr);
 
-    // Shows the level in the state of play given; trial are the player's mirrors, marked the
-    // fields to highlight (where two solutions differ).
+    // Shows the level in the state of play given (as rb::Play gives it, its start board included);
+    // trial are the player's mirrors, marked the fields to highlight (where two solutions differ).
     void ShowPlay(const rb::Level& level, const rb::PlayState& play, const std::vector<rb::PlacedMirror>& trial,
                   const std::vector<rb::Field>& marked);
 
