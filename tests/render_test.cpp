@@ -1,6 +1,7 @@
 // The renderer without widgets: the geometry both ways, pictures of levels as PNG at several
 // scales and as SVG, the printed booklet's pages, and raybench2-render on the command line.
 #include <QDir>
+#include <QFontMetricsF>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -127,6 +128,41 @@ private slots:
         QVERIFY(g.InDrawnArea({-ring, side - 1 + ring}));
         QVERIFY(!g.InDrawnArea({-ring - 1, 0}));
         QVERIFY(!g.InDrawnArea({std::numeric_limits<int32_t>::max(), 0}));
+    }
+
+    void sectorNumberFitsItsField_data()
+    {
+        QTest::addColumn<double>("field");  // pixels
+        QTest::addColumn<int>("sector");
+        QTest::addColumn<bool>("drawn");    // some text is drawn
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("thumbnail field: colour only") << 6.0 << 12 << false << false;
+        QTest::newRow("short number at 1x") << 40.0 << 12 << true << true;
+        QTest::newRow("lowest number at 1x, cut") << 40.0 << std::numeric_limits<int32_t>::min() << true << false;
+        QTest::newRow("lowest number at 4x, whole in smaller type") << 160.0 << std::numeric_limits<int32_t>::min() << true << true;
+        QTest::newRow("sector 0 has none") << 40.0 << 0 << false << true;
+    }
+
+    void sectorNumberFitsItsField()
+    {
+        QFETCH(double, field);
+        QFETCH(int, sector);
+        QFETCH(bool, drawn);
+        QFETCH(bool, whole);
+        rb::Level level;
+        level.record.Sectors[1][1] = sector;
+        const render::LevelRenderer renderer({level, {}, {}, {}});
+        const render::BoardGeometry g = render::BoardGeometry::Fixed(4, field, 1);
+        QImage device(10, 10, QImage::Format_RGB32);
+        const render::SectorLabel label = renderer.SectorNumber({1, 1}, g, &device);
+        QCOMPARE(!label.text.isEmpty(), drawn);
+        QCOMPARE(label.whole, whole);
+        if (drawn) {
+            QVERIFY(g.FieldRect(1, 1).contains(label.box));
+            QVERIFY(QFontMetricsF(label.font, &device).horizontalAdvance(label.text) <= label.box.width());
+            QVERIFY(label.font.pixelSize() >= 7);
+            QCOMPARE(label.text == QString::number(sector), whole);
+        }
     }
 
     void pngBeamsWhereTheGeometrySays_data()
