@@ -1,11 +1,13 @@
 // The window's questions to the user that are not the error box: which map file to open, and
-// which of its levels.
+// which of its levels; where to save a picture and what it shows.
 #pragma once
 
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
+class QPrinter;
 class QWidget;
 
 namespace dialogs {
@@ -23,5 +25,46 @@ inline constexpr int kListedLevels = 1000;
 // Asks which of count levels to open (1 to count, the last preselected, so Return takes it);
 // returns its index from 0, or -1 when cancelled.
 int AskLevel(QWidget* parent, int count);
+
+// Asks for a file to save, suggesting suggested, with the name filters given; empty when cancelled.
+QString AskSaveFile(QWidget* parent, const QString& title, const QString& suggested, const QStringList& filters);
+
+// Receives what the save dialog would be asked and answers for the user; tests install one.
+using SaveFileAnswer = std::function<QString(const QString& suggested, const QStringList& filters)>;
+void SetSaveFileAnswer(SaveFileAnswer answer);  // an empty one restores the real dialog
+
+// What an exported picture of a level shows, and its size.
+struct PictureChoice {
+    bool beams = true;
+    bool solution = false;
+    int scale = 1;  // 1, 2 or 4: PNG pixels per field are 40 times this
+    bool operator==(const PictureChoice&) const = default;
+};
+
+// Asks what the picture shows, starting from initial; empty when cancelled.
+std::optional<PictureChoice> AskPictureChoice(QWidget* parent, const PictureChoice& initial);
+
+using PictureChoiceAnswer = std::function<std::optional<PictureChoice>(const PictureChoice& initial)>;
+void SetPictureChoiceAnswer(PictureChoiceAnswer answer);  // an empty one restores the real dialog
+
+// What a printed pack holds and where it goes.
+struct BookletChoice {
+    QString title;
+    int perPage = 4;       // 1, 2, 4 or 6
+    bool solutions = true;
+    bool toPdf = true;     // a PDF file; otherwise a printer
+};
+
+// Asks for the booklet's title, levels a page, solutions and destination; empty when cancelled.
+std::optional<BookletChoice> AskBookletChoice(QWidget* parent, const BookletChoice& initial);
+
+using BookletChoiceAnswer = std::function<std::optional<BookletChoice>(const BookletChoice& initial)>;
+void SetBookletChoiceAnswer(BookletChoiceAnswer answer);  // an empty one restores the real dialog
+
+// Shows the print dialog for printer; false when cancelled.
+bool AskPrinter(QWidget* parent, QPrinter& printer);
+
+using PrinterAnswer = std::function<bool(QPrinter& printer)>;
+void SetPrinterAnswer(PrinterAnswer answer);  // an empty one restores the real dialog
 
 }  // namespace dialogs

@@ -16,6 +16,7 @@
 #include "mapfile.h"
 #include "mapreader.h"
 #include "mapreading.h"
+#include "pictureexport.h"
 #include "previewpanel.h"
 #include "radiogroup.h"
 #include "ui_main.h"
@@ -103,6 +104,15 @@ TForm1::TForm1(const QImage& tile, const QString& mapPath, QWidget* parent)
     auto* open = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_O), this);
     connect(open, &QShortcut::activated, this, &TForm1::BOpenClick);
     SetUpMapReading();
+    // The level being edited as a picture, by the preview's sector rule.
+    auto* pictureExport = new PictureExport(this);
+    pictureExport->setObjectName(QStringLiteral("PictureExport"));
+    auto exportPicture = [this, pictureExport] {
+        const auto rule = static_cast<rb::SectorRule>(std::max(0, ui->PreviewSectors->currentIndex()));
+        pictureExport->Start(PlayLevel(document_.State(), rule), QFileInfo(mapPath_).absolutePath());
+    };
+    connect(ui->BExportPicture, &QPushButton::clicked, this, exportPicture);
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_E), this), &QShortcut::activated, this, exportPicture);
     auto* undo = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), this);
     connect(undo, &QShortcut::activated, this, &TForm1::UndoClick);
     for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)}) {

@@ -37,7 +37,7 @@ bool PreviewView::event(QEvent* event)
         const render::BoardGeometry geometry = Geometry();
         const std::optional<rb::Field> field = geometry.BoardFieldAt(help->pos());
         const render::SectorLabel label = field ? renderer_.SectorNumber(*field, geometry, this) : render::SectorLabel{};
-        if (!label.text.isEmpty() && !label.whole) {
+        if (!label.whole) {
             const rb::Level& level = renderer_.Picture().level;
             QToolTip::showText(help->globalPos(), QString::number(level.record.Sectors[field->x][field->y]), this,
                                geometry.FieldRect(*field).toAlignedRect());

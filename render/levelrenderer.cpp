@@ -48,6 +48,8 @@ constexpr QRgb kSectorNumber = qRgb(0x30, 0x30, 0x30);
 
 // Below this a number is no longer read at a glance; it is cut instead.
 constexpr int kMinNumberPixels = 7;
+// Below this a field has no room for even one digit of that size beside its padding.
+constexpr double kMinNumberField = 16;
 
 // Cuts line to the part inside rect (Liang-Barsky); false when nothing of it is inside.
 bool ClipLine(QLineF& line, const QRectF& rect)
@@ -183,6 +185,12 @@ SectorLabel LevelRenderer::SectorNumber(rb::Field field, const BoardGeometry& g,
     if (sector == 0)
         return {};
     const double f = g.FieldPixels();
+    if (f < kMinNumberField) {
+        // No number is read in a field this small (a thumbnail): its colour shows the sector.
+        SectorLabel none;
+        none.whole = false;
+        return none;
+    }
     const double pad = std::max(2.0, std::floor(f / 20));
     QFont font = NumberFont();
     font.setPixelSize(std::max(8, static_cast<int>(f * 2 / 9)));
@@ -230,6 +238,8 @@ void LevelRenderer::DrawFields(QPainter& painter, const BoardGeometry& g) const
             painter.fillRect(r, SectorColour(sector));
             if (sector != 0) {
                 const SectorLabel label = SectorNumber({x, y}, g, painter.device());
+                if (label.text.isEmpty())
+                    continue;
                 painter.save();
                 // Whatever the face draws, nothing of the number reaches the neighbouring field.
                 painter.setClipRect(r, Qt::IntersectClip);

@@ -52,7 +52,7 @@ public:
     void Draw(QPainter& painter, const BoardGeometry& geometry) const;
 
     // The sector number of the board field as drawn on device in geometry; an empty text for
-    // sector 0 and off-board fields.
+    // sector 0 and off-board fields (whole), and for fields too small to carry a number (not whole).
     SectorLabel SectorNumber(rb::Field field, const BoardGeometry& geometry, const QPaintDevice* device = nullptr) const;
 
     // The colour a laser, its exit and its beam are drawn in (colour index as rb::LaserColour).
