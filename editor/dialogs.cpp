@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QMessageBox>
 
 namespace dialogs {
 
@@ -11,6 +12,12 @@ namespace {
 OpenFileAnswer& CurrentAnswer()
 {
     static OpenFileAnswer answer;
+    return answer;
+}
+
+QuestionAnswer& CurrentQuestionAnswer()
+{
+    static QuestionAnswer answer;
     return answer;
 }
 
@@ -48,6 +55,31 @@ int AskLevel(QWidget* parent, int count)
     if (dialog.exec() != QDialog::Accepted)
         return -1;
     return static_cast<int>(items.indexOf(dialog.textValue()));
+}
+
+void SetQuestionAnswer(QuestionAnswer answer)
+{
+    CurrentQuestionAnswer() = std::move(answer);
+}
+
+QMessageBox::StandardButton Ask(QWidget* parent, const QString& text, QMessageBox::StandardButtons buttons,
+                                QMessageBox::StandardButton preferred)
+{
+    if (CurrentQuestionAnswer())
+        return CurrentQuestionAnswer()(text, buttons);
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Raybench 2"), text, buttons, parent);
+    box.setObjectName(QStringLiteral("Question"));
+    box.setDefaultButton(preferred);
+    const int pressed = box.exec();
+    if (pressed == QMessageBox::NoButton || !(buttons & QMessageBox::StandardButton(pressed)))
+        return buttons & QMessageBox::Cancel ? QMessageBox::Cancel : QMessageBox::No;
+    return QMessageBox::StandardButton(pressed);
+}
+
+QMessageBox::StandardButton AskSaveChanges(QWidget* parent, int level)
+{
+    return Ask(parent, Tr("Zapisać zmiany w poziomie %1?").arg(level),
+               QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
 }
 
 }  // namespace dialogs
