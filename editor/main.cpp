@@ -10,6 +10,8 @@
 #include <QUndoStack>
 #include <algorithm>
 #include <QTranslator>
+#include <algorithm>
+#include <iterator>
 
 #include "dialogs.h"
 #include "errorbox.h"
@@ -23,8 +25,25 @@
 #include "previewpanel.h"
 #include "radiogroup.h"
 #include "ui_main.h"
+#include "vocabulary.h"
 
 namespace {
+
+// The items of the mode list (ComboBox1) in their order, each the mode number it stands for.
+constexpr int32_t kModeItems[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+
+// The mode the list's item stands for: -1 (no mode) for no item.
+int32_t ModeOfItem(int index)
+{
+    return index >= 0 && index < int(std::size(kModeItems)) ? kModeItems[index] : -1;
+}
+
+// The item that shows a mode, or -1 (nothing selected) for a number no item stands for.
+int ItemOfMode(int32_t mode)
+{
+    const auto* item = std::find(std::begin(kModeItems), std::end(kModeItems), mode);
+    return item == std::end(kModeItems) ? -1 : int(item - std::begin(kModeItems));
+}
 
 // The file a drag carries, when it carries exactly one local file.
 QString DraggedFile(const QMimeData* mime)
@@ -116,13 +135,11 @@ void TForm1::ShowDocument()
     for (int edit = 0; edit < edits::kCount; ++edit)
         if (valueEdits_[edit]->text() != state.texts[edit])
             valueEdits_[edit]->setText(state.texts[edit]);  // only when it differs: the cursor stays
-    const int item = state.modeItem;
-    ui->ComboBox1->setCurrentIndex(item >= 0 && item < ui->ComboBox1->count() ? item : -1);
-    rb::TMapRecord panels;
-    panels.Mode = state.panelsMode;
-    ui->P2->setVisible(panels.HasBounces());
-    ui->P3->setVisible(panels.HasStartObjects());
-    ui->P6->setVisible(panels.HasMirrorLimits());
+    ui->ComboBox1->setCurrentIndex(ItemOfMode(state.modeItem));
+    const rb::GameMode panels = rb::ModeOf(state.panelsMode);
+    ui->P2->setVisible(panels.bounces);
+    ui->P3->setVisible(panels.startObjects);
+    ui->P6->setVisible(panels.mirrorLimits);
     ui->LBase->setText(QString::number(record.ObjectCount));
     ui->LBase->adjustSize();
     showing_ = false;
@@ -186,7 +203,7 @@ void TForm1::EditTextChanged(int edit)
 
 void TForm1::ComboBox1Change(int index)
 {
-    document_.SetMode(index);
+    document_.SetMode(ModeOfItem(index));
 }
 
 void TForm1::BAccClick()

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <algorithm>
+#include <iterator>
 
 #include "checks.h"
 #include "leveldocument.h"
@@ -22,6 +23,16 @@ QString Tr(const char* text)
 QString ShownField(rb::Field f)
 {
     return QString::fromStdString(rb::FieldText(f));
+}
+
+// The items of the sector rule list (PreviewSectors) in their order, each the rule it stands for.
+constexpr rb::SectorRule kSectorRuleItems[] = {rb::SectorRule::None, rb::SectorRule::AtMostOne,
+                                               rb::SectorRule::ExactlyOne};
+
+// The rule the list's item stands for; no item selected is no rule.
+rb::SectorRule SectorRuleOfItem(int index)
+{
+    return index >= 0 && index < int(std::size(kSectorRuleItems)) ? kSectorRuleItems[index] : rb::SectorRule::None;
 }
 
 rb::Piece NextMirror(rb::Piece piece, Qt::MouseButton button)
@@ -98,8 +109,7 @@ void PreviewPanel::LevelChanged()
         ++generation_;
         return;
     }
-    const int rule = std::max(0, ui_.sectorRule->currentIndex());
-    level_ = PlayLevel(document_.State(), static_cast<rb::SectorRule>(rule));
+    level_ = PlayLevel(document_.State(), SectorRuleOfItem(ui_.sectorRule->currentIndex()));
     // Trial mirrors stay where the changed level still leaves their field free.
     const rb::StartBoard board = rb::MakeStartBoard(level_.record);
     std::erase_if(trial_, [&](const rb::PlacedMirror& m) { return !board.Free(m.field); });

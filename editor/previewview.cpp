@@ -45,8 +45,6 @@ const QColor kBoardGrid(0x8C, 0x8C, 0x8C);
 const QColor kBoardFrame(0x40, 0x40, 0x40);
 const QColor kSectorNumber(0x30, 0x30, 0x30);
 
-bool OnBoard(rb::Field f, int side) { return f.x >= 0 && f.y >= 0 && f.x < side && f.y < side; }
-
 // The ring is one field wide around the board.
 bool InDrawnArea(int32_t x, int32_t y, int side) { return x >= -1 && y >= -1 && x <= side && y <= side; }
 
@@ -243,7 +241,7 @@ void PreviewView::DrawPieces(QPainter& painter, const Layout& layout) const
     trialPen.setDashPattern({1.6, 0.9});
     painter.setPen(trialPen);
     for (const rb::PlacedMirror& mirror : trial_) {
-        if (!OnBoard(mirror.field, layout.side) || (mirror.kind != rb::Piece::Slash && mirror.kind != rb::Piece::Backslash))
+        if (!rb::OnBoard(mirror.field, layout.side) || (mirror.kind != rb::Piece::Slash && mirror.kind != rb::Piece::Backslash))
             continue;
         painter.drawLine(MirrorLine(FieldRect(mirror.field.x, mirror.field.y, f, layout.origin), mirror.kind));
     }
@@ -350,7 +348,7 @@ void PreviewView::DrawLasers(QPainter& painter, const Layout& layout) const
             continue;
         const QPointF centre = FieldCentre(laser.X, laser.Y, f, layout.origin);
         painter.setBrush(LaserColour(i));
-        if (laser.Direction >= 1 && laser.Direction <= 4) {
+        if (rb::ValidDirection(laser.Direction)) {
             QTransform turn;
             turn.translate(centre.x(), centre.y());
             turn.rotate(90.0 * (laser.Direction - 1));  // y grows downwards: +90 degrees turns right into down
@@ -384,6 +382,6 @@ void PreviewView::mousePressEvent(QMouseEvent* event)
     const QPointF at = event->position() - layout.origin;
     const int x = static_cast<int>(std::floor(at.x() / layout.field)) - 1;
     const int y = static_cast<int>(std::floor(at.y() / layout.field)) - 1;
-    if (OnBoard({x, y}, layout.side))
+    if (rb::OnBoard({x, y}, layout.side))
         emit fieldPressed(x, y, event->button());
 }

@@ -41,24 +41,11 @@
 #include <vector>
 
 #include "maprecord.h"
+#include "vocabulary.h"
 
 namespace rb {
 
-inline constexpr int kMaxBoardSide = 8;
-
-enum class SectorRule { None, AtMostOne, ExactlyOne };
-
-// What stands on a board field.
-enum class Piece : uint8_t { Empty = 0, Slash = 1, Backslash = 2, Block = 3 };
-
 enum class BeamOutcome { None, Misses, Leaves, Blocked, Loops };
-
-struct Field {
-    int32_t x = 0;
-    int32_t y = 0;
-    bool operator==(const Field&) const = default;
-    auto operator<=>(const Field&) const = default;
-};
 
 // A mirror the player places (Slash or Backslash only).
 struct PlacedMirror {
@@ -78,10 +65,10 @@ struct Level {
     bool unreadableLimits = false;
 };
 
-// One step of a beam: the field it reaches and the direction (1 to 4) it has on arriving there.
+// One step of a beam: the field it reaches and the direction it has on arriving there.
 struct BeamStep {
     Field field;
-    int direction = 0;
+    Direction direction = Direction::Right;
 };
 
 // Where one present laser's beam goes.
@@ -101,7 +88,7 @@ struct StartBoard {
     Piece pieces[kMaxBoardSide][kMaxBoardSide] = {};  // [x][y]
     bool laserField[kMaxBoardSide][kMaxBoardSide] = {};  // a present laser stands here
 
-    bool OnBoard(Field f) const { return f.x >= 0 && f.y >= 0 && f.x < side && f.y < side; }
+    bool OnBoard(Field f) const { return rb::OnBoard(f, side); }
     // Rule 8: on the board, no counting start object, no present laser.
     bool Free(Field f) const;
 };

@@ -56,7 +56,10 @@ struct Scene {
         const rb::TLaserRecord& laser = level.record.Lasers[colour];
         rb::Field from{laser.X, laser.Y};
         for (const rb::Field& f : fields) {
-            const int direction = f.x > from.x ? 1 : f.y > from.y ? 2 : f.x < from.x ? 3 : 4;
+            const rb::Direction direction = f.x > from.x   ? rb::Direction::Right
+                                            : f.y > from.y ? rb::Direction::Down
+                                            : f.x < from.x ? rb::Direction::Left
+                                                           : rb::Direction::Up;
             beam.path.push_back({f, direction});
             from = f;
         }

@@ -143,7 +143,7 @@ TEST_P(Tracer, FollowsTheRules)
         EXPECT_EQ(path, want.path);
         // Each step's direction is the one that brought the beam there from the step before.
         for (size_t k = 1; k < got.path.size(); ++k) {
-            const int d = got.path[k].direction;
+            const int d = static_cast<int>(got.path[k].direction);
             const Field from = got.path[k - 1].field, to = got.path[k].field;
             EXPECT_EQ(to, (Field{from.x + (d == 1) - (d == 3), from.y + (d == 2) - (d == 4)})) << "step " << k;
         }

@@ -115,7 +115,7 @@ rb::Level PlayLevel(const LevelState& state, rb::SectorRule sectors)
 
 bool ModeSetsPanels(int32_t mode)
 {
-    return mode >= 1 && mode <= 9 && mode != 4;
+    return rb::ModeOf(mode).setsPanels();
 }
 
 LevelDocument::LevelDocument(QObject* parent) : QObject(parent) {}
