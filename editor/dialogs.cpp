@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QMessageBox>
 
 namespace dialogs {
 
@@ -42,6 +43,9 @@ BookletChoiceAnswer& CurrentBookletAnswer()
 PrinterAnswer& CurrentPrinterAnswer()
 {
     static PrinterAnswer answer;
+QuestionAnswer& CurrentQuestionAnswer()
+{
+    static QuestionAnswer answer;
     return answer;
 }
 
@@ -194,6 +198,29 @@ bool AskPrinter(QWidget* parent, QPrinter& printer)
     QPrintDialog dialog(&printer, parent);
     dialog.setObjectName(QStringLiteral("PrintDialog"));
     return dialog.exec() == QDialog::Accepted;
+void SetQuestionAnswer(QuestionAnswer answer)
+{
+    CurrentQuestionAnswer() = std::move(answer);
+}
+
+QMessageBox::StandardButton Ask(QWidget* parent, const QString& text, QMessageBox::StandardButtons buttons,
+                                QMessageBox::StandardButton preferred)
+{
+    if (CurrentQuestionAnswer())
+        return CurrentQuestionAnswer()(text, buttons);
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Raybench 2"), text, buttons, parent);
+    box.setObjectName(QStringLiteral("Question"));
+    box.setDefaultButton(preferred);
+    const int pressed = box.exec();
+    if (pressed == QMessageBox::NoButton || !(buttons & QMessageBox::StandardButton(pressed)))
+        return buttons & QMessageBox::Cancel ? QMessageBox::Cancel : QMessageBox::No;
+    return QMessageBox::StandardButton(pressed);
+}
+
+QMessageBox::StandardButton AskSaveChanges(QWidget* parent, int level)
+{
+    return Ask(parent, Tr("Zapisać zmiany w poziomie %1?").arg(level),
+               QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
 }
 
 }  // namespace dialogs

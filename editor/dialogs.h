@@ -2,6 +2,7 @@
 // which of its levels; where to save a picture and what it shows.
 #pragma once
 
+#include <QMessageBox>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -66,5 +67,17 @@ bool AskPrinter(QWidget* parent, QPrinter& printer);
 
 using PrinterAnswer = std::function<bool(QPrinter& printer)>;
 void SetPrinterAnswer(PrinterAnswer answer);  // an empty one restores the real dialog
+// Asks the user a question in a message box with these buttons; returns the button pressed
+// (Cancel, or No when there is no Cancel, when the box is closed).
+QMessageBox::StandardButton Ask(QWidget* parent, const QString& text, QMessageBox::StandardButtons buttons,
+                                QMessageBox::StandardButton preferred);
+
+// Receives the question's text and buttons and answers for the user; tests install one.
+using QuestionAnswer = std::function<QMessageBox::StandardButton(const QString& text, QMessageBox::StandardButtons buttons)>;
+void SetQuestionAnswer(QuestionAnswer answer);  // an empty one restores the real box
+
+// Before a level that differs from its place in the pack is left: "Save changes to level %1?"
+// with Save, Discard and Cancel.
+QMessageBox::StandardButton AskSaveChanges(QWidget* parent, int level);
 
 }  // namespace dialogs

@@ -10,6 +10,10 @@
 #include "leveldocument.h"
 #include "maprecord.h"
 
+class LevelPack;
+class PackListModel;
+struct PackResult;
+
 namespace Ui {
 class TForm1;
 }
@@ -50,12 +54,21 @@ public:
     // A large map file is being read.
     bool IsReadingMap() const;
 
+    // Makes another map file the pack, after asking about unsaved changes to the level being edited.
+    // A file that is not a map file is refused in the error box and the pack stays as it was.
+    void OpenPack(const QString& path);
+    // Start-up has emptied (or kept) the map file: the pack shows what it holds now.
+    void ReadPackAfterReset();
+
     LevelDocument& Document() { return document_; }
+    LevelPack& Pack() { return *pack_; }
+    PackListModel& PackModel() { return *packModel_; }
     PreviewPanel& Preview() { return *preview_; }
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;  // asks about an unsaved level first
 
 private:
     void TabControl1Change();  // a page is shown: its labels are sized to their texts
@@ -80,6 +93,27 @@ private:
     void BAccClick();
     void BSaveClick();
 
+    // Levels tab: the pack.
+    void SetUpPackTab();
+    void BPackOpenClick();
+    void BLevelSaveClick();
+    void BLevelNewClick();
+    void BLevelDuplicateClick();
+    void BLevelDeleteClick();
+    void BPackAppendClick();
+    void BPackRestoreClick();
+    void ShiftLevels(int by);
+    void DropLevels(const QList<int>& rows, int before);
+    void LoadLevel(int row);   // asks about unsaved changes first
+    void ShowLevel(int row);   // marks the row and shows its level, as one step
+    bool SaveLevelInPlace();   // false when it could not be saved (the error box said why)
+    bool MayLeaveLevel();      // asks about unsaved changes; false: the user stays with the level
+    bool LevelDiffers() const;  // the level being edited is not what its place in the pack holds
+    bool ReportPack(const PackResult& result);  // true when it succeeded; else the error box
+    void ShowPack();           // the tab's labels and buttons from the pack and the level
+    bool PackIsWorkingMap() const;
+    QString BackupPath() const;
+
     void UndoClick();
     void RedoClick();
 
@@ -99,6 +133,8 @@ private:
 
     LevelDocument document_;
     std::unique_ptr<PreviewPanel> preview_;  // after the document: it goes first
+    std::unique_ptr<LevelPack> pack_;         // its steps share the document's undo stack
+    std::unique_ptr<PackListModel> packModel_;  // after the pack: it goes first
     QString mapPath_;
     MapReading* mapReading_ = nullptr;
     QLabel* openProgress_ = nullptr;       // "reading the map... n%" beside the open button

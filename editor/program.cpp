@@ -38,6 +38,7 @@ std::unique_ptr<TForm1> StartEditor(const QString& folder)
 
     const rb::MapResetResult reset = rb::ResetMapFile(mapPath.toStdString());
     form->SetFirstSaveReplaces(!reset.emptied);
+    form->ReadPackAfterReset();
     form->show();
     if (!reset.backedUp)
         errorbox::Show(QCoreApplication::translate("TForm1", "Nie udało się zachować poprzedniej mapy jako "

@@ -438,7 +438,7 @@ void LevelTest::englishTexts_data()
     QTest::addColumn<QString>("text");
     for (const EnglishRow& row : kEnglish)
         QTest::newRow(row.name) << QString(row.name) << QString(row.text);
-    QTest::newRow("tabs") << "TabControl1" << "Map|Lasers|Options|Preview";
+    QTest::newRow("tabs") << "TabControl1" << "Map|Lasers|Options|Preview|Levels";
     QTest::newRow("modes") << "ComboBox1"
                            << "_____________________|Normal|Beam must reflect stated number of times (2)|"
                               "There are objects on map from start (3)|[mode 4 - doesn't exist atm]|"

@@ -343,6 +343,102 @@
         <source>Mapy nie mogą być zapisywane do pliku &apos;map.RBM&apos;: %1.</source>
         <translation>Maps cannot be saved to &apos;map.RBM&apos;: %1.</translation>
     </message>
+    <message>
+        <source>Poziomy</source>
+        <translation>Levels</translation>
+    </message>
+    <message>
+        <source>Otwórz pakiet...</source>
+        <translation>Open level pack...</translation>
+    </message>
+    <message>
+        <source>Zapisz poziom</source>
+        <translation>Save level</translation>
+    </message>
+    <message>
+        <source>Nowy</source>
+        <translation>New</translation>
+    </message>
+    <message>
+        <source>Duplikuj</source>
+        <translation>Duplicate</translation>
+    </message>
+    <message>
+        <source>Usuń</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>W górę</source>
+        <translation>Move up</translation>
+    </message>
+    <message>
+        <source>W dół</source>
+        <translation>Move down</translation>
+    </message>
+    <message>
+        <source>Dołącz z pliku...</source>
+        <translation>Append from file...</translation>
+    </message>
+    <message>
+        <source>Przywróć poprzednią mapę</source>
+        <translation>Restore previous map</translation>
+    </message>
+    <message>
+        <source>Nie udało się zapisać mapy do pliku &apos;%1&apos;: %2</source>
+        <translation>Could not save the map to the file &apos;%1&apos;: %2</translation>
+    </message>
+    <message>
+        <source>Pakiet: %1 (poziomów: %2)</source>
+        <translation>Level pack: %1 (levels: %2)</translation>
+    </message>
+    <message>
+        <source>Edytowany poziom %1: niezapisane zmiany</source>
+        <translation>Editing level %1: unsaved changes</translation>
+    </message>
+    <message>
+        <source>Edytowany poziom %1: zapisany</source>
+        <translation>Editing level %1: saved</translation>
+    </message>
+    <message>
+        <source>Edytowany poziom nie należy do pakietu: niezapisany</source>
+        <translation>The level being edited is not in the pack: not saved</translation>
+    </message>
+    <message>
+        <source>Nowy poziom</source>
+        <translation>New level</translation>
+    </message>
+    <message>
+        <source>Zapisz poziom %1</source>
+        <translation>Save level %1</translation>
+    </message>
+    <message>
+        <source>Nie udało się zapisać pliku &apos;%1&apos;: %2. Plik zawiera to, co przedtem.</source>
+        <translation>Could not write the file &apos;%1&apos;: %2. The file holds what it held before.</translation>
+    </message>
+    <message>
+        <source>Plik &apos;%1&apos; został zmieniony przez inny program, więc nic w nim nie zapisano. Wczytać go ponownie?</source>
+        <translation>The file &apos;%1&apos; was changed by another program, so nothing was written to it. Read it again?</translation>
+    </message>
+    <message>
+        <source>Nie można otworzyć pakietu &apos;%1&apos;: %2</source>
+        <translation>Cannot open the level pack &apos;%1&apos;: %2</translation>
+    </message>
+    <message>
+        <source>Otwórz poziom %1</source>
+        <translation>Open level %1</translation>
+    </message>
+    <message>
+        <source>Dołącz z pliku</source>
+        <translation>Append from file</translation>
+    </message>
+    <message>
+        <source>Plik &apos;map.RBM.bak&apos; jest zastępowany przy każdym uruchomieniu, więc nie można w nim pracować. Przywrócić jego poziomy na początek pliku &apos;map.RBM&apos;?</source>
+        <translation>The file &apos;map.RBM.bak&apos; is replaced at every start, so it is no place to work. Put its levels at the start of &apos;map.RBM&apos;?</translation>
+    </message>
+    <message>
+        <source>Zapisać zmiany w poziomie %1?</source>
+        <translation>Save changes to level %1?</translation>
+    </message>
 </context>
 <context>
     <name>PreviewPanel</name>
@@ -602,6 +698,56 @@
     <message>
         <source>Nie udało się wydrukować pakietu: drukarka nie przyjęła stron</source>
         <translation>The pack could not be printed: the printer took no pages</translation>
+    </message>
+</context>
+<context>
+    <name>PackItemDelegate</name>
+    <message>
+        <source>…</source>
+        <translation>…</translation>
+    </message>
+    <message>
+        <source>brak rozwiązań</source>
+        <translation>no solution</translation>
+    </message>
+    <message>
+        <source>jedno rozwiązanie</source>
+        <translation>one solution</translation>
+    </message>
+    <message>
+        <source>kilka rozwiązań</source>
+        <translation>several solutions</translation>
+    </message>
+    <message>
+        <source>nie wiadomo</source>
+        <translation>unknown</translation>
+    </message>
+    <message>
+        <source>uszkodzony</source>
+        <translation>damaged</translation>
+    </message>
+    <message>
+        <source>tryb %1</source>
+        <translation>mode %1</translation>
+    </message>
+    <message>
+        <source>lasery: %1</source>
+        <translation>lasers: %1</translation>
+    </message>
+</context>
+<context>
+    <name>LevelPack</name>
+    <message>
+        <source>Zapisz poziom %1</source>
+        <translation>Save level %1</translation>
+    </message>
+    <message>
+        <source>Usuń poziomy</source>
+        <translation>Delete levels</translation>
+    </message>
+    <message>
+        <source>Przenieś poziomy</source>
+        <translation>Move levels</translation>
     </message>
 </context>
 </TS>
