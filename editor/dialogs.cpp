@@ -12,6 +12,8 @@
 #include <QPrinter>
 #include <QMessageBox>
 
+#include "generatedialog.h"
+
 namespace dialogs {
 
 namespace {
@@ -46,6 +48,9 @@ PrinterAnswer& CurrentPrinterAnswer()
 QuestionAnswer& CurrentQuestionAnswer()
 {
     static QuestionAnswer answer;
+GenerateAnswer& CurrentGenerateAnswer()
+{
+    static GenerateAnswer answer;
     return answer;
 }
 
@@ -221,6 +226,19 @@ QMessageBox::StandardButton AskSaveChanges(QWidget* parent, int level)
 {
     return Ask(parent, Tr("Zapisać zmiany w poziomie %1?").arg(level),
                QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+void SetGenerateAnswer(GenerateAnswer answer)
+{
+    CurrentGenerateAnswer() = std::move(answer);
+}
+
+std::optional<GeneratedLevel> AskGeneratedLevel(QWidget* parent)
+{
+    if (CurrentGenerateAnswer())
+        return CurrentGenerateAnswer()(parent);
+    GenerateDialog dialog(parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return GeneratedLevel{dialog.Record(), dialog.Sectors()};
 }
 
 }  // namespace dialogs

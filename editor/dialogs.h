@@ -8,6 +8,8 @@
 #include <functional>
 #include <optional>
 
+#include "rules.h"
+
 class QPrinter;
 class QWidget;
 
@@ -79,5 +81,17 @@ void SetQuestionAnswer(QuestionAnswer answer);  // an empty one restores the rea
 // Before a level that differs from its place in the pack is left: "Save changes to level %1?"
 // with Save, Discard and Cancel.
 QMessageBox::StandardButton AskSaveChanges(QWidget* parent, int level);
+// A level the generator made, with the sector rule it is unique under.
+struct GeneratedLevel {
+    rb::TMapRecord record;
+    rb::SectorRule sectors = rb::SectorRule::None;
+};
+
+// Shows "Generuj poziom" (GenerateDialog); the level made, or nothing when the user closed it.
+std::optional<GeneratedLevel> AskGeneratedLevel(QWidget* parent);
+
+// Answers for the generator dialog; tests install one. An empty one restores the real dialog.
+using GenerateAnswer = std::function<std::optional<GeneratedLevel>(QWidget* parent)>;
+void SetGenerateAnswer(GenerateAnswer answer);
 
 }  // namespace dialogs

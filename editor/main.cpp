@@ -87,7 +87,8 @@ TForm1::TForm1(const QImage& tile, const QString& mapPath, QWidget* parent)
     ShowDocument();
     preview_ = std::make_unique<PreviewPanel>(
         PreviewPanel::Controls{ui->Preview, ui->PreviewBeams, ui->PreviewChecks, ui->PreviewSectors, ui->PreviewMirrors,
-                               ui->PreviewSolved, ui->BClearTrial, ui->PreviewVerdict, ui->BShowSolution},
+                               ui->PreviewSolved, ui->BClearTrial, ui->PreviewVerdict, ui->BShowSolution,
+                               ui->BFixUnique},
         document_);
 
     connect(&document_, &LevelDocument::changed, this, &TForm1::ShowDocument);
@@ -107,6 +108,7 @@ TForm1::TForm1(const QImage& tile, const QString& mapPath, QWidget* parent)
     connect(ui->ComboBox1, &QComboBox::activated, this, &TForm1::ComboBox1Change);
     connect(ui->BAcc, &QPushButton::clicked, this, &TForm1::BAccClick);
     connect(ui->BSave, &QPushButton::clicked, this, &TForm1::BSaveClick);
+    connect(ui->BGenerate, &QPushButton::clicked, this, &TForm1::BGenerateClick);
 
     auto* open = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_O), this);
     connect(open, &QShortcut::activated, this, &TForm1::BOpenClick);
@@ -275,6 +277,16 @@ void TForm1::BSaveClick()
                              : tr("Zapisz mapę!"));
     if (failedEdit >= 0)
         FocusEdit(valueEdits_[failedEdit]);
+}
+
+void TForm1::BGenerateClick()
+{
+    const std::optional<dialogs::GeneratedLevel> level = dialogs::AskGeneratedLevel(this);
+    if (!level)
+        return;
+    // The level is unique under the rule it was made for: the preview plays by that rule.
+    ui->PreviewSectors->setCurrentIndex(static_cast<int>(level->sectors));
+    document_.Open(level->record);
 }
 
 void TForm1::FocusEdit(QLineEdit* edit)

@@ -92,6 +92,7 @@ private:
     void ComboBox1Change(int index);
     void BAccClick();
     void BSaveClick();
+    void BGenerateClick();
 
     // Levels tab: the pack.
     void SetUpPackTab();

@@ -10,13 +10,16 @@
 #include <vector>
 
 #include "rules.h"
+#include "grader.h"
 #include "solver.h"
+#include "uniqueness.h"
 
 class LevelDocument;
 class PreviewView;
 class QComboBox;
 class QLabel;
 class QListWidget;
+class QMenu;
 class QPushButton;
 
 class PreviewPanel : public QObject {
@@ -32,6 +35,7 @@ public:
         QPushButton* clear;
         QLabel* verdict;
         QPushButton* showSolution;
+        QPushButton* fix = nullptr;  // single changes that would make the level unique, as a menu
     };
 
     PreviewPanel(const Controls& controls, LevelDocument& document, QObject* parent = nullptr);
@@ -66,7 +70,12 @@ private:
     void ShowSolutionClick();
     void SectorRuleChange(int index);
     void StartSolving();
-    void ShowVerdict(uint64_t generation, const rb::SolveResult& result);
+    void ShowVerdict(uint64_t generation, const rb::SolveResult& result, bool graded = false,
+                     const rb::GradeResult& grade = {});
+    void StartSuggesting();  // several solutions: looks for single changes that leave one
+    void ShowSuggestions(uint64_t generation, const std::vector<rb::LevelChange>& changes);
+    void ApplySuggestion(const rb::LevelChange& change);
+    QString SuggestionText(const rb::LevelChange& change) const;
     QString BeamLine(const rb::Beam& beam) const;
 
     Controls ui_;
@@ -86,4 +95,8 @@ private:
     uint64_t generation_ = 0;
     bool solving_ = false;
     rb::SolveResult result_;
+    bool graded_ = false;
+    rb::GradeResult grade_;
+    std::vector<rb::LevelChange> suggestions_;
+    QMenu* fixMenu_ = nullptr;
 };

@@ -439,6 +439,14 @@
         <source>Zapisać zmiany w poziomie %1?</source>
         <translation>Save changes to level %1?</translation>
     </message>
+    <message>
+        <source>Generuj poziom...</source>
+        <translation>Generate level...</translation>
+    </message>
+    <message>
+        <source>Popraw...</source>
+        <translation>Fix...</translation>
+    </message>
 </context>
 <context>
     <name>PreviewPanel</name>
@@ -537,6 +545,141 @@
     <message>
         <source>%1 i jeszcze %2</source>
         <translation>%1 and %2 more</translation>
+    </message>
+    <message>
+        <source>łatwy</source>
+        <translation>easy</translation>
+    </message>
+    <message>
+        <source>średni</source>
+        <translation>medium</translation>
+    </message>
+    <message>
+        <source>trudny</source>
+        <translation>hard</translation>
+    </message>
+    <message>
+        <source>ekspert</source>
+        <translation>expert</translation>
+    </message>
+    <message>
+        <source>Trudność: %1 (wynik %2).</source>
+        <translation>Difficulty: %1 (score %2).</translation>
+    </message>
+    <message>
+        <source>Blok na %1</source>
+        <translation>A block at %1</translation>
+    </message>
+    <message>
+        <source>Lustro startowe %1 na %2</source>
+        <translation>A start mirror %1 at %2</translation>
+    </message>
+    <message>
+        <source>Limit luster &apos;/&apos;: %1</source>
+        <translation>Limit of &apos;/&apos; mirrors: %1</translation>
+    </message>
+    <message>
+        <source>Limit luster &apos;\&apos;: %1</source>
+        <translation>Limit of &apos;\&apos; mirrors: %1</translation>
+    </message>
+    <message>
+        <source>Pole %1 do sektora %2</source>
+        <translation>Field %1 into sector %2</translation>
+    </message>
+</context>
+<context>
+    <name>GenerateDialog</name>
+    <message>
+        <source>Generuj poziom</source>
+        <translation>Generate level</translation>
+    </message>
+    <message>
+        <source>brak</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>najwyżej jedno lustro w sektorze</source>
+        <translation>at most one mirror per sector</translation>
+    </message>
+    <message>
+        <source>dokładnie jedno lustro w sektorze</source>
+        <translation>exactly one mirror per sector</translation>
+    </message>
+    <message>
+        <source>łatwy</source>
+        <translation>easy</translation>
+    </message>
+    <message>
+        <source>średni</source>
+        <translation>medium</translation>
+    </message>
+    <message>
+        <source>trudny</source>
+        <translation>hard</translation>
+    </message>
+    <message>
+        <source>ekspert</source>
+        <translation>expert</translation>
+    </message>
+    <message>
+        <source>Losuj</source>
+        <translation>Roll</translation>
+    </message>
+    <message>
+        <source>Rozmiar planszy:</source>
+        <translation>Board size:</translation>
+    </message>
+    <message>
+        <source>Tryb gry:</source>
+        <translation>Game mode:</translation>
+    </message>
+    <message>
+        <source>Liczba laserów:</source>
+        <translation>Lasers:</translation>
+    </message>
+    <message>
+        <source>Sektory:</source>
+        <translation>Sectors:</translation>
+    </message>
+    <message>
+        <source>Trudność:</source>
+        <translation>Difficulty:</translation>
+    </message>
+    <message>
+        <source>Obiekty na starcie:</source>
+        <translation>Start objects:</translation>
+    </message>
+    <message>
+        <source>Ziarno:</source>
+        <translation>Seed:</translation>
+    </message>
+    <message>
+        <source>Generuj</source>
+        <translation>Generate</translation>
+    </message>
+    <message>
+        <source>Anuluj</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Ziarno musi być liczbą całkowitą od 0 do 18446744073709551615.</source>
+        <translation>The seed must be a whole number from 0 to 18446744073709551615.</translation>
+    </message>
+    <message>
+        <source>Szukam poziomu... (próby: %1)</source>
+        <translation>Looking for a level... (attempts: %1)</translation>
+    </message>
+    <message>
+        <source>Przerwano.</source>
+        <translation>Stopped.</translation>
+    </message>
+    <message>
+        <source>Nie znaleziono poziomu o tych ustawieniach w %1 próbach. Zmień ustawienia lub ziarno.</source>
+        <translation>No level with these settings was found in %1 attempts. Change the settings or the seed.</translation>
+    </message>
+    <message>
+        <source>Tych ustawień nie da się użyć: %1</source>
+        <translation>These settings cannot be used: %1</translation>
     </message>
 </context>
 <context>

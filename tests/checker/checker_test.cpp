@@ -576,3 +576,24 @@ TEST(CheckerStreaming, MemoryDoesNotGrowWithTheFile)
 }
 
 }  // namespace
+
+namespace {
+
+// A grade and its score come with exactly one solution, and only then.
+TEST(CheckerGrade, GradedOnlyWithExactlyOneSolution)
+{
+    TempDir dir;
+    const std::string path = WriteLevels(dir, "levels.RBM", {Unique(), Several()});
+    const JsonValue all = ParsedOutput(Check({"--json", path}));
+    ASSERT_EQ(all.items.size(), 2u);
+    // One mirror that the beam's next field forces: the deductions alone solve it.
+    EXPECT_EQ(all[0]["grade"].text, "easy");
+    EXPECT_EQ(all[0]["score"].kind, JsonValue::Kind::Number);
+    EXPECT_EQ(all[1]["grade"].kind, JsonValue::Kind::Null);
+    EXPECT_EQ(all[1]["score"].kind, JsonValue::Kind::Null);
+    const CheckRun text = Check({path});
+    EXPECT_NE(text.out.find("grade: easy (score 0)\n"), std::string::npos) << text.out;
+    EXPECT_EQ(text.out.find("grade:"), text.out.rfind("grade:")) << "graded once only";
+}
+
+}  // namespace

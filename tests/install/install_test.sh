@@ -32,6 +32,7 @@ prefix="$tmp/pre fix'\$x"
 }
 
 [ -x "$prefix/bin/raybench2-check" ] || fail "bin/raybench2-check not installed"
+[ -x "$prefix/bin/raybench2-generate" ] || fail "bin/raybench2-generate not installed"
 if [ "$installed" != editor ]; then
     [ ! -e "$prefix/bin/raybench2" ] || fail "bin/raybench2 installed without the editor built"
     [ ! -e "$prefix/share/applications" ] || fail "a menu entry installed without the editor"
