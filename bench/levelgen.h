@@ -8,8 +8,6 @@
 
 namespace rb {
 
-inline constexpr int kGameModes[] = {1, 2, 3, 5, 6, 7, 8, 9};
-
 struct GeneratedLevel {
     uint64_t seed = 0;
     Level level;

@@ -68,7 +68,7 @@ int main(int argc, char** argv)
 
     std::vector<rb::GeneratedLevel> generated;
     for (int i = 0; i < levels; ++i)
-        generated.push_back(rb::GenerateLevel(kSeed + static_cast<uint64_t>(i), rb::kGameModes[i % 8]));
+        generated.push_back(rb::GenerateLevel(kSeed + static_cast<uint64_t>(i), rb::kPlayableModes[i % std::size(rb::kPlayableModes)]));
 
     std::vector<double> all;
     std::map<int, std::vector<double>> byMode;

@@ -50,37 +50,36 @@ int main(int argc, char** argv)
     int levels = 0;
     int ready = 0;
     int unchecked = 0;
-    std::vector<LevelReport> reports;
+    LevelsJsonWriter json;
     for (const std::string& file : options.files) {
-        const MapReadResult read = ReadMapFile(file);
-        // The levels before a broken record are still checked: they are what the game would read.
-        for (size_t i = 0; i < read.records.size(); ++i) {
-            LevelReport report = MakeLevelReport(file, static_cast<int>(i) + 1, read.records[i], options.sectors);
+        // Level by level as the file is read: memory stays that of one level however long the
+        // file. The levels before a broken record are still checked: they are what the game
+        // would read.
+        int level = 0;
+        const MapScanResult read = ScanMapFile(file, [&](const TMapRecord& record, const MapLevelSpan&) {
+            const LevelReport report = MakeLevelReport(file, ++level, record, options.sectors);
             someLevelFails = someLevelFails || !report.Passes();
             ++levels;
             ready += report.Passes() ? 1 : 0;
-            if (!options.json) {
-                Print(stdout, LevelText(report) + "\n");
-                std::fflush(stdout);
-            } else {
-                reports.push_back(std::move(report));
-            }
-        }
+            Print(stdout, options.json ? json.Next(report) : LevelText(report) + "\n");
+        });
         if (!read.ok()) {
             badInput = true;
             ++unchecked;
             // The reader's parse errors name their line; anything else is why the file could not be read.
-            const bool parseError = read.error.rfind("line ", 0) == 0;
+            const bool parseError = !read.failure.file.failed();
+            std::fflush(stdout);  // the reason follows the file's levels where both streams meet
             Print(stderr, "raybench2-check: " + file + ": " + (parseError ? "" : "cannot read: ") + read.error + "\n");
-        } else if (read.records.empty()) {
+        } else if (read.levels == 0) {
             // The game and the editor cannot open it either: it is no map file.
             badInput = true;
             ++unchecked;
+            std::fflush(stdout);
             Print(stderr, "raybench2-check: " + file + ": holds no level (an empty map file)\n");
         }
     }
     if (options.json)
-        Print(stdout, LevelsJson(reports));
+        Print(stdout, json.End());
     else
         Print(stdout, Summary(levels, ready, static_cast<int>(options.files.size()), unchecked));
     std::fflush(stdout);

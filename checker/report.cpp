@@ -179,12 +179,24 @@ std::string LevelJson(const LevelReport& report)
 
 std::string LevelsJson(const std::vector<LevelReport>& reports)
 {
-    if (reports.empty())
-        return "[]\n";
-    std::string out = "[\n";
-    for (size_t i = 0; i < reports.size(); ++i)
-        out += "  " + LevelJson(reports[i]) + (i + 1 < reports.size() ? ",\n" : "\n");
-    return out + "]\n";
+    LevelsJsonWriter writer;
+    std::string out;
+    for (const LevelReport& report : reports)
+        out += writer.Next(report);
+    return out + writer.End();
+}
+
+// The comma between two levels goes before the second, as the first cannot know it is not the last.
+std::string LevelsJsonWriter::Next(const LevelReport& report)
+{
+    std::string out = started_ ? ",\n  " : "[\n  ";
+    started_ = true;
+    return out + LevelJson(report);
+}
+
+std::string LevelsJsonWriter::End() const
+{
+    return started_ ? "\n]\n" : "[]\n";
 }
 
 std::string LevelText(const LevelReport& report)

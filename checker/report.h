@@ -39,6 +39,17 @@ std::string LevelJson(const LevelReport& report);
 // Every level as one JSON array, one object per line.
 std::string LevelsJson(const std::vector<LevelReport>& reports);
 
+// The same array written as the levels come, so no level need be kept: the text of each level in
+// turn, then the end. Together they are LevelsJson of all the levels.
+class LevelsJsonWriter {
+public:
+    std::string Next(const LevelReport& report);
+    std::string End() const;
+
+private:
+    bool started_ = false;
+};
+
 // One level as a block of text for people, with a heading naming file and level.
 std::string LevelText(const LevelReport& report);
 

@@ -1,23 +1,51 @@
 #include "main.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QMimeData>
 #include <QShortcut>
+#include <QUndoStack>
+#include <algorithm>
 #include <QTranslator>
+#include <algorithm>
+#include <iterator>
 
 #include "dialogs.h"
 #include "errorbox.h"
 #include "intfield.h"
+#include "levelpack.h"
 #include "mapfile.h"
 #include "mapreader.h"
+#include "mapreading.h"
+#include "pictureexport.h"
+#include "packitemdelegate.h"
+#include "packlistmodel.h"
+#include "packlistview.h"
 #include "previewpanel.h"
 #include "radiogroup.h"
 #include "ui_main.h"
+#include "vocabulary.h"
 
 namespace {
+
+// The items of the mode list (ComboBox1) in their order, each the mode number it stands for.
+constexpr int32_t kModeItems[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+
+// The mode the list's item stands for: -1 (no mode) for no item.
+int32_t ModeOfItem(int index)
+{
+    return index >= 0 && index < int(std::size(kModeItems)) ? kModeItems[index] : -1;
+}
+
+// The item that shows a mode, or -1 (nothing selected) for a number no item stands for.
+int ItemOfMode(int32_t mode)
+{
+    const auto* item = std::find(std::begin(kModeItems), std::end(kModeItems), mode);
+    return item == std::end(kModeItems) ? -1 : int(item - std::begin(kModeItems));
+}
 
 // The file a drag carries, when it carries exactly one local file.
 QString DraggedFile(const QMimeData* mime)
@@ -84,12 +112,23 @@ TForm1::TForm1(const QImage& tile, const QString& mapPath, QWidget* parent)
 
     auto* open = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_O), this);
     connect(open, &QShortcut::activated, this, &TForm1::BOpenClick);
+    SetUpMapReading();
+    // The level being edited as a picture, by the preview's sector rule.
+    auto* pictureExport = new PictureExport(this);
+    pictureExport->setObjectName(QStringLiteral("PictureExport"));
+    auto exportPicture = [this, pictureExport] {
+        const auto rule = static_cast<rb::SectorRule>(std::max(0, ui->PreviewSectors->currentIndex()));
+        pictureExport->Start(PlayLevel(document_.State(), rule), QFileInfo(mapPath_).absolutePath());
+    };
+    connect(ui->BExportPicture, &QPushButton::clicked, this, exportPicture);
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_E), this), &QShortcut::activated, this, exportPicture);
     auto* undo = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), this);
     connect(undo, &QShortcut::activated, this, &TForm1::UndoClick);
     for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)}) {
         auto* redo = new QShortcut(keys, this);
         connect(redo, &QShortcut::activated, this, &TForm1::RedoClick);
     }
+    SetUpPackTab();
 }
 
 TForm1::~TForm1() = default;
@@ -98,7 +137,7 @@ void TForm1::ShowDocument()
 {
     showing_ = true;
     const LevelState& state = document_.State();
-    const rb::TMapRecord& record = state.record;
+    const rb::TMapRecord& record = state.layout;
 
     sizeGroup_->SetItemIndex(record.Size - 2);
     ui->I->ShowBoard(record.BoardSide(), record.Sectors);
@@ -110,13 +149,11 @@ void TForm1::ShowDocument()
     for (int edit = 0; edit < edits::kCount; ++edit)
         if (valueEdits_[edit]->text() != state.texts[edit])
             valueEdits_[edit]->setText(state.texts[edit]);  // only when it differs: the cursor stays
-    const int item = state.modeItem;
-    ui->ComboBox1->setCurrentIndex(item >= 0 && item < ui->ComboBox1->count() ? item : -1);
-    rb::TMapRecord panels;
-    panels.Mode = state.panelsMode;
-    ui->P2->setVisible(panels.HasBounces());
-    ui->P3->setVisible(panels.HasStartObjects());
-    ui->P6->setVisible(panels.HasMirrorLimits());
+    ui->ComboBox1->setCurrentIndex(ItemOfMode(state.modeItem));
+    const rb::GameMode panels = rb::ModeOf(state.panelsMode);
+    ui->P2->setVisible(panels.bounces);
+    ui->P3->setVisible(panels.startObjects);
+    ui->P6->setVisible(panels.mirrorLimits);
     ui->LBase->setText(QString::number(record.ObjectCount));
     ui->LBase->adjustSize();
     showing_ = false;
@@ -180,7 +217,7 @@ void TForm1::EditTextChanged(int edit)
 
 void TForm1::ComboBox1Change(int index)
 {
-    document_.SetMode(index);
+    document_.SetMode(ModeOfItem(index));
 }
 
 void TForm1::BAccClick()
@@ -208,23 +245,33 @@ void TForm1::BSaveClick()
 {
     int failedEdit = -1;
     bool saved = false;
+    QByteArray appended;
     errorbox::ReportErrors([&] {
         rb::TMapRecord record;
         try {
-            record = SaveRecord(document_.State());
+            record = SaveRecord(document_.Reading());
         } catch (const EditTextError& e) {
             failedEdit = e.edit;
             throw;
         }
-        const std::string path = mapPath_.toStdString();
-        const rb::MapFileResult result =
-            firstSaveReplaces_ ? rb::ReplaceMapFile(record, path) : rb::WriteMapFile(record, path);
-        if (!result.ok)
+        // The level goes to the end of the pack's file, which is map.RBM unless another pack was opened.
+        const bool workingMap = PackIsWorkingMap();
+        const std::string path = pack_->Path().toStdString();
+        const rb::MapFileResult result = firstSaveReplaces_ && workingMap ? rb::ReplaceMapFile(record, path)
+                                                                          : rb::WriteMapFile(record, path);
+        if (!result.ok && workingMap)
             throw errorbox::EditorError(tr("Nie udało się zapisać mapy do pliku 'map.RBM': %1")
                                             .arg(QString::fromStdString(result.reason)));
-        firstSaveReplaces_ = false;
+        if (!result.ok)
+            throw errorbox::EditorError(tr("Nie udało się zapisać mapy do pliku '%1': %2")
+                                            .arg(QFileInfo(pack_->Path()).fileName(), QString::fromStdString(result.reason)));
+        if (workingMap)
+            firstSaveReplaces_ = false;
         saved = true;
+        appended = QByteArray::fromStdString(rb::FormatMapRecord(record));
     });
+    if (saved)
+        pack_->NoteAppended(appended);
     // A save that wrote nothing never shows the caption of an earlier one that did.
     ui->BSave->setText(saved ? tr("Mapa zapisana (jako 'map.RBM'). Możesz wyjść z Raybencha***.")
                              : tr("Zapisz mapę!"));
@@ -260,20 +307,76 @@ void TForm1::BOpenClick()
         OpenMapFile(path);
 }
 
+void TForm1::SetUpMapReading()
+{
+    mapReading_ = new MapReading(this);
+    // Beside the open button on the map tab, shown only while a large file is read.
+    openProgress_ = new QLabel(ui->Panel1);
+    openProgress_->setObjectName(QStringLiteral("OpenProgress"));
+    openProgress_->setGeometry(232, 8, 140, 25);
+    cancelOpen_ = new QPushButton(ui->Panel1);
+    cancelOpen_->setObjectName(QStringLiteral("BCancelOpen"));
+    cancelOpen_->setGeometry(372, 8, 56, 25);
+    cancelOpenKey_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    ShowMapReading(false);
+    connect(mapReading_, &MapReading::progress, this, &TForm1::MapReadingProgress);
+    connect(mapReading_, &MapReading::finished, this, &TForm1::MapFileRead);
+    connect(cancelOpen_, &QPushButton::clicked, this, &TForm1::CancelOpenClick);
+    connect(cancelOpenKey_, &QShortcut::activated, this, &TForm1::CancelOpenClick);
+}
+
 void TForm1::OpenMapFile(const QString& path)
 {
-    const rb::MapReadResult read = rb::ReadMapFile(path.toStdString());
-    QString problem = QString::fromStdString(read.error);
-    if (problem.isEmpty() && read.records.empty())
+    mapReading_->Start(path);
+}
+
+bool TForm1::IsReadingMap() const
+{
+    return mapReading_->Running();
+}
+
+void TForm1::ShowMapReading(bool reading)
+{
+    openProgress_->setVisible(reading);
+    cancelOpen_->setVisible(reading);
+    cancelOpen_->setText(tr("Anuluj"));
+    cancelOpenKey_->setEnabled(reading);
+}
+
+void TForm1::MapReadingProgress(int percent)
+{
+    openProgress_->setText(tr("Wczytywanie mapy... %1%").arg(percent));
+    ShowMapReading(true);
+}
+
+void TForm1::CancelOpenClick()
+{
+    mapReading_->Cancel();
+    ShowMapReading(false);
+}
+
+void TForm1::MapFileRead(const QString& path, const rb::MapIndex& index)
+{
+    ShowMapReading(false);
+    QString problem = QString::fromStdString(index.error);
+    if (problem.isEmpty() && index.LevelCount() == 0)
         problem = tr("plik nie zawiera żadnej mapy");
     if (!problem.isEmpty()) {
         errorbox::Show(tr("Nie można otworzyć mapy '%1': %2").arg(path, problem));
         return;
     }
-    const int count = static_cast<int>(read.records.size());
+    // Map files are capped in size, so the count of their levels fits an int.
+    const int count = static_cast<int>(index.LevelCount());
     const int chosen = count == 1 ? 0 : dialogs::AskLevel(this, count);
-    if (chosen >= 0 && chosen < count)
-        document_.Open(read.records[static_cast<size_t>(chosen)]);
+    if (chosen < 0 || chosen >= count)
+        return;
+    // Only the chosen level is parsed, from the file as indexed: one changed since is refused.
+    const rb::MapLevelResult level = rb::ReadLevel(index, static_cast<size_t>(chosen));
+    if (!level.ok()) {
+        errorbox::Show(tr("Nie można otworzyć mapy '%1': %2").arg(path, QString::fromStdString(level.error)));
+        return;
+    }
+    document_.Open(level.record);
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event)
@@ -321,6 +424,345 @@ void TForm1::BLANGClick()
     MarkLabelsUnfitted();
     TabControl1Change();
     preview_->SetEnglish(true);
+    ShowPack();
     ui->BLANG->hide();
     Language = 2;
+}
+
+// The Levels tab: the pack, the map file as a list of levels.
+
+void TForm1::SetUpPackTab()
+{
+    pack_ = std::make_unique<LevelPack>(document_.UndoStack());
+    pack_->StartOn(mapPath_);
+    packModel_ = std::make_unique<PackListModel>(*pack_);
+    ui->PackList->setModel(packModel_.get());
+    ui->PackList->setItemDelegate(new PackItemDelegate(ui->PackList));
+
+    connect(pack_.get(), &LevelPack::levelsChanged, this, &TForm1::ShowPack);
+    connect(pack_.get(), &LevelPack::editedRowChanged, this, &TForm1::ShowPack);
+    connect(pack_.get(), &LevelPack::stepFailed, this, [this](const PackResult& result) { ReportPack(result); });
+    connect(&document_, &LevelDocument::changed, this, &TForm1::ShowPack);
+    connect(ui->BPackOpen, &QPushButton::clicked, this, &TForm1::BPackOpenClick);
+    connect(ui->BLevelSave, &QPushButton::clicked, this, &TForm1::BLevelSaveClick);
+    connect(ui->BLevelNew, &QPushButton::clicked, this, &TForm1::BLevelNewClick);
+    connect(ui->BLevelDuplicate, &QPushButton::clicked, this, &TForm1::BLevelDuplicateClick);
+    connect(ui->BLevelDelete, &QPushButton::clicked, this, &TForm1::BLevelDeleteClick);
+    connect(ui->BLevelUp, &QPushButton::clicked, this, [this] { ShiftLevels(-1); });
+    connect(ui->BLevelDown, &QPushButton::clicked, this, [this] { ShiftLevels(1); });
+    connect(ui->BPackAppend, &QPushButton::clicked, this, &TForm1::BPackAppendClick);
+    connect(ui->BPackRestore, &QPushButton::clicked, this, &TForm1::BPackRestoreClick);
+    connect(ui->PackList, &PackListView::loadRequested, this, &TForm1::LoadLevel);
+    connect(ui->PackList, &PackListView::deleteRequested, this, &TForm1::BLevelDeleteClick);
+    connect(ui->PackList, &PackListView::duplicateRequested, this, &TForm1::BLevelDuplicateClick);
+    connect(ui->PackList, &PackListView::shiftRequested, this, &TForm1::ShiftLevels);
+    connect(packModel_.get(), &PackListModel::moveRequested, this, &TForm1::DropLevels);
+
+    auto* save = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this);
+    connect(save, &QShortcut::activated, this, &TForm1::BLevelSaveClick);
+    auto* openPack = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O), this);
+    connect(openPack, &QShortcut::activated, this, &TForm1::BPackOpenClick);
+    ShowPack();
+}
+
+void TForm1::ReadPackAfterReset()
+{
+    pack_->StartOn(mapPath_);
+}
+
+bool TForm1::PackIsWorkingMap() const
+{
+    return QFileInfo(pack_->Path()) == QFileInfo(mapPath_);
+}
+
+QString TForm1::BackupPath() const
+{
+    return mapPath_ + QString::fromStdString(rb::kBackupSuffix);
+}
+
+void TForm1::ShowPack()
+{
+    const QString name = QFileInfo(pack_->Path()).fileName();
+    const QFontMetrics metrics(ui->PackFile->font());
+    ui->PackFile->setText(tr("Pakiet: %1 (poziomów: %2)")
+                              .arg(metrics.elidedText(name, Qt::ElideMiddle, 300))
+                              .arg(pack_->Count()));
+    const int row = pack_->EditedRow();
+    const bool inPack = row >= 0 && row < pack_->Count();
+    const bool differs = LevelDiffers();
+    if (inPack)
+        ui->PackState->setText(differs ? tr("Edytowany poziom %1: niezapisane zmiany").arg(row + 1)
+                                       : tr("Edytowany poziom %1: zapisany").arg(row + 1));
+    else
+        ui->PackState->setText(differs ? tr("Edytowany poziom nie należy do pakietu: niezapisany")
+                                       : tr("Nowy poziom"));
+    ui->PackFile->adjustSize();
+    ui->PackState->adjustSize();
+    ui->BLevelSave->setText(tr("Zapisz poziom %1").arg(inPack ? row + 1 : pack_->Count() + 1));
+    ui->BPackRestore->setEnabled(PackIsWorkingMap() && QFileInfo(BackupPath()).size() > 0);
+}
+
+bool TForm1::LevelDiffers() const
+{
+    const int row = pack_->EditedRow();
+    if (row < 0 || row >= pack_->Count())
+        return !(document_.State() == LevelState());
+    try {
+        return QByteArray::fromStdString(rb::FormatMapRecord(SaveRecord(document_.State()))) != pack_->Level(row);
+    } catch (const EditTextError&) {
+        return true;  // a text that is no number is a change the pack does not hold
+    }
+}
+
+bool TForm1::ReportPack(const PackResult& result)
+{
+    const QString name = QFileInfo(pack_->Path()).fileName();
+    switch (result.problem) {
+    case PackResult::None:
+        return true;
+    case PackResult::BadRows:
+        return false;  // nothing to do: a move past the edge, an empty selection
+    case PackResult::WriteFailed:
+        errorbox::Show(tr("Nie udało się zapisać pliku '%1': %2. Plik zawiera to, co przedtem.")
+                           .arg(name, QString::fromStdString(rb::EnglishText(result.fileError))));
+        return false;
+    case PackResult::ChangedOnDisk:
+        if (dialogs::Ask(this,
+                         tr("Plik '%1' został zmieniony przez inny program, więc nic w nim nie zapisano. "
+                            "Wczytać go ponownie?")
+                             .arg(name),
+                         QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes) {
+            QString error;
+            if (!pack_->Reload(&error))
+                errorbox::Show(tr("Nie można otworzyć pakietu '%1': %2").arg(name, error));
+        }
+        return false;
+    }
+    return false;
+}
+
+bool TForm1::SaveLevelInPlace()
+{
+    QByteArray bytes;
+    int failedEdit = -1;
+    errorbox::ReportErrors([&] {
+        try {
+            bytes = QByteArray::fromStdString(rb::FormatMapRecord(SaveRecord(document_.State())));
+        } catch (const EditTextError& e) {
+            failedEdit = e.edit;
+            throw;
+        }
+    });
+    if (failedEdit >= 0)
+        FocusEdit(valueEdits_[failedEdit]);
+    if (bytes.isEmpty())
+        return false;
+    const int row = pack_->EditedRow();
+    if (row >= 0 && row < pack_->Count())
+        return ReportPack(pack_->Replace(row, bytes));
+    // A level that is not in the pack joins it at the end.
+    return ReportPack(pack_->Insert(pack_->Count(), {bytes}, tr("Zapisz poziom %1").arg(pack_->Count() + 1), true));
+}
+
+bool TForm1::MayLeaveLevel()
+{
+    if (!LevelDiffers())
+        return true;
+    const int row = pack_->EditedRow();
+    const int number = row >= 0 && row < pack_->Count() ? row + 1 : pack_->Count() + 1;
+    switch (dialogs::AskSaveChanges(this, number)) {
+    case QMessageBox::Save:
+        return SaveLevelInPlace();
+    case QMessageBox::Discard:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TForm1::LoadLevel(int row)
+{
+    if (row < 0 || row >= pack_->Count() || (row == pack_->EditedRow() && !LevelDiffers()))
+        return;
+    if (MayLeaveLevel())
+        ShowLevel(row);
+}
+
+void TForm1::ShowLevel(int row)
+{
+    const QByteArray level = pack_->Level(row);
+    const rb::MapReadResult read = rb::ParseMapFile(std::string_view(level.constData(), static_cast<size_t>(level.size())));
+    if (!read.ok() || read.records.size() != 1)
+        return;  // never: the pack holds only levels the reader accepted
+    // The row marked and the level shown are one step: undo goes back to the level before.
+    QUndoStack& undo = document_.UndoStack();
+    undo.beginMacro(tr("Otwórz poziom %1").arg(row + 1));
+    pack_->SetEditedRow(row);
+    document_.Open(read.records.front());
+    undo.endMacro();
+}
+
+void TForm1::BLevelSaveClick()
+{
+    if (SaveLevelInPlace())
+        ui->PackList->SelectRows({pack_->EditedRow()});
+}
+
+void TForm1::BLevelNewClick()
+{
+    if (!MayLeaveLevel())
+        return;
+    const QList<int> selected = ui->PackList->SelectedRows();
+    const int row = selected.isEmpty() ? pack_->Count() : selected.back() + 1;
+    const rb::TMapRecord empty;
+    QUndoStack& undo = document_.UndoStack();
+    undo.beginMacro(tr("Nowy poziom"));
+    const bool inserted = ReportPack(
+        pack_->Insert(row, {QByteArray::fromStdString(rb::FormatMapRecord(empty))}, tr("Nowy poziom"), true));
+    if (inserted)
+        document_.Open(empty);
+    undo.endMacro();
+    if (!inserted) {
+        undo.undo();  // the step is empty; taken back, the next change drops it
+        return;
+    }
+    ui->PackList->SelectRows({row});
+}
+
+void TForm1::BLevelDuplicateClick()
+{
+    const QList<int> rows = ui->PackList->SelectedRows();
+    if (rows.isEmpty())
+        return;
+    QList<QByteArray> copies;
+    for (int row : rows)
+        copies.push_back(pack_->Level(row));
+    const int at = rows.back() + 1;
+    if (!ReportPack(pack_->Insert(at, copies, tr("Duplikuj"))))
+        return;
+    QList<int> added;
+    for (qsizetype i = 0; i < copies.size(); ++i)
+        added.push_back(at + static_cast<int>(i));
+    ui->PackList->SelectRows(added);
+}
+
+void TForm1::BLevelDeleteClick()
+{
+    const QList<int> rows = ui->PackList->SelectedRows();
+    if (rows.isEmpty() || !ReportPack(pack_->Remove(rows)))
+        return;
+    ui->PackList->SelectRows({std::min(rows.front(), pack_->Count() - 1)});
+}
+
+void TForm1::ShiftLevels(int by)
+{
+    QList<int> rows = ui->PackList->SelectedRows();
+    if (!ReportPack(pack_->Shift(rows, by)))
+        return;
+    for (int& row : rows)
+        row += by;
+    ui->PackList->SelectRows(rows);
+}
+
+void TForm1::DropLevels(const QList<int>& rows, int before)
+{
+    if (!ReportPack(pack_->MoveBefore(rows, before)))
+        return;
+    QList<int> sorted = rows;
+    std::sort(sorted.begin(), sorted.end());
+    const int start = before - static_cast<int>(std::count_if(sorted.begin(), sorted.end(), [&](int r) { return r < before; }));
+    QList<int> moved;
+    for (qsizetype i = 0; i < sorted.size(); ++i)
+        moved.push_back(start + static_cast<int>(i));
+    ui->PackList->SelectRows(moved);
+}
+
+void TForm1::BPackOpenClick()
+{
+    const QString folder = QFileInfo(pack_->Path()).absolutePath();
+    const QString path = dialogs::AskOpenFile(this, folder, {tr("Mapy (*.RBM *.RBM.bak)"), tr("Wszystkie pliki (*)")});
+    if (!path.isEmpty())
+        OpenPack(path);
+}
+
+void TForm1::OpenPack(const QString& path)
+{
+    if (QFileInfo(path) == QFileInfo(BackupPath())) {
+        // The next start replaces the backup, so work done in it would be lost: its levels go to
+        // the front of map.RBM instead.
+        if (dialogs::Ask(this,
+                         tr("Plik 'map.RBM.bak' jest zastępowany przy każdym uruchomieniu, więc nie można w nim "
+                            "pracować. Przywrócić jego poziomy na początek pliku 'map.RBM'?"),
+                         QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) != QMessageBox::Yes)
+            return;
+        if (!PackIsWorkingMap())
+            OpenPack(mapPath_);
+        if (PackIsWorkingMap())
+            BPackRestoreClick();
+        return;
+    }
+    if (!MayLeaveLevel())
+        return;
+    QString error;
+    if (!pack_->Open(path, &error)) {
+        errorbox::Show(tr("Nie można otworzyć pakietu '%1': %2").arg(QFileInfo(path).fileName(), error));
+        return;
+    }
+    if (pack_->Count() > 0) {
+        ShowLevel(0);  // the level before was saved or given up above
+        ui->PackList->SelectRows({0});
+    }
+}
+
+void TForm1::BPackAppendClick()
+{
+    const QString folder = QFileInfo(pack_->Path()).absolutePath();
+    const QString path = dialogs::AskOpenFile(this, folder, {tr("Mapy (*.RBM *.RBM.bak)"), tr("Wszystkie pliki (*)")});
+    if (path.isEmpty())
+        return;
+    const pack::ReadResult read = pack::ReadLevels(path);
+    QString problem = read.error;
+    if (problem.isEmpty() && read.levels.isEmpty())
+        problem = tr("plik nie zawiera żadnej mapy");
+    if (!problem.isEmpty()) {
+        errorbox::Show(tr("Nie można otworzyć mapy '%1': %2").arg(path, problem));
+        return;
+    }
+    const int at = pack_->Count();
+    if (!ReportPack(pack_->Insert(at, read.levels, tr("Dołącz z pliku"))))
+        return;
+    QList<int> added;
+    for (qsizetype i = 0; i < read.levels.size(); ++i)
+        added.push_back(at + static_cast<int>(i));
+    ui->PackList->SelectRows(added);
+}
+
+void TForm1::BPackRestoreClick()
+{
+    if (!PackIsWorkingMap())
+        return;
+    const pack::ReadResult read = pack::ReadLevels(BackupPath());
+    QString problem = read.error;
+    if (problem.isEmpty() && read.levels.isEmpty())
+        problem = tr("plik nie zawiera żadnej mapy");
+    if (!problem.isEmpty()) {
+        errorbox::Show(tr("Nie można otworzyć mapy '%1': %2").arg(QStringLiteral("map.RBM.bak"), problem));
+        return;
+    }
+    // In front of the levels saved in this run; the backup itself stays as it is.
+    if (!ReportPack(pack_->Insert(0, read.levels, tr("Przywróć poprzednią mapę"))))
+        return;
+    QList<int> added;
+    for (qsizetype i = 0; i < read.levels.size(); ++i)
+        added.push_back(static_cast<int>(i));
+    ui->PackList->SelectRows(added);
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    if (!MayLeaveLevel()) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }

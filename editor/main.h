@@ -10,14 +10,25 @@
 #include "leveldocument.h"
 #include "maprecord.h"
 
+class LevelPack;
+class PackListModel;
+struct PackResult;
+
 namespace Ui {
 class TForm1;
 }
 class QImage;
+class QLabel;
 class QLineEdit;
+class QPushButton;
+class QShortcut;
 class QTranslator;
 class RadioGroup;
 class PreviewPanel;
+class MapReading;
+namespace rb {
+struct MapIndex;
+}
 
 // Start-up could not build the window (the tile picture is missing or broken).
 class StartupError : public std::runtime_error {
@@ -36,15 +47,28 @@ public:
     void SetFirstSaveReplaces(bool replaces) { firstSaveReplaces_ = replaces; }
 
     // Reads a map file and shows one of its levels (the user picks when it holds several).
-    // Errors go to the error box; nothing changes then.
+    // Errors go to the error box; nothing changes then. A small file is read before this returns;
+    // a large one is read in the background with a progress line, and the question comes when
+    // it has been read (Escape or the cancel button stop it; a newer open replaces it).
     void OpenMapFile(const QString& path);
+    // A large map file is being read.
+    bool IsReadingMap() const;
+
+    // Makes another map file the pack, after asking about unsaved changes to the level being edited.
+    // A file that is not a map file is refused in the error box and the pack stays as it was.
+    void OpenPack(const QString& path);
+    // Start-up has emptied (or kept) the map file: the pack shows what it holds now.
+    void ReadPackAfterReset();
 
     LevelDocument& Document() { return document_; }
+    LevelPack& Pack() { return *pack_; }
+    PackListModel& PackModel() { return *packModel_; }
     PreviewPanel& Preview() { return *preview_; }
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;  // asks about an unsaved level first
 
 private:
     void TabControl1Change();  // a page is shown: its labels are sized to their texts
@@ -53,6 +77,11 @@ private:
     void ListBox1Click(int row);
     void IFieldPressed(int column, int row);
     void BOpenClick();
+    void SetUpMapReading();
+    void MapFileRead(const QString& path, const rb::MapIndex& index);  // the level question, then the level
+    void MapReadingProgress(int percent);
+    void CancelOpenClick();
+    void ShowMapReading(bool reading);
     void BLANGClick();
     // Lasers tab.
     void LGClick();
@@ -64,6 +93,27 @@ private:
     void BAccClick();
     void BSaveClick();
     void BGenerateClick();
+
+    // Levels tab: the pack.
+    void SetUpPackTab();
+    void BPackOpenClick();
+    void BLevelSaveClick();
+    void BLevelNewClick();
+    void BLevelDuplicateClick();
+    void BLevelDeleteClick();
+    void BPackAppendClick();
+    void BPackRestoreClick();
+    void ShiftLevels(int by);
+    void DropLevels(const QList<int>& rows, int before);
+    void LoadLevel(int row);   // asks about unsaved changes first
+    void ShowLevel(int row);   // marks the row and shows its level, as one step
+    bool SaveLevelInPlace();   // false when it could not be saved (the error box said why)
+    bool MayLeaveLevel();      // asks about unsaved changes; false: the user stays with the level
+    bool LevelDiffers() const;  // the level being edited is not what its place in the pack holds
+    bool ReportPack(const PackResult& result);  // true when it succeeded; else the error box
+    void ShowPack();           // the tab's labels and buttons from the pack and the level
+    bool PackIsWorkingMap() const;
+    QString BackupPath() const;
 
     void UndoClick();
     void RedoClick();
@@ -84,7 +134,13 @@ private:
 
     LevelDocument document_;
     std::unique_ptr<PreviewPanel> preview_;  // after the document: it goes first
+    std::unique_ptr<LevelPack> pack_;         // its steps share the document's undo stack
+    std::unique_ptr<PackListModel> packModel_;  // after the pack: it goes first
     QString mapPath_;
+    MapReading* mapReading_ = nullptr;
+    QLabel* openProgress_ = nullptr;       // "reading the map... n%" beside the open button
+    QPushButton* cancelOpen_ = nullptr;
+    QShortcut* cancelOpenKey_ = nullptr;  // Escape, while a map is being read
     bool firstSaveReplaces_ = false;
     bool showing_ = false;  // the controls are being set from the document, not by the user
     int32_t CurrentSector = 1;

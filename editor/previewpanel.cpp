@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <algorithm>
+#include <iterator>
 
 #include "checks.h"
 #include "leveldocument.h"
@@ -23,6 +24,16 @@ QString Tr(const char* text)
 QString ShownField(rb::Field f)
 {
     return QString::fromStdString(rb::FieldText(f));
+}
+
+// The items of the sector rule list (PreviewSectors) in their order, each the rule it stands for.
+constexpr rb::SectorRule kSectorRuleItems[] = {rb::SectorRule::None, rb::SectorRule::AtMostOne,
+                                               rb::SectorRule::ExactlyOne};
+
+// The rule the list's item stands for; no item selected is no rule.
+rb::SectorRule SectorRuleOfItem(int index)
+{
+    return index >= 0 && index < int(std::size(kSectorRuleItems)) ? kSectorRuleItems[index] : rb::SectorRule::None;
 }
 
 rb::Piece NextMirror(rb::Piece piece, Qt::MouseButton button)
@@ -50,6 +61,7 @@ PreviewPanel::PreviewPanel(const Controls& controls, LevelDocument& document, QO
     : QObject(parent), ui_(controls), document_(document)
 {
     solverThread_.setMaxThreadCount(1);
+    connect(&document_, &LevelDocument::replaced, this, &PreviewPanel::LevelReplaced);
     connect(&document_, &LevelDocument::changed, this, &PreviewPanel::LevelChanged);
     connect(ui_.view, &PreviewView::fieldPressed, this, &PreviewPanel::FieldPressed);
     connect(ui_.clear, &QPushButton::clicked, this, &PreviewPanel::ClearClick);
@@ -77,7 +89,7 @@ void PreviewPanel::SetEnglish(bool english)
     if (stale_)
         return;  // shown in the new language when the tab is next shown
     ShowChecks();
-    Refresh();
+    ShowPlay();
     if (solving_)
         ui_.verdict->setText(Tr("Szukam rozwiązań..."));
     else
@@ -105,15 +117,18 @@ void PreviewPanel::LevelChanged()
         ++generation_;
         return;
     }
-    const int rule = std::max(0, ui_.sectorRule->currentIndex());
-    level_ = PlayLevel(document_.State(), static_cast<rb::SectorRule>(rule));
-    // Trial mirrors stay where the changed level still leaves their field free.
-    const rb::StartBoard board = rb::MakeStartBoard(level_.record);
-    std::erase_if(trial_, [&](const rb::PlacedMirror& m) { return !board.Free(m.field); });
+    level_ = document_.Level();
+    level_.sectors = SectorRuleOfItem(ui_.sectorRule->currentIndex());
     marked_.clear();
     ShowChecks();
-    Refresh();
+    Replay();
     StartSolving();
+}
+
+void PreviewPanel::LevelReplaced()
+{
+    trial_.clear();
+    marked_.clear();
 }
 
 void PreviewPanel::ShowChecks()
@@ -129,9 +144,19 @@ void PreviewPanel::ShowChecks()
     }
 }
 
-void PreviewPanel::Refresh()
+void PreviewPanel::Replay()
 {
-    const rb::PlayState play = rb::Play(level_, trial_);
+    play_ = rb::Play(level_, trial_);
+    // Trial mirrors stay where a changed level still leaves their field free. Play has ignored the
+    // others already, so they go only now, and the level is played (and its board built) once.
+    std::erase_if(trial_, [&](const rb::PlacedMirror& m) { return !play_.start.Free(m.field); });
+    emit played();
+    ShowPlay();
+}
+
+void PreviewPanel::ShowPlay()
+{
+    const rb::PlayState& play = play_;
     ui_.view->ShowPlay(level_, play, trial_, marked_);
 
     QStringList lines;
@@ -177,7 +202,7 @@ QString PreviewPanel::BeamLine(const rb::Beam& beam) const
 void PreviewPanel::FieldPressed(int x, int y, Qt::MouseButton button)
 {
     const rb::Field field{x, y};
-    if (!rb::MakeStartBoard(level_.record).Free(field))
+    if (!play_.start.Free(field))
         return;  // start objects and lasers are the level's, not the player's
     auto it = std::find_if(trial_.begin(), trial_.end(), [&](const rb::PlacedMirror& m) { return m.field == field; });
     const rb::Piece next = NextMirror(it == trial_.end() ? rb::Piece::Empty : it->kind, button);
@@ -185,9 +210,9 @@ void PreviewPanel::FieldPressed(int x, int y, Qt::MouseButton button)
         trial_.erase(it);
     if (next != rb::Piece::Empty)
         trial_.push_back({field, next});
-    Refresh();
+    Replay();
     // The designer's own solution is the one the suggestions keep.
-    if (!solving_ && result_.verdict == rb::Verdict::Several && rb::Play(level_, trial_).solved)
+    if (!solving_ && result_.verdict == rb::Verdict::Several && play_.solved)
         StartSuggesting();
 }
 
@@ -195,7 +220,7 @@ void PreviewPanel::ClearClick()
 {
     trial_.clear();
     marked_.clear();
-    Refresh();
+    Replay();
 }
 
 void PreviewPanel::ShowSolutionClick()
@@ -206,7 +231,7 @@ void PreviewPanel::ShowSolutionClick()
     for (const rb::SolutionMirror& m : result_.solutions.front())
         trial_.push_back(m.mirror);
     marked_ = result_.differing;
-    Refresh();
+    Replay();
 }
 
 void PreviewPanel::StartSolving()
@@ -283,7 +308,7 @@ void PreviewPanel::ShowVerdict(uint64_t generation, const rb::SolveResult& resul
     ui_.verdict->setText(text);
     ui_.showSolution->setEnabled(!result.solutions.empty());
     marked_ = result.differing;  // where two solutions differ, the designer has to look
-    Refresh();
+    ShowPlay();
     if (fresh && result.verdict == rb::Verdict::Several)
         StartSuggesting();
     emit verdictShown();
@@ -294,7 +319,7 @@ void PreviewPanel::StartSuggesting()
     if (!ui_.fix)
         return;
     ShowSuggestions(generation_, {});
-    const std::vector<rb::PlacedMirror> meant = rb::Play(level_, trial_).solved ? trial_ : std::vector<rb::PlacedMirror>{};
+    const std::vector<rb::PlacedMirror> meant = play_.solved ? trial_ : std::vector<rb::PlacedMirror>{};
     QPointer<PreviewPanel> panel(this);
     solverThread_.start([panel, generation = generation_, level = level_, meant, result = result_, cancel = cancel_] {
         rb::SolveLimits limits;

@@ -56,11 +56,15 @@ public:
 signals:
     // A verdict for the level as it is now has been shown.
     void verdictShown();
+    // The level has been played anew (a change of the level or of the trial mirrors).
+    void played();
 
 private:
     void LevelChanged();  // a new level: its verdict is looked for anew
+    void LevelReplaced();  // another level: the old one's trial mirrors go with it
     void ShowChecks();    // lists what is probably wrong with the level
-    void Refresh();       // shows the state of play with the trial mirrors
+    void Replay();        // plays the level with the trial mirrors and shows the state of play
+    void ShowPlay();      // shows the state of play as last played (with the latest marked fields)
     void FieldPressed(int x, int y, Qt::MouseButton button);
     void ClearClick();
     void ShowSolutionClick();
@@ -77,6 +81,7 @@ private:
     Controls ui_;
     LevelDocument& document_;
     rb::Level level_;
+    rb::PlayState play_;  // level_ played with trial_
     std::vector<rb::PlacedMirror> trial_;
     std::vector<rb::Field> marked_;
     bool english_ = false;

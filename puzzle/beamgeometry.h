@@ -1,77 +1,88 @@
-// How a beam moves: steps, turns at mirrors, and where a laser's line enters the board.
-// Shared by the tracer, the checks and the solver so that all three move beams alike.
+// How a beam moves: what a field does to it, the loop test, and where a laser's line enters and
+// leaves the board. The tracer, the checks and the solver all move beams with these.
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
 #include <optional>
 
-#include "rules.h"
+#include "vocabulary.h"
 
 namespace rb {
 
-inline constexpr int kRight = 1, kDown = 2, kLeft = 3, kUp = 4;
+// What the field a beam arrives on does to it (rule 4): a block stops it; a mirror turns it,
+// which is one reflection; anything else lets it pass.
+struct FieldAction {
+    bool stopped = false;
+    bool reflected = false;
+    Direction leaving = Direction::Right;  // the direction it goes on in, when not stopped
+};
 
-// A direction the rules know (1 right, 2 down, 3 left, 4 up).
-constexpr bool ValidDirection(int d) { return d >= kRight && d <= kUp; }
-
-constexpr int StepX(int d) { return d == kRight ? 1 : d == kLeft ? -1 : 0; }
-constexpr int StepY(int d) { return d == kDown ? 1 : d == kUp ? -1 : 0; }
-
-constexpr bool Horizontal(int d) { return d == kRight || d == kLeft; }
-
-// The direction after a field holding `piece` (rule 4); blocks are the caller's business.
-constexpr int Turn(Piece piece, int d)
+constexpr FieldAction ActOn(Piece piece, Direction arriving)
 {
-    constexpr int slash[5] = {0, kUp, kLeft, kDown, kRight};
-    constexpr int backslash[5] = {0, kDown, kRight, kUp, kLeft};
-    if (piece == Piece::Slash)
-        return slash[d];
-    if (piece == Piece::Backslash)
-        return backslash[d];
-    return d;
+    if (piece == Piece::Block)
+        return {true, false, arriving};
+    return {false, IsMirror(piece), Turn(piece, arriving)};
 }
 
-// The board side a record is played on: Size clamped to 2..4, so never more than kMaxBoardSide.
-constexpr int PlaySide(const TMapRecord& record) { return 2 * std::clamp<int32_t>(record.Size, 2, 4); }
+// The loop test (rule 5): a beam loops when it reaches a board field in a direction it already
+// had there. Everything after such an arrival repeats, since the beam is at the same place in the
+// same state on the same pieces.
+class Arrivals {
+public:
+    // Notes an arrival on the board field f heading d; false when the beam arrived so before.
+    bool Note(Field f, Direction d)
+    {
+        const uint8_t bit = uint8_t(1u << (int(d) - 1));
+        uint8_t& seen = seen_[f.x][f.y];
+        if (seen & bit)
+            return false;
+        seen |= bit;
+        return true;
+    }
 
-// The number of start objects that play looks at.
-constexpr int PlayObjectCount(const TMapRecord& record)
-{
-    return std::clamp<int32_t>(record.ObjectCount, 0, kMaxStartObjects);
-}
+private:
+    uint8_t seen_[kMaxBoardSide][kMaxBoardSide] = {};  // bit d-1: reached here heading d
+};
 
 // The first board field a laser standing off the board reaches, or nothing when its line never
 // enters the board. Computed from the line itself, since the laser may stand 2^31 fields away.
-inline std::optional<Field> EntryField(Field laser, int d, int side)
+inline std::optional<Field> EntryField(Field laser, Direction d, int side)
 {
     const bool rowOnBoard = laser.y >= 0 && laser.y < side;
     const bool columnOnBoard = laser.x >= 0 && laser.x < side;
     switch (d) {
-    case kRight: if (rowOnBoard && laser.x < 0) return Field{0, laser.y}; break;
-    case kLeft: if (rowOnBoard && laser.x >= side) return Field{side - 1, laser.y}; break;
-    case kDown: if (columnOnBoard && laser.y < 0) return Field{laser.x, 0}; break;
-    case kUp: if (columnOnBoard && laser.y >= side) return Field{laser.x, side - 1}; break;
-    default: break;
+    case Direction::Right: if (rowOnBoard && laser.x < 0) return Field{0, laser.y}; break;
+    case Direction::Left: if (rowOnBoard && laser.x >= side) return Field{side - 1, laser.y}; break;
+    case Direction::Down: if (columnOnBoard && laser.y < 0) return Field{laser.x, 0}; break;
+    case Direction::Up: if (columnOnBoard && laser.y >= side) return Field{laser.x, side - 1}; break;
     }
     return std::nullopt;
 }
 
-// The direction a beam has when it leaves the board through the ring field `exit`, or 0 when no
-// beam can leave there (a corner, or a field not beside the board).
-constexpr int LeavingDirection(Field exit, int side)
+// The first field a laser's beam reaches (rules 2 and 3): the next one for a laser on the
+// board, the entry field for one off it; nothing when its line never enters the board.
+inline std::optional<Field> FirstField(Field laser, Direction d, int side)
+{
+    if (OnBoard(laser, side))
+        return Next(laser, d);
+    return EntryField(laser, d, side);
+}
+
+// The direction a beam has when it leaves the board through the ring field `exit`, or nothing
+// when no beam can leave there (a corner, or a field not beside the board).
+constexpr std::optional<Direction> LeavingDirection(Field exit, int side)
 {
     const bool rowOnBoard = exit.y >= 0 && exit.y < side;
     const bool columnOnBoard = exit.x >= 0 && exit.x < side;
     if (rowOnBoard && exit.x == -1)
-        return kLeft;
+        return Direction::Left;
     if (rowOnBoard && exit.x == side)
-        return kRight;
+        return Direction::Right;
     if (columnOnBoard && exit.y == -1)
-        return kUp;
+        return Direction::Up;
     if (columnOnBoard && exit.y == side)
-        return kDown;
-    return 0;
+        return Direction::Down;
+    return std::nullopt;
 }
 
 }  // namespace rb

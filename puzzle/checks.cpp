@@ -37,16 +37,10 @@ private:
     std::vector<Check> checks_;
 };
 
-bool ValidMode(int32_t mode)
-{
-    return mode == 1 || mode == 2 || mode == 3 || (mode >= 5 && mode <= 9);
-}
-
 // The laser fires a beam that reaches the board (rules 2 and 3).
 bool BeamReachesBoard(const TLaserRecord& l, int side)
 {
-    const bool onBoard = l.X >= 0 && l.Y >= 0 && l.X < side && l.Y < side;
-    return onBoard || EntryField(LaserField(l), l.Direction, side).has_value();
+    return FirstField(LaserField(l), ToDirection(l.Direction), side).has_value();
 }
 
 void LaserErrors(const Level& level, CheckList& out)
@@ -54,7 +48,7 @@ void LaserErrors(const Level& level, CheckList& out)
     const TMapRecord& r = level.record;
     const int side = PlaySide(r);
     const auto present = [&r](int c) { return bool(r.Lasers[c].Present); };
-    const auto readable = [&](int c) { return present(c) && !level.unreadableLaser[c]; };
+    const auto readable = [&](int c) { return present(c) && !level.LaserUnknown(c); };
 
     if (std::none_of(std::begin(r.Lasers), std::end(r.Lasers), [](const TLaserRecord& l) { return l.Present; }))
         out.Error("no-laser", "Na planszy nie ma żadnego lasera.", "There is no laser on the board.");
@@ -75,23 +69,23 @@ void LaserErrors(const Level& level, CheckList& out)
                       std::string(kLaserEn[c]) + " laser at " + Text(LaserField(l)) + " fires past the board.");
     }
 
+    // In the modes with counts the file carries every laser's count, an absent laser's too.
     for (int c = 0; c < kLaserCount; ++c)
-        if (present(c) && level.unreadableLaser[c])
+        if ((present(c) || r.HasBounces()) && level.LaserUnknown(c))
             out.Error("laser-not-a-number", std::string(kLaserPl[c]) + " laser: jedna z wartości nie jest liczbą.",
                       std::string(kLaserEn[c]) + " laser: one of its values is not a number.");
-    if (r.HasMirrorLimits() && level.unreadableLimits)
+    if (r.HasMirrorLimits() && level.unknownLimits)
         out.Error("limit-not-a-number", "Limit luster nie jest liczbą.", "A mirror limit is not a number.");
 
     if (r.HasBounces())
         for (int c = 0; c < kLaserCount; ++c) {
             const TLaserRecord& l = r.Lasers[c];
-            const int leaving = LeavingDirection(ExitField(l), side);
+            const std::optional<Direction> leaving = LeavingDirection(ExitField(l), side);
             const int32_t count = r.Bounces[c];
-            if (!readable(c) || !ValidDirection(l.Direction) || !BeamReachesBoard(l, side) || leaving == 0 ||
-                count < 0)
+            if (!readable(c) || !ValidDirection(l.Direction) || !BeamReachesBoard(l, side) || !leaving || count < 0)
                 continue;
             // Every reflection swaps the axis the beam travels along.
-            const bool even = Horizontal(l.Direction) == Horizontal(leaving);
+            const bool even = Horizontal(ToDirection(l.Direction)) == Horizontal(*leaving);
             if ((count % 2 == 0) == even)
                 continue;
             out.Error("parity",
@@ -117,7 +111,7 @@ void LaserErrors(const Level& level, CheckList& out)
                       "The limit of '\\' mirrors is negative (" + Text(r.MirrorsBackslash) + ").");
     }
 
-    if (!ValidMode(r.Mode))
+    if (!IsPlayableMode(r.Mode))
         out.Error("not-a-mode", "Tryb gry " + Text(r.Mode) + " nie jest jednym z 1, 2, 3, 5–9.",
                   "Game mode " + Text(r.Mode) + " is not one of 1, 2, 3, 5–9.");
 }
@@ -176,10 +170,7 @@ void ObjectWarnings(const TMapRecord& r, CheckList& out)
     const int count = PlayObjectCount(r);
     const int side = PlaySide(r);
     const auto field = [&r](int i) { return Field{r.Objects[i].X, r.Objects[i].Y}; };
-    const auto onBoard = [&](int i) {
-        const Field f = field(i);
-        return f.x >= 0 && f.y >= 0 && f.x < side && f.y < side;
-    };
+    const auto onBoard = [&](int i) { return OnBoard(field(i), side); };
     // Objects are numbered from 1, as the designer counts the accepted ones.
     for (int i = 0; i < count; ++i)
         if (r.Objects[i].Type < 1 || r.Objects[i].Type > 3)
@@ -229,7 +220,7 @@ void SectorWarnings(const Level& level, CheckList& out)
     Field firstUnpainted;
     for (int y = 0; y < board.side; ++y)
         for (int x = 0; x < board.side; ++x)
-            if (r.Sectors[x][y] == 0 && unpainted++ == 0)
+            if (SectorOf(r, {x, y}) == 0 && unpainted++ == 0)
                 firstUnpainted = {x, y};
     if (unpainted > 0)
         out.Warning("field-without-sector",
@@ -246,7 +237,7 @@ void SectorWarnings(const Level& level, CheckList& out)
     std::vector<Sector> sectors;
     for (int x = 0; x < board.side; ++x)
         for (int y = 0; y < board.side; ++y) {
-            const int32_t s = r.Sectors[x][y];
+            const int32_t s = SectorOf(r, {x, y});
             if (s == 0)
                 continue;
             const Piece p = board.pieces[x][y];
@@ -279,7 +270,7 @@ std::vector<Check> CheckLevel(const Level& level)
 
 bool OnRing(const TMapRecord& record, Field f)
 {
-    return LeavingDirection(f, PlaySide(record)) != 0;
+    return LeavingDirection(f, PlaySide(record)).has_value();
 }
 
 }  // namespace rb

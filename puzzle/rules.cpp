@@ -10,8 +10,6 @@ namespace {
 
 using Pieces = Piece[kMaxBoardSide][kMaxBoardSide];
 
-constexpr bool IsMirror(Piece p) { return p == Piece::Slash || p == Piece::Backslash; }
-
 // The start pieces with the placed mirrors that count on top; `placedHere` marks the latter.
 void PlaceMirrors(const StartBoard& start, const std::vector<PlacedMirror>& placed, Pieces& pieces,
                   bool (&placedHere)[kMaxBoardSide][kMaxBoardSide])
@@ -31,53 +29,41 @@ Beam TraceBeam(const Level& level, LaserColour colour, const Pieces& pieces, int
     const TLaserRecord& laser = record.Lasers[colour];
     Beam beam;
     beam.laser = colour;
-    int d = laser.Direction;
-    if (level.unreadableLaser[colour] || !ValidDirection(d))
+    if (level.LaserUnknown(colour) || !ValidDirection(laser.Direction))
         return beam;
-
-    const auto onBoard = [side](int x, int y) { return x >= 0 && y >= 0 && x < side && y < side; };
+    Direction d = ToDirection(laser.Direction);
     // Board coordinates from here on, so x and y stay within -1..side.
-    int x = 0, y = 0;
-    if (onBoard(laser.X, laser.Y)) {
-        x = laser.X + StepX(d);
-        y = laser.Y + StepY(d);
-    } else if (const std::optional<Field> entry = EntryField({laser.X, laser.Y}, d, side)) {
-        x = entry->x;
-        y = entry->y;
-    } else {
+    const std::optional<Field> first = FirstField({laser.X, laser.Y}, d, side);
+    if (!first) {
         beam.outcome = BeamOutcome::Misses;
         return beam;
     }
+    Field at = *first;
 
     beam.path.reserve(4 * side + 2);
-    // Bit d-1: reached here going d. Leaving the laser's own field is no arrival: a start object
-    // there acts on a beam that comes back, so coming back in the firing direction repeats nothing.
-    uint8_t arrived[kMaxBoardSide][kMaxBoardSide] = {};
+    // Leaving the laser's own field is no arrival: a start object there acts on a beam that comes
+    // back, so coming back in the firing direction repeats nothing.
+    Arrivals arrivals;
     for (;;) {
-        beam.path.push_back({{x, y}, d});
-        if (!onBoard(x, y)) {
+        beam.path.push_back({at, d});
+        if (!OnBoard(at, side)) {
             beam.outcome = BeamOutcome::Leaves;
             break;
         }
-        const uint8_t bit = uint8_t(1u << (d - 1));
-        if (arrived[x][y] & bit) {
+        if (!arrivals.Note(at, d)) {
             beam.outcome = BeamOutcome::Loops;
             break;
         }
-        arrived[x][y] |= bit;
-        const Piece piece = pieces[x][y];
-        if (piece == Piece::Block) {
+        const FieldAction action = ActOn(pieces[at.x][at.y], d);
+        if (action.stopped) {
             beam.outcome = BeamOutcome::Blocked;
             break;
         }
-        if (IsMirror(piece)) {
-            d = Turn(piece, d);
-            ++beam.reflections;
-        }
-        x += StepX(d);
-        y += StepY(d);
+        beam.reflections += action.reflected;
+        d = action.leaving;
+        at = Next(at, d);
     }
-    beam.at = {x, y};
+    beam.at = at;
     beam.satisfied = beam.outcome == BeamOutcome::Leaves && beam.at == Field{laser.ExitX, laser.ExitY} &&
                      (!record.HasBounces() || beam.reflections == record.Bounces[colour]);
     return beam;
@@ -103,7 +89,7 @@ bool SectorsKept(const TMapRecord& record, SectorRule rule, const Pieces& pieces
     int known = 0;
     for (int x = 0; x < side; ++x)
         for (int y = 0; y < side; ++y) {
-            const int32_t s = record.Sectors[x][y];
+            const int32_t s = SectorOf(record, {x, y});
             if (s == 0)
                 continue;
             int i = 0;
@@ -137,8 +123,8 @@ StartBoard MakeStartBoard(const TMapRecord& record)
     if (record.HasStartObjects())
         for (int i = 0; i < PlayObjectCount(record); ++i) {
             const TStartObject& o = record.Objects[i];
-            if (board.OnBoard({o.X, o.Y}) && o.Type >= 1 && o.Type <= 3)
-                board.pieces[o.X][o.Y] = Piece(o.Type);
+            if (const std::optional<Piece> piece = PieceOfType(o.Type); piece && board.OnBoard({o.X, o.Y}))
+                board.pieces[o.X][o.Y] = *piece;
         }
     for (const TLaserRecord& l : record.Lasers)
         if (l.Present && board.OnBoard({l.X, l.Y}))
@@ -164,6 +150,7 @@ PlayState Play(const Level& level, const std::vector<PlacedMirror>& placed)
     PlaceMirrors(start, placed, pieces, placedHere);
 
     PlayState state;
+    state.start = start;
     state.beams = TraceAll(level, pieces, start.side);
     for (int x = 0; x < start.side; ++x)
         for (int y = 0; y < start.side; ++y)
@@ -172,7 +159,7 @@ PlayState Play(const Level& level, const std::vector<PlacedMirror>& placed)
                 state.backslashUsed += pieces[x][y] == Piece::Backslash;
             }
     if (record.HasMirrorLimits())
-        state.limitsKept = !level.unreadableLimits && state.slashUsed <= record.MirrorsSlash &&
+        state.limitsKept = !level.unknownLimits && state.slashUsed <= record.MirrorsSlash &&
                            state.backslashUsed <= record.MirrorsBackslash;
     state.sectorsKept = SectorsKept(record, level.sectors, pieces, start.side);
     state.solved = state.limitsKept && state.sectorsKept &&

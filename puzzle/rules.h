@@ -41,24 +41,11 @@
 #include <vector>
 
 #include "maprecord.h"
+#include "vocabulary.h"
 
 namespace rb {
 
-inline constexpr int kMaxBoardSide = 8;
-
-enum class SectorRule { None, AtMostOne, ExactlyOne };
-
-// What stands on a board field.
-enum class Piece : uint8_t { Empty = 0, Slash = 1, Backslash = 2, Block = 3 };
-
 enum class BeamOutcome { None, Misses, Leaves, Blocked, Loops };
-
-struct Field {
-    int32_t x = 0;
-    int32_t y = 0;
-    bool operator==(const Field&) const = default;
-    auto operator<=>(const Field&) const = default;
-};
 
 // A mirror the player places (Slash or Backslash only).
 struct PlacedMirror {
@@ -67,21 +54,28 @@ struct PlacedMirror {
     bool operator==(const PlacedMirror&) const = default;
 };
 
-// A level as play sees it: the record, the chosen sector rule, and which present lasers have an
-// edit (or, in the modes with counts, a reflection count) whose text is not a number (such a
-// laser fires no beam; the checks report it).
+// A level as play sees it: the record, the chosen sector rule, and the values it does not know.
+// A level read from a map file knows every value; a level being edited does not know a value whose
+// text is not a number (its record holds 0 there).
 struct Level {
     TMapRecord record;
     SectorRule sectors = SectorRule::None;
-    std::array<bool, kLaserCount> unreadableLaser{};
-    // A mirror limit's edit holds no number: in the modes with limits no placement keeps them.
-    bool unreadableLimits = false;
+    std::array<bool, kLaserCount> unknownLaser{};    // one of the laser's position, direction and exit
+    std::array<bool, kLaserCount> unknownBounces{};  // the laser's reflection count
+    bool unknownLimits = false;  // a mirror limit: in the modes with limits no placement keeps them
+
+    // Play cannot know the laser's beam: a value of its own or, in the modes with reflection counts,
+    // its count is unknown. Such a laser fires no beam; the checks report it.
+    bool LaserUnknown(int colour) const
+    {
+        return unknownLaser[colour] || (record.HasBounces() && unknownBounces[colour]);
+    }
 };
 
-// One step of a beam: the field it reaches and the direction (1 to 4) it has on arriving there.
+// One step of a beam: the field it reaches and the direction it has on arriving there.
 struct BeamStep {
     Field field;
-    int direction = 0;
+    Direction direction = Direction::Right;
 };
 
 // Where one present laser's beam goes.
@@ -101,7 +95,7 @@ struct StartBoard {
     Piece pieces[kMaxBoardSide][kMaxBoardSide] = {};  // [x][y]
     bool laserField[kMaxBoardSide][kMaxBoardSide] = {};  // a present laser stands here
 
-    bool OnBoard(Field f) const { return f.x >= 0 && f.y >= 0 && f.x < side && f.y < side; }
+    bool OnBoard(Field f) const { return rb::OnBoard(f, side); }
     // Rule 8: on the board, no counting start object, no present laser.
     bool Free(Field f) const;
 };
@@ -121,6 +115,7 @@ std::vector<Beam> TraceBeams(const Level& level, const std::vector<PlacedMirror>
 
 // The state of play with the given placed mirrors.
 struct PlayState {
+    StartBoard start;  // the board played on
     std::vector<Beam> beams;
     int slashUsed = 0;
     int backslashUsed = 0;

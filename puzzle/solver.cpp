@@ -9,8 +9,6 @@ namespace rb {
 
 namespace {
 
-constexpr bool IsMirror(Piece p) { return p == Piece::Slash || p == Piece::Backslash; }
-constexpr int Opposite(int d) { return (d + 1) % 4 + 1; }
 constexpr int kNever = -1;
 constexpr uint64_t kFirstAttemptSteps = 20'000;
 
@@ -20,9 +18,10 @@ enum class Status : uint8_t { Fixed, Undecided, Decided };
 // One present laser's beam as the search follows it: where it is after acting on its current
 // field, and how it got there.
 struct Cursor {
-    int x = 0, y = 0, d = 0;
+    int x = 0, y = 0;
+    Direction d = Direction::Right;
     int reflections = 0;
-    int arrivals = 0;
+    Arrivals arrivals;
 };
 
 struct Target {
@@ -30,14 +29,14 @@ struct Target {
     bool fromRing = false;  // the laser stands off the board: its beam comes in from `inPort`
     Field inPort;
     Field exit;
-    int exitDirection = 0;
+    Direction exitDirection = Direction::Right;
     int count = 0;
 };
 
 // The fewest turns that bring a beam at (x, y), heading d, out through `exit` leaving in
 // direction `leaving`: every turn is at a field, so a straight stretch between two turns always
 // shifts the beam to another row or column.
-int MinTurns(int x, int y, int d, Field exit, int leaving)
+int MinTurns(int x, int y, Direction d, Field exit, Direction leaving)
 {
     const bool across = Horizontal(leaving);
     const int line = across ? exit.y : exit.x;
@@ -63,7 +62,7 @@ private:
     void Branch(int beam, const Cursor& c);
     void Leaf();
     bool CountFits(int beam, const Cursor& c) const;
-    int TurnsToLeave(int beam, int x, int y, int d, int reflections);
+    int TurnsToLeave(int beam, int x, int y, Direction d, int reflections);
     int Outlook(int beam, const Cursor& c);
     bool Allowed(int x, int y, Piece kind) const;
     void Set(int x, int y, Piece kind, int change);
@@ -73,7 +72,6 @@ private:
     const TMapRecord& record_;
     SolveLimits limits_;
     int side_ = 4;
-    int maxArrivals_ = 0;
     bool counts_ = false;
     bool hasLimits_ = false;
     int slashLimit_ = 0, backslashLimit_ = 0;
@@ -110,7 +108,6 @@ bool Search::Prepare()
 {
     const StartBoard start = MakeStartBoard(record_);
     side_ = start.side;
-    maxArrivals_ = 4 * side_ * side_;
     counts_ = record_.HasBounces();
     hasLimits_ = record_.HasMirrorLimits();
     slashLimit_ = record_.MirrorsSlash;
@@ -129,7 +126,7 @@ bool Search::Prepare()
     for (int x = 0; x < side_; ++x)
         for (int y = 0; y < side_; ++y) {
             sectorOf_[x][y] = -1;
-            const int32_t s = record_.Sectors[x][y];
+            const int32_t s = SectorOf(record_, {x, y});
             if (level_.sectors == SectorRule::None || s == 0)
                 continue;
             int i = 0;
@@ -155,25 +152,25 @@ bool Search::Prepare()
         const TLaserRecord& l = record_.Lasers[c];
         if (!l.Present)
             continue;
-        if (level_.unreadableLaser[c] || !ValidDirection(l.Direction))
+        if (level_.LaserUnknown(c) || !ValidDirection(l.Direction))
             return false;
         Target& t = targets_[targetCount_++];
         t.exit = {l.ExitX, l.ExitY};
-        t.exitDirection = LeavingDirection(t.exit, side_);
+        const std::optional<Direction> leaving = LeavingDirection(t.exit, side_);
         t.count = counts_ ? record_.Bounces[c] : 0;  // a count the mode ignores may be anything
-        if (t.exitDirection == 0 || (counts_ && t.count < 0))
+        if (!leaving || (counts_ && t.count < 0))
             return false;
-        t.start.d = l.Direction;
-        if (start.OnBoard({l.X, l.Y})) {
-            t.start.x = l.X + StepX(l.Direction);
-            t.start.y = l.Y + StepY(l.Direction);
-        } else if (const std::optional<Field> entry = EntryField({l.X, l.Y}, l.Direction, side_)) {
-            t.start.x = entry->x;
-            t.start.y = entry->y;
+        t.exitDirection = *leaving;
+        const Direction d = ToDirection(l.Direction);
+        const std::optional<Field> first = FirstField({l.X, l.Y}, d, side_);
+        if (!first)
+            return false;
+        t.start.d = d;
+        t.start.x = first->x;
+        t.start.y = first->y;
+        if (!start.OnBoard({l.X, l.Y})) {
             t.fromRing = true;
-            t.inPort = {entry->x - StepX(l.Direction), entry->y - StepY(l.Direction)};
-        } else {
-            return false;
+            t.inPort = Next(*first, Opposite(d));
         }
     }
     return PortsMatch();
@@ -299,7 +296,7 @@ bool Search::CountFits(int beam, const Cursor& c) const
 // its count, if every field no beam has reached yet could hold whatever the beam needs there;
 // kNever when it cannot. (x, y) may be off the board or a laser's field: only the step from it
 // is taken.
-int Search::TurnsToLeave(int beam, int x, int y, int d, int reflections)
+int Search::TurnsToLeave(int beam, int x, int y, Direction d, int reflections)
 {
     const Target& t = targets_[beam];
     struct Node {
@@ -318,15 +315,15 @@ int Search::TurnsToLeave(int beam, int x, int y, int d, int reflections)
     const bool backslashLeft = !hasLimits_ || backslashUsed_ < backslashLimit_;
     int least = kUnreached;
 
-    const auto expand = [&](int x0, int y0, int d0, int n) {
+    const auto expand = [&](int x0, int y0, Direction d0, int n) {
         const int nx = x0 + StepX(d0), ny = y0 + StepY(d0);
-        if (nx < 0 || ny < 0 || nx >= side_ || ny >= side_) {
+        if (!OnBoard({nx, ny}, side_)) {
             if (Field{nx, ny} == t.exit)
                 least = std::min(least, n);
             return;
         }
-        const auto reach = [&](int nd, int cost) {
-            int16_t& known = turns[nx][ny][nd - 1];
+        const auto reach = [&](Direction nd, int cost) {
+            int16_t& known = turns[nx][ny][int(nd) - 1];
             if (n + cost >= known)
                 return;
             known = int16_t(n + cost);
@@ -361,7 +358,7 @@ int Search::TurnsToLeave(int beam, int x, int y, int d, int reflections)
             break;
         if (n.turns > turns[n.x][n.y][n.d - 1])
             continue;  // reached again with fewer turns since
-        expand(n.x, n.y, n.d, n.turns);
+        expand(n.x, n.y, Direction(n.d), n.turns);
     }
     steps_ += popped;
     if (steps_ > limits_.maxSteps)
@@ -389,22 +386,22 @@ void Search::Follow(int beam, Cursor c)
     for (;;) {
         if (!Tick())
             return;
-        if (c.x < 0 || c.y < 0 || c.x >= side_ || c.y >= side_) {
+        if (!OnBoard({c.x, c.y}, side_)) {
             if (Field{c.x, c.y} == t.exit && (!counts_ || c.reflections == t.count))
                 StartBeam(beam + 1);
             return;
         }
-        if (++c.arrivals > maxArrivals_)
-            return;  // more arrivals than (field, direction) pairs: it loops
+        if (!c.arrivals.Note({c.x, c.y}, c.d))
+            return;  // it loops
         if (status_[c.x][c.y] == Status::Undecided) {
             Branch(beam, c);
             return;
         }
-        const Piece p = piece_[c.x][c.y];
-        if (p == Piece::Block)
+        const FieldAction action = ActOn(piece_[c.x][c.y], c.d);
+        if (action.stopped)
             return;
-        if (IsMirror(p)) {
-            c.d = Turn(p, c.d);
+        c.d = action.leaving;
+        if (action.reflected) {
             ++c.reflections;
             if (!CountFits(beam, c))
                 return;
@@ -491,7 +488,7 @@ void Search::Branch(int beam, const Cursor& c)
             std::swap(choices[j], choices[j - 1]);
     for (int i = 0; i < count && !done_; ++i) {
         const Piece kind = choices[i].kind;
-        const int d = Turn(kind, c.d);
+        const Direction d = Turn(kind, c.d);
         Set(c.x, c.y, kind, 1);
         Follow(beam, {c.x + StepX(d), c.y + StepY(d), d, c.reflections + (kind != Piece::Empty), c.arrivals});
         Set(c.x, c.y, kind, -1);
@@ -539,7 +536,7 @@ void Search::Leaf()
 
 SolveResult Solve(const Level& level, const SolveLimits& limits)
 {
-    if (level.unreadableLimits && level.record.HasMirrorLimits())
+    if (level.unknownLimits && level.record.HasMirrorLimits())
         return {Verdict::Unsolvable, {}, {}, 0};  // limits that are not numbers are kept by nothing
     return Search(level, limits).Run();
 }

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <sys/stat.h>
 
 #include "mapfile.h"
@@ -95,6 +96,8 @@ TEST_P(MapReaderRejects, NamingTheLineAndWhatWasExpected)
     const rb::MapReadResult r = rb::ParseMapFile(GetParam().bytes);
     EXPECT_EQ(r.error, GetParam().error);
     EXPECT_FALSE(r.ok());
+    EXPECT_EQ(rb::EnglishText(r.failure), r.error);  // the codes say what the words say
+    EXPECT_FALSE(r.failure.file.failed());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MapReaderRejects, testing::Values(
@@ -136,6 +139,7 @@ struct UnreadableCase {
     const char* name;
     std::function<std::string(const TempDir&)> make;  // returns the path to read
     const char* error;
+    rb::FileError file;
 };
 
 void PrintTo(const UnreadableCase& c, std::ostream* os) { *os << c.name; }
@@ -145,33 +149,381 @@ class MapReaderUnreadable : public testing::TestWithParam<UnreadableCase> {};
 TEST_P(MapReaderUnreadable, GivesTheReasonWithoutReading)
 {
     TempDir dir;
-    const rb::MapReadResult r = rb::ReadMapFile(GetParam().make(dir));
+    const std::string path = GetParam().make(dir);
+    const rb::MapReadResult r = rb::ReadMapFile(path);
     EXPECT_EQ(r.error, GetParam().error);
     EXPECT_TRUE(r.records.empty());
+    EXPECT_EQ(r.failure.file, GetParam().file);
+    EXPECT_EQ(r.failure.expected, rb::MapExpected::Nothing);
+    // Indexing refuses the same files with the same reason, unread.
+    const rb::MapIndex index = rb::IndexMapFile(path);
+    EXPECT_EQ(index.error, GetParam().error);
+    EXPECT_EQ(index.failure, r.failure);
+    EXPECT_EQ(index.LevelCount(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MapReaderUnreadable, testing::Values(
-    UnreadableCase{"Missing", [](const TempDir& d) { return d.File("map.RBM"); }, "No such file or directory"},
-    UnreadableCase{"Folder", [](const TempDir& d) { return d.Path().string(); }, "Is a directory"},
+    UnreadableCase{"Missing", [](const TempDir& d) { return d.File("map.RBM"); }, "No such file or directory",
+                   rb::FileError::System(ENOENT)},
+    UnreadableCase{"Folder", [](const TempDir& d) { return d.Path().string(); }, "Is a directory",
+                   rb::FileError::System(EISDIR)},
     UnreadableCase{"NamedPipe",
                    [](const TempDir& d) {
                        mkfifo(d.File("pipe").c_str(), 0600);
                        return d.File("pipe");
                    },
-                   "not a regular file"},
+                   "not a regular file", rb::FileError::Of(rb::FileProblem::NotRegularFile)},
     UnreadableCase{"EndlessDevice",
                    [](const TempDir& d) {
                        std::filesystem::create_symlink("/dev/zero", d.File("map.RBM"));
                        return d.File("map.RBM");
                    },
-                   "not a regular file"},
+                   "not a regular file", rb::FileError::Of(rb::FileProblem::NotRegularFile)},
     UnreadableCase{"Oversized",
                    [](const TempDir& d) {
                        std::ofstream(d.File("map.RBM")) << "2\r\n";
                        std::filesystem::resize_file(d.File("map.RBM"), rb::kMaxMapFileBytes + 1);  // sparse
                        return d.File("map.RBM");
                    },
-                   "the file is larger than any map file"}),
+                   "the file is larger than any map file", rb::FileError::Of(rb::FileProblem::TooLarge)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------------------------
+// The reason as codes: one row per value of MapExpected, so the window can word every one.
+
+struct ExpectedCase {
+    const char* name;
+    std::string bytes;
+    rb::MapReadError error;
+};
+
+void PrintTo(const ExpectedCase& c, std::ostream* os) { *os << c.name; }
+
+rb::MapReadError At(int64_t line, rb::MapExpected expected, rb::MapFound found = rb::MapFound::Text,
+                    std::string text = {})
+{
+    rb::MapReadError error;
+    error.line = line;
+    error.expected = expected;
+    error.found = found;
+    error.foundText = std::move(text);
+    return error;
+}
+
+// A fresh level with the green laser present (its five lines are lines 21 to 25), with line
+// `index` (from 0) replaced.
+std::string GreenWith(size_t index, const std::string& line)
+{
+    std::vector<std::string> lines = FreshLines();
+    lines[19] = "1";
+    lines.insert(lines.begin() + 20, {"0", "0", "1", "0", "0"});
+    lines.at(index) = line;
+    return Join(lines);
+}
+
+const std::vector<ExpectedCase>& ExpectedCases()
+{
+    using E = rb::MapExpected;
+    using F = rb::MapFound;
+    static const std::vector<ExpectedCase> cases = {
+        {"LineEnd", "2\n\r\n", At(1, E::LineEnd, F::Nothing)},
+        {"EmptyLine", FreshWith(1, "0"), At(2, E::EmptyLine, F::Text, "0")},
+        {"EmptyLineAtTheEnd", Join(FreshLines()).substr(0, Join(FreshLines()).size() - 2),
+         At(26, E::EmptyLine, F::EndOfFile)},
+        {"BoardSize", "5\r\n", At(1, E::BoardSize, F::Text, "5")},
+        {"SectorNumber", FreshWith(2, "x"), At(3, E::SectorNumber, F::Text, "x")},
+        {"SectorNumberCut", FreshWith(9, std::string(41, 'z')),
+         At(10, E::SectorNumber, F::Text, std::string(40, 'z') + "...")},
+        {"LaserFlag", FreshWith(19, "2"), At(20, E::LaserFlag, F::Text, "2")},
+        {"LaserColumn", GreenWith(20, "a"), At(21, E::LaserColumn, F::Text, "a")},
+        {"LaserRow", GreenWith(21, "b"), At(22, E::LaserRow, F::Text, "b")},
+        {"LaserDirection", GreenWith(22, ""), At(23, E::LaserDirection, F::Text, "")},
+        {"ExitColumn", GreenWith(23, "+1"), At(24, E::ExitColumn, F::Text, "+1")},
+        {"ExitRow", GreenWith(24, "-0"), At(25, E::ExitRow, F::Text, "-0")},
+        {"GameMode", FreshWith(24, "m"), At(25, E::GameMode, F::Text, "m")},
+        {"ReflectionCount", FreshWithMode("2", {"x"}), At(27, E::ReflectionCount, F::Text, "x")},
+        {"SlashMirrors", FreshWithMode("6", {"/"}), At(27, E::SlashMirrors, F::Text, "/")},
+        {"BackslashMirrors", FreshWithMode("6", {"0", "\\"}), At(28, E::BackslashMirrors, F::Text, "\\")},
+        {"ObjectCount", FreshWithMode("3", {"11"}), At(27, E::ObjectCount, F::Text, "11")},
+        {"ObjectColumn", FreshWithMode("3", {"1", "c"}), At(28, E::ObjectColumn, F::Text, "c")},
+        {"ObjectRow", FreshWithMode("3", {"1", "0"}), At(29, E::ObjectRow, F::EndOfFile)},
+        {"ObjectType", FreshWithMode("3", {"1", "0", "0", "t"}), At(30, E::ObjectType, F::Text, "t")},
+    };
+    return cases;
+}
+
+class MapReaderCodes : public testing::TestWithParam<ExpectedCase> {};
+
+TEST_P(MapReaderCodes, NameLineExpectedAndFound)
+{
+    const rb::MapReadResult r = rb::ParseMapFile(GetParam().bytes);
+    EXPECT_EQ(r.failure, GetParam().error) << r.error;
+    EXPECT_EQ(r.error, rb::EnglishText(GetParam().error));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MapReaderCodes, testing::ValuesIn(ExpectedCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MapReaderCodes, EveryExpectationHasItsOwnWords)
+{
+    std::set<rb::MapExpected> covered;
+    for (const ExpectedCase& c : ExpectedCases())
+        covered.insert(c.error.expected);
+    std::set<std::string> words;
+    for (int value = static_cast<int>(rb::MapExpected::LineEnd); value <= static_cast<int>(rb::MapExpected::ObjectType);
+         ++value) {
+        const auto expected = static_cast<rb::MapExpected>(value);
+        EXPECT_TRUE(covered.count(expected)) << "no case for value " << value;
+        EXPECT_TRUE(words.insert(rb::EnglishText(expected)).second) << rb::EnglishText(expected);
+    }
+    EXPECT_EQ(std::string(rb::EnglishText(rb::MapExpected::Nothing)), "");
+}
+
+// ---------------------------------------------------------------------------------------------
+// The index: one pass that accepts and refuses exactly what ParseMapFile does, and from which
+// every level parses alone to the record ParseMapFile gives.
+
+struct IndexCase {
+    const char* name;
+    std::string bytes;
+};
+
+void PrintTo(const IndexCase& c, std::ostream* os) { *os << c.name; }
+
+rb::TMapRecord Busy(int32_t size, int32_t mode)
+{
+    rb::TMapRecord r;
+    r.Size = size;
+    r.Mode = mode;
+    r.Sectors[0][1] = -5;
+    r.Lasers[rb::Red] = {true, -1, 2, 5, 7, 3};
+    r.Lasers[rb::Blue] = {true, 2147483647, -2147483647 - 1, 0, 1, 2};
+    r.Bounces[rb::Red] = 4;
+    r.MirrorsSlash = 1;
+    r.MirrorsBackslash = 12;
+    r.ObjectCount = 3;
+    r.Objects[2] = {1, 2, 3};
+    return rb::SavedPart(r);
+}
+
+std::string Levels(const std::vector<rb::TMapRecord>& records)
+{
+    std::string bytes;
+    for (const rb::TMapRecord& r : records)
+        bytes += rb::FormatMapRecord(r);
+    return bytes;
+}
+
+std::string Many() { return Levels({Busy(2, 0), Busy(4, 9), Busy(3, 5), rb::TMapRecord{}, Busy(2, 7), Busy(4, 8)}); }
+
+// Many levels with the first occurrence of `from` in level 3 (from its start) replaced by `to`.
+std::string ManyBrokenInThird(const std::string& from, const std::string& to)
+{
+    std::string bytes = Many();
+    const size_t third = Levels({Busy(2, 0), Busy(4, 9)}).size();
+    const size_t at = bytes.find(from, third);
+    return bytes.replace(at, from.size(), to);
+}
+
+const std::vector<IndexCase>& IndexCases()
+{
+    static const std::vector<IndexCase> cases = {
+        {"Empty", ""},
+        {"OneLevel", Join(FreshLines())},
+        {"ManyLevels", Many()},
+        {"BrokenSize", ManyBrokenInThird("3\r\n", "9\r\n")},
+        {"BrokenSectors", ManyBrokenInThird("-5\r\n", "--5\r\n")},
+        {"BrokenLasers", ManyBrokenInThird("\r\n1\r\n-1\r\n", "\r\n1\r\n-1\n")},
+        {"BrokenMode", ManyBrokenInThird("\r\n5\r\n", "\r\n55\r\n")},
+        {"BrokenObjects", ManyBrokenInThird("\r\n3\r\n0\r\n", "\r\n30\r\n0\r\n")},
+        {"CutShort", Many().substr(0, Many().size() - 5)},
+        {"ExtraLine", Many() + "\r\n"},
+        {"LongLineEnded", Join(FreshLines()) + std::string(5000, '7') + "\r\n"},
+        {"LongLineUnended", Join(FreshLines()) + std::string(5000, '7')},
+        {"LongLineWithLoneCarriageReturn", Join(FreshLines()) + std::string(3000, 'x') + "\r" + std::string(3000, 'y')},
+        {"NoLineEndAtAll", std::string(9000, '\0')},
+    };
+    return cases;
+}
+
+// Checks the index of bytes read chunk bytes at a time against ParseMapFile.
+void ExpectIndexAgrees(const std::string& bytes, size_t chunk)
+{
+    SCOPED_TRACE("chunk " + std::to_string(chunk));
+    const rb::MapReadResult parsed = rb::ParseMapFile(bytes);
+    rb::MapScanControl control;
+    control.chunkBytes = chunk;
+    const rb::MapIndex index = rb::IndexMapBytes(bytes, control);
+    EXPECT_EQ(index.error, parsed.error);
+    EXPECT_EQ(index.failure, parsed.failure);
+    EXPECT_FALSE(index.cancelled);
+    EXPECT_EQ(index.bytes, bytes.size());
+    ASSERT_EQ(index.LevelCount(), parsed.records.size());
+    uint64_t next = 0;
+    for (size_t i = 0; i < index.LevelCount(); ++i) {
+        const rb::MapLevelSpan& span = index.levels[i];
+        EXPECT_EQ(span.offset, next) << "level " << i;  // levels follow one another
+        const std::string before = bytes.substr(0, span.offset);
+        size_t lines = 0;
+        for (size_t at = 0; (at = before.find("\r\n", at)) != std::string::npos; at += 2)
+            ++lines;
+        EXPECT_EQ(span.firstLine, lines + 1) << "level " << i;
+        const rb::MapLevelResult level = rb::ParseLevel(bytes, span);
+        EXPECT_TRUE(level.ok()) << level.error;
+        EXPECT_EQ(level.record, parsed.records[i]) << "level " << i;
+        next = span.offset + span.size;
+    }
+    if (parsed.ok()) {
+        EXPECT_EQ(next, bytes.size());
+    }
+
+    // The scan hands on the very records ParseMapFile keeps.
+    std::vector<rb::TMapRecord> scanned;
+    const rb::MapScanResult scan =
+        rb::ScanMapBytes(bytes, [&](const rb::TMapRecord& r, const rb::MapLevelSpan&) { scanned.push_back(r); }, control);
+    EXPECT_EQ(scan.levels, parsed.records.size());
+    EXPECT_EQ(scanned, parsed.records);
+    EXPECT_EQ(scan.error, parsed.error);
+}
+
+class MapIndexAgrees : public testing::TestWithParam<IndexCase> {};
+
+TEST_P(MapIndexAgrees, WithParseMapFileAtEveryChunkSize)
+{
+    for (size_t chunk : {size_t{1}, size_t{2}, size_t{3}, size_t{7}, size_t{64}, size_t{1000}, size_t{1} << 20})
+        ExpectIndexAgrees(GetParam().bytes, chunk);
+}
+
+TEST_P(MapIndexAgrees, ThroughTheFile)
+{
+    TempDir dir;
+    const std::string path = dir.File("map.RBM");
+    std::ofstream(path, std::ios::binary) << GetParam().bytes;
+    const rb::MapReadResult parsed = rb::ParseMapFile(GetParam().bytes);
+    rb::MapScanControl control;
+    control.chunkBytes = 100;
+    const rb::MapIndex index = rb::IndexMapFile(path, control);
+    EXPECT_EQ(index.path, path);
+    EXPECT_EQ(index.error, parsed.error);
+    EXPECT_EQ(index.failure, parsed.failure);
+    ASSERT_EQ(index.LevelCount(), parsed.records.size());
+    for (size_t i = 0; i < index.LevelCount(); ++i) {
+        const rb::MapLevelResult level = rb::ReadLevel(index, i);
+        EXPECT_TRUE(level.ok()) << level.error;
+        EXPECT_EQ(level.record, parsed.records[i]);
+    }
+    const rb::MapReadResult read = rb::ReadMapFile(path);
+    EXPECT_EQ(read.records, parsed.records);
+    EXPECT_EQ(read.error, parsed.error);
+    EXPECT_EQ(read.failure, parsed.failure);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, MapIndexAgrees, testing::ValuesIn(IndexCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MapIndex, AgreesWhereverTheFileIsCut)
+{
+    const std::string bytes = Levels({Busy(2, 9), Busy(2, 1)});
+    for (size_t length = 0; length <= bytes.size(); ++length) {
+        SCOPED_TRACE("cut at " + std::to_string(length));
+        for (size_t chunk : {size_t{1}, size_t{5}})
+            ExpectIndexAgrees(bytes.substr(0, length), chunk);
+    }
+}
+
+TEST(MapIndex, CancelStopsTheScanBetweenChunks)
+{
+    const std::string bytes = Levels(std::vector<rb::TMapRecord>(100, Busy(4, 9)));
+    std::atomic<bool> cancel = false;
+    std::vector<uint64_t> reported;
+    rb::MapScanControl control;
+    control.chunkBytes = 256;
+    control.cancel = &cancel;
+    control.progress = [&](uint64_t done, uint64_t total) {
+        EXPECT_EQ(total, bytes.size());
+        reported.push_back(done);
+        if (done >= bytes.size() / 3)
+            cancel = true;
+    };
+    const rb::MapIndex index = rb::IndexMapBytes(bytes, control);
+    EXPECT_TRUE(index.cancelled);
+    EXPECT_FALSE(index.ok());
+    EXPECT_EQ(index.error, "");
+    EXPECT_GT(index.LevelCount(), 0u);
+    EXPECT_LT(index.LevelCount(), 50u);
+    ASSERT_FALSE(reported.empty());
+    EXPECT_LT(reported.back(), bytes.size() / 2);  // it did not read on after the flag was set
+
+    // Uncancelled, progress rises by chunks to the whole size.
+    cancel = false;
+    reported.clear();
+    control.progress = [&](uint64_t done, uint64_t) { reported.push_back(done); };
+    const rb::MapIndex whole = rb::IndexMapBytes(bytes, control);
+    EXPECT_TRUE(whole.ok());
+    EXPECT_EQ(whole.LevelCount(), 100u);
+    ASSERT_EQ(reported.size(), (bytes.size() + 255) / 256);
+    EXPECT_EQ(reported.back(), bytes.size());
+    EXPECT_TRUE(std::is_sorted(reported.begin(), reported.end()));
+}
+
+// A level read after the file changed under the index is refused, never taken from wrong bytes.
+// The file indexed holds a fresh level (26 lines) and a mode 9 level on the 8 x 8 board.
+std::string Indexed() { return Join(FreshLines()) + rb::FormatMapRecord(Busy(4, 9)); }
+
+// The mode 9 level's mode line (its line 83, the file's line 109) turned into a word.
+std::string ModeTurnedWord()
+{
+    std::string bytes = Indexed();
+    const size_t at = bytes.find("\r\n\r\n9\r\n\r\n", Join(FreshLines()).size());
+    return bytes.replace(at + 4, 1, "x");
+}
+
+// Two fresh levels and blank lines where the mode 9 level was, the file's size unchanged.
+std::string TwoLevelsWhereOneWas()
+{
+    std::string bytes = Join(FreshLines()) + Join(FreshLines());
+    size_t missing = Indexed().size() - bytes.size();
+    if (missing % 2 == 1) {
+        bytes += "0\r\n";
+        missing -= 3;
+    }
+    for (; missing > 0; missing -= 2)
+        bytes += "\r\n";
+    return bytes;
+}
+
+struct ChangedCase {
+    const char* name;
+    std::string after;  // the file's bytes when the level is read
+    size_t level;
+    std::string error;
+};
+
+void PrintTo(const ChangedCase& c, std::ostream* os) { *os << c.name; }
+
+class MapIndexChangedFile : public testing::TestWithParam<ChangedCase> {};
+
+TEST_P(MapIndexChangedFile, IsRefused)
+{
+    TempDir dir;
+    const std::string path = dir.File("map.RBM");
+    std::ofstream(path, std::ios::binary) << Indexed();
+    const rb::MapIndex index = rb::IndexMapFile(path);
+    ASSERT_EQ(index.LevelCount(), 2u);
+    ASSERT_EQ(GetParam().after.size() == Indexed().size(), std::string(GetParam().name).find("Same") == 0);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << GetParam().after;
+    const rb::MapLevelResult level = rb::ReadLevel(index, GetParam().level);
+    EXPECT_EQ(level.error, GetParam().error);
+    EXPECT_EQ(rb::EnglishText(level.failure), level.error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MapIndexChangedFile,
+    testing::Values(ChangedCase{"Shorter", Join(FreshLines()), 0, "Input/output error"},
+                    ChangedCase{"Longer", Indexed() + Join(FreshLines()), 0, "Input/output error"},
+                    ChangedCase{"SameSizeOtherWords", ModeTurnedWord(), 1, "line 109: expected the game mode, found 'x'"},
+                    ChangedCase{"SameSizeTwoLevelsWhereOneWas", TwoLevelsWhereOneWas(), 1, "Input/output error"},
+                    ChangedCase{"SameSizeLevelPastTheIndexedOnes", Indexed(), 2, "Input/output error"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

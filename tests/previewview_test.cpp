@@ -56,7 +56,10 @@ struct Scene {
         const rb::TLaserRecord& laser = level.record.Lasers[colour];
         rb::Field from{laser.X, laser.Y};
         for (const rb::Field& f : fields) {
-            const int direction = f.x > from.x ? 1 : f.y > from.y ? 2 : f.x < from.x ? 3 : 4;
+            const rb::Direction direction = f.x > from.x   ? rb::Direction::Right
+                                            : f.y > from.y ? rb::Direction::Down
+                                            : f.x < from.x ? rb::Direction::Left
+                                                           : rb::Direction::Up;
             beam.path.push_back({f, direction});
             from = f;
         }
@@ -387,6 +390,7 @@ void PreviewViewTest::scene()
     QFETCH(std::vector<Probe>, probes);
     PreviewView view;
     view.resize(scene.widget);
+    scene.play.start = rb::MakeStartBoard(scene.level.record);  // as rb::Play gives it
     view.ShowPlay(scene.level, scene.play, scene.trial, scene.marked);
     const QImage image = view.grab().toImage();
     if (const char* dir = std::getenv("RB_PREVIEW_PICTURES"))  // to look at what is drawn
@@ -454,6 +458,7 @@ void PreviewViewTest::press()
     PreviewView view;
     view.resize(widget);
     Scene scene(size);
+    scene.play.start = rb::MakeStartBoard(scene.level.record);  // as rb::Play gives it
     view.ShowPlay(scene.level, scene.play, scene.trial, scene.marked);
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));

@@ -224,9 +224,9 @@ private slots:
         EditorSession s;
         s.Open();
         auto* tabs = s.Find<QTabWidget>("TabControl1");
-        QCOMPARE(tabs->count(), 4);
-        const QString titles[] = {"Mapa", "Lasery", "Opcje", QString::fromUtf8("Podgląd")};
-        for (int i = 0; i < 4; ++i) {
+        QCOMPARE(tabs->count(), 5);
+        const QString titles[] = {"Mapa", "Lasery", "Opcje", QString::fromUtf8("Podgląd"), "Poziomy"};
+        for (int i = 0; i < 5; ++i) {
             QCOMPARE(tabs->widget(i)->objectName(), QString("Panel%1").arg(i + 1));
             QCOMPARE(tabs->tabText(i), QString(titles[i]));
         }

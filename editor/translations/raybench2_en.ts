@@ -4,6 +4,58 @@
 <context>
     <name>TForm1</name>
     <message>
+        <source>Drukuj pakiet</source>
+        <translation>Print pack</translation>
+    </message>
+    <message>
+        <source>Rozwiązania na ostatnich stronach</source>
+        <translation>Solutions on the last pages</translation>
+    </message>
+    <message>
+        <source>Plik PDF</source>
+        <translation>PDF file</translation>
+    </message>
+    <message>
+        <source>Drukarka</source>
+        <translation>Printer</translation>
+    </message>
+    <message>
+        <source>Tytuł:</source>
+        <translation>Title:</translation>
+    </message>
+    <message>
+        <source>Poziomów na stronie:</source>
+        <translation>Levels a page:</translation>
+    </message>
+    <message>
+        <source>Dokąd:</source>
+        <translation>Where to:</translation>
+    </message>
+    <message>
+        <source>Eksportuj obraz...</source>
+        <translation>Export picture...</translation>
+    </message>
+    <message>
+        <source>Eksportuj obraz</source>
+        <translation>Export picture</translation>
+    </message>
+    <message>
+        <source>Promienie laserów</source>
+        <translation>Laser beams</translation>
+    </message>
+    <message>
+        <source>Rozwiązanie (gdy poziom je ma)</source>
+        <translation>Solution (when the level has one)</translation>
+    </message>
+    <message>
+        <source>%1x (%2 pikseli na pole)</source>
+        <translation>%1x (%2 pixels a field)</translation>
+    </message>
+    <message>
+        <source>Skala PNG:</source>
+        <translation>PNG scale:</translation>
+    </message>
+    <message>
         <source>Mapa</source>
         <translation>Map</translation>
     </message>
@@ -268,8 +320,124 @@
         <translation>The file holds several levels (one per save). Which one to open?</translation>
     </message>
     <message>
+        <source>Numer poziomu, od 1 do %1:</source>
+        <translation>Level number, from 1 to %1:</translation>
+    </message>
+    <message>
+        <source>Wczytywanie mapy... %1%</source>
+        <translation>Reading the map... %1%</translation>
+    </message>
+    <message>
+        <source>Anuluj</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
         <source>Nie udało się zachować poprzedniej mapy jako &apos;map.RBM.bak&apos;: %1. Pierwszy zapis zastąpi plik &apos;map.RBM&apos;.</source>
         <translation>The previous map could not be kept as &apos;map.RBM.bak&apos;: %1. The first save will replace the file &apos;map.RBM&apos;.</translation>
+    </message>
+    <message>
+        <source>Mapy nie mogą być zapisywane do pliku &apos;map.RBM&apos; (łącze do &apos;%1&apos;): %2.</source>
+        <translation>Maps cannot be saved to &apos;map.RBM&apos; (a link to &apos;%1&apos;): %2.</translation>
+    </message>
+    <message>
+        <source>Mapy nie mogą być zapisywane do pliku &apos;map.RBM&apos;: %1.</source>
+        <translation>Maps cannot be saved to &apos;map.RBM&apos;: %1.</translation>
+    </message>
+    <message>
+        <source>Poziomy</source>
+        <translation>Levels</translation>
+    </message>
+    <message>
+        <source>Otwórz pakiet...</source>
+        <translation>Open level pack...</translation>
+    </message>
+    <message>
+        <source>Zapisz poziom</source>
+        <translation>Save level</translation>
+    </message>
+    <message>
+        <source>Nowy</source>
+        <translation>New</translation>
+    </message>
+    <message>
+        <source>Duplikuj</source>
+        <translation>Duplicate</translation>
+    </message>
+    <message>
+        <source>Usuń</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>W górę</source>
+        <translation>Move up</translation>
+    </message>
+    <message>
+        <source>W dół</source>
+        <translation>Move down</translation>
+    </message>
+    <message>
+        <source>Dołącz z pliku...</source>
+        <translation>Append from file...</translation>
+    </message>
+    <message>
+        <source>Przywróć poprzednią mapę</source>
+        <translation>Restore previous map</translation>
+    </message>
+    <message>
+        <source>Nie udało się zapisać mapy do pliku &apos;%1&apos;: %2</source>
+        <translation>Could not save the map to the file &apos;%1&apos;: %2</translation>
+    </message>
+    <message>
+        <source>Pakiet: %1 (poziomów: %2)</source>
+        <translation>Level pack: %1 (levels: %2)</translation>
+    </message>
+    <message>
+        <source>Edytowany poziom %1: niezapisane zmiany</source>
+        <translation>Editing level %1: unsaved changes</translation>
+    </message>
+    <message>
+        <source>Edytowany poziom %1: zapisany</source>
+        <translation>Editing level %1: saved</translation>
+    </message>
+    <message>
+        <source>Edytowany poziom nie należy do pakietu: niezapisany</source>
+        <translation>The level being edited is not in the pack: not saved</translation>
+    </message>
+    <message>
+        <source>Nowy poziom</source>
+        <translation>New level</translation>
+    </message>
+    <message>
+        <source>Zapisz poziom %1</source>
+        <translation>Save level %1</translation>
+    </message>
+    <message>
+        <source>Nie udało się zapisać pliku &apos;%1&apos;: %2. Plik zawiera to, co przedtem.</source>
+        <translation>Could not write the file &apos;%1&apos;: %2. The file holds what it held before.</translation>
+    </message>
+    <message>
+        <source>Plik &apos;%1&apos; został zmieniony przez inny program, więc nic w nim nie zapisano. Wczytać go ponownie?</source>
+        <translation>The file &apos;%1&apos; was changed by another program, so nothing was written to it. Read it again?</translation>
+    </message>
+    <message>
+        <source>Nie można otworzyć pakietu &apos;%1&apos;: %2</source>
+        <translation>Cannot open the level pack &apos;%1&apos;: %2</translation>
+    </message>
+    <message>
+        <source>Otwórz poziom %1</source>
+        <translation>Open level %1</translation>
+    </message>
+    <message>
+        <source>Dołącz z pliku</source>
+        <translation>Append from file</translation>
+    </message>
+    <message>
+        <source>Plik &apos;map.RBM.bak&apos; jest zastępowany przy każdym uruchomieniu, więc nie można w nim pracować. Przywrócić jego poziomy na początek pliku &apos;map.RBM&apos;?</source>
+        <translation>The file &apos;map.RBM.bak&apos; is replaced at every start, so it is no place to work. Put its levels at the start of &apos;map.RBM&apos;?</translation>
+    </message>
+    <message>
+        <source>Zapisać zmiany w poziomie %1?</source>
+        <translation>Save changes to level %1?</translation>
     </message>
     <message>
         <source>Generuj poziom...</source>
@@ -512,6 +680,217 @@
     <message>
         <source>Tych ustawień nie da się użyć: %1</source>
         <translation>These settings cannot be used: %1</translation>
+    </message>
+</context>
+<context>
+    <name>Booklet</name>
+    <message>
+        <source>Plansza ma N = 2 x Size pól na bok; pole (x, y) leży na planszy, gdy 0 &lt;= x, y &lt; N.</source>
+        <translation>The board has N = 2 x Size fields per side; a field (x, y) is on the board when 0 &lt;= x, y &lt; N.</translation>
+    </message>
+    <message>
+        <source>Obecny laser stoi na swoim polu i strzela w swoim kierunku (1 w prawo, 2 w dół, 3 w lewo, 4 w górę). Laser o kierunku spoza 1 do 4 nie wysyła promienia.</source>
+        <translation>A present laser stands on its field and fires in its direction (1 right, 2 down, 3 left, 4 up). A laser whose direction is not 1 to 4 fires no beam.</translation>
+    </message>
+    <message>
+        <source>Promień opuszcza pole lasera, nie działając na nie. Poza planszą przechodzi nad polami, aż wejdzie na planszę; jeśli jego linia nigdy nie wchodzi na planszę, omija ją.</source>
+        <translation>The beam leaves the laser&apos;s field without acting on it. Off the board it passes over off-board fields until it enters the board; if its line never enters the board, it misses.</translation>
+    </message>
+    <message>
+        <source>Na planszy puste pole przepuszcza promień; lustro &apos;/&apos; zmienia ruch w prawo w ruch w górę, w górę w prawo, w lewo w dół, w dół w lewo; lustro &apos;\&apos; zmienia ruch w prawo w ruch w dół, w dół w prawo, w lewo w górę, w górę w lewo; każdy skręt to jedno odbicie; blok zatrzymuje promień. Lustra są dwustronne i działają na każdy promień; promienie krzyżują się i przechodzą nad polami laserów.</source>
+        <translation>On the board an empty field lets the beam pass; a &apos;/&apos; mirror turns right into up, up into right, left into down, down into left; a &apos;\&apos; mirror turns right into down, down into right, left into up, up into left; each turn is one reflection; a block stops the beam. Mirrors have two faces and act on every beam; beams cross each other and pass over the lasers&apos; fields.</translation>
+    </message>
+    <message>
+        <source>Promień wychodzi na pierwszym polu poza planszą, do którego dotrze po wejściu na planszę. Promień, który dociera do pola w kierunku, jaki już tam miał, zapętla się.</source>
+        <translation>The beam leaves at the first off-board field it reaches after having been on the board. A beam that reaches a field in a direction it already had there loops.</translation>
+    </message>
+    <message>
+        <source>Obiekty startowe liczą się tylko w trybach, które je mają (3, 5, 8, 9): pierwsze ObjectCount z nich, na planszy, typu 1 (&apos;/&apos;), 2 (&apos;\&apos;) lub 3 (blok); z dwóch na jednym polu liczy się przyjęty później.</source>
+        <translation>Start objects count only in the modes that carry them (3, 5, 8, 9): only the first ObjectCount of them, only those on the board with type 1 (&apos;/&apos;), 2 (&apos;\&apos;) or 3 (block); of two on one field the one accepted later counts.</translation>
+    </message>
+    <message>
+        <source>Obecny laser jest spełniony, gdy jego promień wychodzi na jego polu wyjścia, a w trybach z liczbą odbić (2, 5, 7, 9) odbił się dokładnie tyle razy.</source>
+        <translation>A present laser is satisfied when its beam leaves at its exit field and, in the modes with reflection counts (2, 5, 7, 9), was reflected exactly its count times.</translation>
+    </message>
+    <message>
+        <source>Gracz stawia lustra &apos;/&apos; i &apos;\&apos; na wolnych polach: na planszy, bez liczącego się obiektu startowego i bez obecnego lasera. W trybach z limitem luster (6 do 9) najwyżej MirrorsSlash luster &apos;/&apos; i najwyżej MirrorsBackslash luster &apos;\&apos;; w pozostałych trybach dowolnie wiele.</source>
+        <translation>The player places &apos;/&apos; and &apos;\&apos; mirrors on free fields: on the board, with no counting start object and no present laser. In the modes with mirror limits (6 to 9) at most MirrorsSlash &apos;/&apos; and at most MirrorsBackslash &apos;\&apos; mirrors; in the other modes any number.</translation>
+    </message>
+    <message>
+        <source>Sektory: projektant wybiera regułę sektorów: brak, najwyżej jedno lustro w sektorze albo dokładnie jedno lustro w sektorze. Liczą się lustra obiektów startowych i postawione; pola sektora 0 nie należą do żadnego sektora.</source>
+        <translation>Sectors: the designer chooses a sector rule: none, at most one mirror per sector, or exactly one mirror per sector. Mirrors of start objects and placed mirrors both count; fields of sector 0 belong to no sector.</translation>
+    </message>
+    <message>
+        <source>Poziom jest rozwiązany, gdy każdy obecny laser jest spełniony, a postawione lustra mieszczą się w limitach i w regule sektorów.</source>
+        <translation>The level is solved when every present laser is satisfied and the placed mirrors keep the limits and the sector rule.</translation>
+    </message>
+    <message>
+        <source>Reguła sektorów: brak.</source>
+        <translation>Sector rule: none.</translation>
+    </message>
+    <message>
+        <source>Reguła sektorów: najwyżej jedno lustro w sektorze.</source>
+        <translation>Sector rule: at most one mirror per sector.</translation>
+    </message>
+    <message>
+        <source>Reguła sektorów: dokładnie jedno lustro w sektorze.</source>
+        <translation>Sector rule: exactly one mirror per sector.</translation>
+    </message>
+    <message>
+        <source>zielony</source>
+        <translation>green</translation>
+    </message>
+    <message>
+        <source>czerwony</source>
+        <translation>red</translation>
+    </message>
+    <message>
+        <source>żółty</source>
+        <translation>yellow</translation>
+    </message>
+    <message>
+        <source>niebieski</source>
+        <translation>blue</translation>
+    </message>
+    <message>
+        <source>lustra: &apos;/&apos; najwyżej %1, &apos;\&apos; najwyżej %2</source>
+        <translation>mirrors: &apos;/&apos; at most %1, &apos;\&apos; at most %2</translation>
+    </message>
+    <message>
+        <source>odbicia: %1</source>
+        <translation>reflections: %1</translation>
+    </message>
+    <message>
+        <source>Poziomów: %1. %2</source>
+        <translation>Levels: %1. %2</translation>
+    </message>
+    <message>
+        <source>Zasady gry</source>
+        <translation>Rules of play</translation>
+    </message>
+    <message>
+        <source>Brak rozwiązania.</source>
+        <translation>No solution.</translation>
+    </message>
+    <message>
+        <source>Kilka rozwiązań: poziom nie ma jednego rozwiązania.</source>
+        <translation>Several solutions: the level has no single solution.</translation>
+    </message>
+    <message>
+        <source>Nie wiadomo (przekroczono limit szukania).</source>
+        <translation>Unknown (the search limit was reached).</translation>
+    </message>
+    <message>
+        <source>Poziom %1</source>
+        <translation>Level %1</translation>
+    </message>
+    <message>
+        <source>Poziom %1: rozwiązanie</source>
+        <translation>Level %1: solution</translation>
+    </message>
+</context>
+<context>
+    <name>PictureExport</name>
+    <message>
+        <source>poziom.png</source>
+        <translation>level.png</translation>
+    </message>
+    <message>
+        <source>Eksportuj obraz</source>
+        <translation>Export picture</translation>
+    </message>
+    <message>
+        <source>Obraz PNG (*.png)</source>
+        <translation>PNG image (*.png)</translation>
+    </message>
+    <message>
+        <source>Rysunek SVG (*.svg)</source>
+        <translation>SVG drawing (*.svg)</translation>
+    </message>
+    <message>
+        <source>Obraz zapisuje się jako PNG albo SVG: nazwa pliku &apos;%1&apos; musi kończyć się na .png lub .svg</source>
+        <translation>A picture is saved as PNG or SVG: the file name &apos;%1&apos; must end in .png or .svg</translation>
+    </message>
+    <message>
+        <source>Nie udało się zapisać obrazu &apos;%1&apos;: %2</source>
+        <translation>The picture &apos;%1&apos; could not be saved: %2</translation>
+    </message>
+</context>
+<context>
+    <name>PackPrint</name>
+    <message>
+        <source>Pakiet nie ma poziomów do wydrukowania</source>
+        <translation>The pack has no levels to print</translation>
+    </message>
+    <message>
+        <source>Drukuj pakiet</source>
+        <translation>Print pack</translation>
+    </message>
+    <message>
+        <source>pakiet.pdf</source>
+        <translation>pack.pdf</translation>
+    </message>
+    <message>
+        <source>Dokument PDF (*.pdf)</source>
+        <translation>PDF document (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Nie udało się zapisać pakietu &apos;%1&apos;: %2</source>
+        <translation>The pack &apos;%1&apos; could not be saved: %2</translation>
+    </message>
+    <message>
+        <source>Nie udało się wydrukować pakietu: drukarka nie przyjęła stron</source>
+        <translation>The pack could not be printed: the printer took no pages</translation>
+    </message>
+</context>
+<context>
+    <name>PackItemDelegate</name>
+    <message>
+        <source>…</source>
+        <translation>…</translation>
+    </message>
+    <message>
+        <source>brak rozwiązań</source>
+        <translation>no solution</translation>
+    </message>
+    <message>
+        <source>jedno rozwiązanie</source>
+        <translation>one solution</translation>
+    </message>
+    <message>
+        <source>kilka rozwiązań</source>
+        <translation>several solutions</translation>
+    </message>
+    <message>
+        <source>nie wiadomo</source>
+        <translation>unknown</translation>
+    </message>
+    <message>
+        <source>uszkodzony</source>
+        <translation>damaged</translation>
+    </message>
+    <message>
+        <source>tryb %1</source>
+        <translation>mode %1</translation>
+    </message>
+    <message>
+        <source>lasery: %1</source>
+        <translation>lasers: %1</translation>
+    </message>
+</context>
+<context>
+    <name>LevelPack</name>
+    <message>
+        <source>Zapisz poziom %1</source>
+        <translation>Save level %1</translation>
+    </message>
+    <message>
+        <source>Usuń poziomy</source>
+        <translation>Delete levels</translation>
+    </message>
+    <message>
+        <source>Przenieś poziomy</source>
+        <translation>Move levels</translation>
     </message>
 </context>
 </TS>

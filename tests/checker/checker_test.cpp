@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <fstream>
@@ -25,6 +26,7 @@ struct CheckRun {
     int status = -1;
     std::string out;
     std::string err;
+    long peakKiB = 0;  // the checker's peak resident memory
 };
 
 std::string Slurp(const std::string& path)
@@ -55,7 +57,9 @@ CheckRun Check(const std::vector<std::string>& arguments)
     pid_t pid = 0;
     if (posix_spawn(&pid, RB_CHECKER, &actions, nullptr, argv.data(), environ) == 0) {
         int wstatus = 0;
-        waitpid(pid, &wstatus, 0);
+        rusage usage {};
+        wait4(pid, &wstatus, 0, &usage);
+        run.peakKiB = usage.ru_maxrss;
         run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
     }
     posix_spawn_file_actions_destroy(&actions);
@@ -446,6 +450,22 @@ TEST(CheckerFiles, FileThatCannotBeReadIsNamedAndOthersAreStillChecked)
     EXPECT_EQ(all[0]["verdict"].text, "unsolvable");
 }
 
+// --help alone, or with good options and files, prints the usage and checks nothing.
+class HelpCommandLine : public testing::TestWithParam<std::vector<std::string>> {};
+
+TEST_P(HelpCommandLine, PrintsUsageAndSucceeds)
+{
+    const CheckRun run = Check(GetParam());
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out.rfind("usage: raybench2-check", 0), 0u) << run.out;
+    EXPECT_EQ(run.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, HelpCommandLine,
+                         testing::Values(std::vector<std::string>{"--help"}, std::vector<std::string>{"-h"},
+                                         std::vector<std::string>{"--json", "--help", "--sectors", "none"},
+                                         std::vector<std::string>{"missing.RBM", "--help"}));
+
 struct UsageCase {
     const char* name;
     std::vector<std::string> args;
@@ -470,10 +490,90 @@ TEST_P(BadCommandLine, PrintsUsageAndChecksNothing)
 INSTANTIATE_TEST_SUITE_P(Options, BadCommandLine,
                          testing::Values(UsageCase{"no_file", {}}, UsageCase{"only_options", {"--json"}},
                                          UsageCase{"unknown_option", {"--verbose", "FILE"}},
+                                         UsageCase{"unknown_option_after_help", {"--help", "--bogus"}},
+                                         UsageCase{"unknown_option_before_help", {"--bogus", "--help"}},
+                                         UsageCase{"unknown_option_after_help_and_file", {"FILE", "-h", "--bogus"}},
+                                         UsageCase{"unknown_rule_after_help", {"--help", "--sectors=two"}},
+                                         UsageCase{"missing_rule_after_help", {"--help", "--sectors"}},
                                          UsageCase{"sectors_without_rule", {"FILE", "--sectors"}},
                                          UsageCase{"unknown_rule", {"--sectors", "two", "FILE"}},
                                          UsageCase{"unknown_rule_inline", {"--sectors=", "FILE"}}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------------------------
+// Reading level by level: what the checker writes is byte for byte what it wrote when it read
+// every file whole first (the golden files), and its memory does not grow with the file.
+
+std::string GoldenPath(const std::string& name)
+{
+    return std::string(RB_CHECKER_GOLDEN) + "/" + name;
+}
+
+// The run's output with the scratch folder's path written as DIR, so it compares across runs.
+std::string WithoutFolder(std::string text, const std::string& folder)
+{
+    for (size_t at = 0; (at = text.find(folder, at)) != std::string::npos;)
+        text.replace(at, folder.size(), "DIR");
+    return text;
+}
+
+struct GoldenCase {
+    const char* name;
+    std::vector<std::string> options;
+};
+
+class CheckerGolden : public testing::TestWithParam<GoldenCase> {};
+
+TEST_P(CheckerGolden, OutputIsAsBefore)
+{
+    TempDir dir;
+    // Every verdict and outcome, a file broken after its first level, one that cannot be read,
+    // an empty one, and a good one after them.
+    std::vector<std::string> args = GetParam().options;
+    args.push_back(WriteLevels(dir, "all.RBM", {Unique(), EveryOutcome(), Several(), NoLaser(), Loop(), Unsolvable()}));
+    const std::string broken = dir.File("broken.RBM");
+    std::ofstream(broken, std::ios::binary) << rb::FormatMapRecord(Unique()) + "2\r\n\r\nx\r\n";
+    args.push_back(broken);
+    args.push_back(dir.File("missing.RBM"));
+    args.push_back(WriteLevels(dir, "empty.RBM", {}));
+    args.push_back(WriteLevels(dir, "last.RBM", {Several(), Unique()}));
+    const CheckRun run = Check(args);
+    EXPECT_EQ(run.status, 2);
+    const std::string folder = dir.Path().string();
+    const std::string out = WithoutFolder(run.out, folder);
+    const std::string err = WithoutFolder(run.err, folder);
+    const std::string name = GetParam().name;
+    if (std::getenv("RB_UPDATE_GOLDEN")) {
+        std::ofstream(GoldenPath(name + ".out"), std::ios::binary) << out;
+        std::ofstream(GoldenPath(name + ".err"), std::ios::binary) << err;
+    }
+    EXPECT_EQ(out, Slurp(GoldenPath(name + ".out")));
+    EXPECT_EQ(err, Slurp(GoldenPath(name + ".err")));
+    EXPECT_FALSE(out.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, CheckerGolden,
+                         testing::Values(GoldenCase{"plain", {}}, GoldenCase{"json", {"--json"}},
+                                         GoldenCase{"json_exactly_one", {"--json", "--sectors=exactly-one"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CheckerStreaming, MemoryDoesNotGrowWithTheFile)
+{
+    TempDir dir;
+    const std::string few = WriteLevels(dir, "few.RBM", std::vector<TMapRecord>(100, Unique()));
+    const std::string many = WriteLevels(dir, "many.RBM", std::vector<TMapRecord>(20000, Unique()));
+    for (bool json : {false, true}) {
+        SCOPED_TRACE(json ? "--json" : "plain");
+        const CheckRun small = json ? Check({"--json", few}) : Check({few});
+        const CheckRun large = json ? Check({"--json", many}) : Check({many});
+        EXPECT_EQ(large.status, 0) << large.err;
+        EXPECT_NE(large.out.find(json ? "\"level\": 20000" : "many.RBM, level 20000"), std::string::npos);
+#ifndef __SANITIZE_ADDRESS__  // AddressSanitizer holds freed memory back for a while: memory grows anyway
+        // Kept whole, the 20,000 records alone would take 12 MiB and their reports many times that.
+        EXPECT_LT(large.peakKiB, small.peakKiB + 4096) << "few levels: " << small.peakKiB << " KiB";
+#endif
+    }
+}
 
 }  // namespace
 

@@ -22,7 +22,7 @@ constexpr int kAfterBackslash[5] = {0, 2, 1, 4, 3};  // right <-> down, left <->
 bool LaserFires(const rb::Level& level, int laser)
 {
     const rb::TLaserRecord& l = level.record.Lasers[laser];
-    return l.Present && !level.unreadableLaser[laser] && l.Direction >= 1 && l.Direction <= 4;
+    return l.Present && !level.LaserUnknown(laser) && l.Direction >= 1 && l.Direction <= 4;
 }
 
 bool LimitsKept(const rb::TMapRecord& record, int slash, int backslash)
@@ -38,7 +38,7 @@ int SectorIndex(const Board& board, int x, int y)
                             board.sectors.begin());
 }
 
-bool IsMirror(Piece p)
+bool Reflects(Piece p)
 {
     return p == Piece::Slash || p == Piece::Backslash;
 }
@@ -178,7 +178,7 @@ Evaluation Play(const rb::Level& level, const Board& board, const std::vector<Fi
         (board.piece[f.x][f.y] == Piece::Slash ? slash : backslash) += 1;
     for (int x = 0; x < board.side; ++x)
         for (int y = 0; y < board.side; ++y)
-            if (IsMirror(board.piece[x][y]) && SectorIndex(board, x, y) >= 0)
+            if (Reflects(board.piece[x][y]) && SectorIndex(board, x, y) >= 0)
                 ++mirrorsInSector[SectorIndex(board, x, y)];
     bool sectorsKept = true;
     for (int count : mirrorsInSector) {
@@ -265,7 +265,7 @@ Evaluation Evaluate(const rb::Level& level, const std::vector<PlacedMirror>& mir
     Board board = MakeBoard(level.record);
     std::vector<Field> placed;
     for (const PlacedMirror& m : mirrors) {
-        if (!board.OnBoardFree(m.field) || !IsMirror(m.kind) || board.piece[m.field.x][m.field.y] != Piece::Empty)
+        if (!board.OnBoardFree(m.field) || !Reflects(m.kind) || board.piece[m.field.x][m.field.y] != Piece::Empty)
             return {};
         board.piece[m.field.x][m.field.y] = m.kind;
         placed.push_back(m.field);
@@ -283,7 +283,7 @@ Enumeration EnumerateSolutions(const rb::Level& level)
             if (board.free[x][y]) {
                 search.freeFields.push_back({x, y});
                 search.sectorOf.push_back(SectorIndex(board, x, y));
-            } else if (IsMirror(board.piece[x][y]) && SectorIndex(board, x, y) >= 0) {
+            } else if (Reflects(board.piece[x][y]) && SectorIndex(board, x, y) >= 0) {
                 ++search.mirrorsInSector[SectorIndex(board, x, y)];
             }
         }

@@ -123,7 +123,7 @@ TEST_P(Tracer, FollowsTheRules)
 {
     const TraceCase& c = GetParam();
     Level level = MakeLevel(c.board, c.mode, c.lasers);
-    level.unreadableLaser = c.unreadable;
+    level.unknownLaser = c.unreadable;
     const std::vector<Beam> beams = TraceBeams(level, c.placed);
     ASSERT_EQ(beams.size(), c.beams.size());
     for (size_t i = 0; i < beams.size(); ++i) {
@@ -143,7 +143,7 @@ TEST_P(Tracer, FollowsTheRules)
         EXPECT_EQ(path, want.path);
         // Each step's direction is the one that brought the beam there from the step before.
         for (size_t k = 1; k < got.path.size(); ++k) {
-            const int d = got.path[k].direction;
+            const int d = static_cast<int>(got.path[k].direction);
             const Field from = got.path[k - 1].field, to = got.path[k].field;
             EXPECT_EQ(to, (Field{from.x + (d == 1) - (d == 3), from.y + (d == 2) - (d == 4)})) << "step " << k;
         }
@@ -220,7 +220,7 @@ Level WithLimits(Level level, int slash, int backslash)
 
 Level Unreadable(Level level)
 {
-    level.unreadableLaser[0] = true;
+    level.unknownLaser[0] = true;
     return level;
 }
 

@@ -1,0 +1,337 @@
+#include "levelpack.h"
+
+#include <QUndoCommand>
+#include <QUndoStack>
+#include <algorithm>
+
+// One change of the list: the levels taken out (at their rows before it) and the levels put in (at
+// their rows after it). Every change of a pack is one of these: a delete takes out, a new level or
+// an append puts in, a save in place takes one out and puts one in at the same row, a move takes
+// out and puts the same bytes in elsewhere. Kept as the change rather than the whole list, so a
+// step stays small in a pack of thousands and still applies after the plain save appended a level.
+struct LevelPack::Edit {
+    QList<int> removedRows;  // ascending
+    QList<QByteArray> removed;
+    QList<int> insertedRows;  // ascending
+    QList<QByteArray> inserted;
+    int editedBefore = -1;
+    int editedAfter = -1;
+};
+
+namespace {
+
+// The list with edit's levels taken out and put in, forwards or backwards; false when the list
+// does not hold what the edit takes out (the file was read again since).
+bool Applied(QList<QByteArray>& levels, const QList<int>& outRows, const QList<QByteArray>& out,
+             const QList<int>& inRows, const QList<QByteArray>& in)
+{
+    for (qsizetype i = outRows.size() - 1; i >= 0; --i) {
+        const int row = outRows[i];
+        if (row < 0 || row >= levels.size() || levels[row] != out[i])
+            return false;
+        levels.removeAt(row);
+    }
+    for (qsizetype i = 0; i < inRows.size(); ++i) {
+        const int row = inRows[i];
+        if (row < 0 || row > levels.size())
+            return false;
+        levels.insert(row, in[i]);
+    }
+    return true;
+}
+
+// Sorted, without repeats.
+QList<int> Sorted(QList<int> rows)
+{
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
+}
+
+}  // namespace
+
+class PackStep : public QUndoCommand {
+public:
+    PackStep(LevelPack* pack, LevelPack::Edit edit, const QString& name)
+        : QUndoCommand(name), pack_(pack), edit_(std::move(edit)), generation_(pack->generation_)
+    {
+    }
+    void redo() override
+    {
+        if (first_) {  // the change was written before the step was pushed
+            first_ = false;
+            return;
+        }
+        pack_->ApplyStep(edit_, true, generation_);
+    }
+    void undo() override { pack_->ApplyStep(edit_, false, generation_); }
+
+private:
+    LevelPack* pack_;
+    LevelPack::Edit edit_;
+    int generation_;
+    bool first_ = true;
+};
+
+class EditedRowStep : public QUndoCommand {
+public:
+    EditedRowStep(LevelPack* pack, int before, int after)
+        : pack_(pack), before_(before), after_(after), generation_(pack->generation_)
+    {
+    }
+    void redo() override { pack_->ApplyEditedRow(after_, generation_); }
+    void undo() override { pack_->ApplyEditedRow(before_, generation_); }
+
+private:
+    LevelPack* pack_;
+    int before_;
+    int after_;
+    int generation_;
+};
+
+LevelPack::LevelPack(QUndoStack& undo, QObject* parent) : QObject(parent), undo_(undo) {}
+
+bool LevelPack::Open(const QString& path, QString* error)
+{
+    pack::ReadResult read = pack::ReadLevels(path);
+    if (!read.ok()) {
+        if (error)
+            *error = read.error;
+        return false;
+    }
+    path_ = path;
+    levels_ = std::move(read.levels);
+    stamp_ = read.stamp;
+    ++generation_;
+    editedRow_ = -1;
+    emit levelsChanged();
+    emit editedRowChanged(editedRow_);
+    return true;
+}
+
+bool LevelPack::Reload(QString* error)
+{
+    const QByteArray edited = editedRow_ >= 0 && editedRow_ < Count() ? levels_[editedRow_] : QByteArray();
+    const int row = editedRow_;
+    if (!Open(path_, error))
+        return false;
+    // The level being edited stays marked where the file still holds it.
+    if (row >= 0 && row < Count() && levels_[row] == edited)
+        MarkEditedRow(row);
+    return true;
+}
+
+void LevelPack::StartOn(const QString& path)
+{
+    if (Open(path))
+        return;
+    path_ = path;
+    levels_.clear();
+    stamp_ = {};
+    stamp_.exists = true;
+    stamp_.size = -1;  // no file has this size: the file counts as changed until it is read
+    ++generation_;
+    editedRow_ = -1;
+    emit levelsChanged();
+    emit editedRowChanged(editedRow_);
+}
+
+void LevelPack::SetEditedRow(int row)
+{
+    if (row == editedRow_)
+        return;
+    undo_.push(new EditedRowStep(this, editedRow_, row));
+}
+
+void LevelPack::MarkEditedRow(int row)
+{
+    if (row == editedRow_)
+        return;
+    editedRow_ = row;
+    emit editedRowChanged(row);
+}
+
+void LevelPack::ApplyEditedRow(int row, int generation)
+{
+    if (generation == generation_)
+        MarkEditedRow(row);
+}
+
+PackResult LevelPack::Replace(int row, const QByteArray& level)
+{
+    if (row < 0 || row >= Count())
+        return {PackResult::BadRows, {}};
+    if (levels_[row] == level) {  // nothing to write; the row is the level being edited now
+        MarkEditedRow(row);
+        return {};
+    }
+    Edit edit{{row}, {levels_[row]}, {row}, {level}, editedRow_, row};
+    return Push(std::move(edit), tr("Zapisz poziom %1").arg(row + 1));
+}
+
+PackResult LevelPack::Insert(int row, const QList<QByteArray>& levels, const QString& name, bool editInserted)
+{
+    if (row < 0 || row > Count() || levels.isEmpty())
+        return {PackResult::BadRows, {}};
+    Edit edit;
+    for (qsizetype i = 0; i < levels.size(); ++i)
+        edit.insertedRows.push_back(row + static_cast<int>(i));
+    edit.inserted = levels;
+    edit.editedBefore = editedRow_;
+    edit.editedAfter = editedRow_ >= row ? editedRow_ + static_cast<int>(levels.size()) : editedRow_;
+    if (editInserted)
+        edit.editedAfter = row;
+    return Push(std::move(edit), name);
+}
+
+PackResult LevelPack::Remove(QList<int> rows)
+{
+    rows = Sorted(std::move(rows));
+    if (rows.isEmpty() || rows.front() < 0 || rows.back() >= Count())
+        return {PackResult::BadRows, {}};
+    Edit edit;
+    edit.removedRows = rows;
+    for (int row : rows)
+        edit.removed.push_back(levels_[row]);
+    edit.editedBefore = editedRow_;
+    if (editedRow_ >= 0 && !rows.contains(editedRow_))
+        edit.editedAfter = editedRow_ - static_cast<int>(std::count_if(rows.begin(), rows.end(), [&](int r) { return r < editedRow_; }));
+    // else: the level being edited left the pack; the editor keeps it as a new level
+    return Push(std::move(edit), tr("Usuń poziomy"));
+}
+
+PackResult LevelPack::Move(QList<int> rows, QList<int> targets)
+{
+    rows = Sorted(std::move(rows));
+    targets = Sorted(std::move(targets));
+    if (rows.isEmpty() || rows.size() != targets.size() || rows.front() < 0 || rows.back() >= Count() ||
+        targets.front() < 0 || targets.back() >= Count())
+        return {PackResult::BadRows, {}};
+    if (rows == targets)
+        return {};
+    Edit edit;
+    edit.removedRows = rows;
+    edit.insertedRows = targets;
+    for (int row : rows)
+        edit.removed.push_back(levels_[row]);
+    edit.inserted = edit.removed;
+    edit.editedBefore = editedRow_;
+    edit.editedAfter = editedRow_;
+    if (editedRow_ >= 0) {
+        // Where the marked level ends up: follow it through the same take-out and put-in.
+        QList<int> order;
+        for (int row = 0; row < Count(); ++row)
+            order.push_back(row);
+        for (qsizetype i = rows.size() - 1; i >= 0; --i)
+            order.removeAt(rows[i]);
+        for (qsizetype i = 0; i < targets.size(); ++i)
+            order.insert(targets[i], rows[i]);
+        edit.editedAfter = static_cast<int>(order.indexOf(editedRow_));
+    }
+    return Push(std::move(edit), tr("Przenieś poziomy"));
+}
+
+PackResult LevelPack::Shift(QList<int> rows, int by)
+{
+    rows = Sorted(std::move(rows));
+    if (rows.isEmpty() || (by != -1 && by != 1))
+        return {PackResult::BadRows, {}};
+    // A selection at the edge stays where it is, as in every list that moves its rows.
+    if ((by < 0 && rows.front() == 0) || (by > 0 && rows.back() == Count() - 1))
+        return {PackResult::BadRows, {}};
+    QList<int> targets = rows;
+    for (int& target : targets)
+        target += by;
+    return Move(rows, targets);
+}
+
+PackResult LevelPack::MoveBefore(QList<int> rows, int before)
+{
+    rows = Sorted(std::move(rows));
+    if (rows.isEmpty() || before < 0 || before > Count())
+        return {PackResult::BadRows, {}};
+    const int start = before - static_cast<int>(std::count_if(rows.begin(), rows.end(), [&](int r) { return r < before; }));
+    QList<int> targets;
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        targets.push_back(start + static_cast<int>(i));
+    return Move(rows, targets);
+}
+
+PackResult LevelPack::Push(Edit edit, const QString& name)
+{
+    QList<QByteArray> after = levels_;
+    if (!Applied(after, edit.removedRows, edit.removed, edit.insertedRows, edit.inserted))
+        return {PackResult::BadRows, {}};
+    const PackResult written = Write(after);
+    if (!written.ok())
+        return written;
+    Take(after);
+    const int editedAfter = edit.editedAfter;
+    undo_.push(new PackStep(this, std::move(edit), name));
+    MarkEditedRow(editedAfter);
+    return {};
+}
+
+PackResult LevelPack::Write(const QList<QByteArray>& levels)
+{
+    if (ChangedOnDisk())
+        return {PackResult::ChangedOnDisk, {}};
+    const QByteArray bytes = pack::Join(levels);
+    const rb::FileError error = pack::ReplaceFile(path_, bytes);
+    if (error.failed())
+        return {PackResult::WriteFailed, error};
+    stamp_ = pack::StampOf(path_, bytes);
+    return {};
+}
+
+void LevelPack::Take(const QList<QByteArray>& levels)
+{
+    levels_ = levels;
+    emit levelsChanged();
+}
+
+bool LevelPack::ApplyStep(const Edit& edit, bool forward, int generation)
+{
+    if (generation != generation_)
+        return false;
+    QList<QByteArray> after = levels_;
+    const bool applies = forward ? Applied(after, edit.removedRows, edit.removed, edit.insertedRows, edit.inserted)
+                                 : Applied(after, edit.insertedRows, edit.inserted, edit.removedRows, edit.removed);
+    if (!applies)
+        return false;
+    const PackResult written = Write(after);
+    if (!written.ok()) {
+        emit stepFailed(written);
+        return false;
+    }
+    Take(after);
+    MarkEditedRow(forward ? edit.editedAfter : edit.editedBefore);
+    return true;
+}
+
+void LevelPack::NoteAppended(const QByteArray& level)
+{
+    pack::FileStamp expected = stamp_;
+    QList<QByteArray> after = levels_;
+    after.push_back(level);
+    const QByteArray bytes = pack::Join(after);
+    expected = pack::StampOf(path_, bytes);
+    if (pack::Unchanged(path_, expected)) {
+        stamp_ = expected;
+        Take(after);
+        MarkEditedRow(Count() - 1);
+        return;
+    }
+    // The file held something else (the save replaced it, or someone else wrote): show what it holds.
+    Reload();
+    for (int row = Count() - 1; row >= 0; --row)
+        if (levels_[row] == level) {
+            MarkEditedRow(row);
+            break;
+        }
+}
+
+bool LevelPack::ChangedOnDisk() const
+{
+    return !pack::Unchanged(path_, stamp_);
+}

@@ -1,0 +1,102 @@
+// The level pack: the map file the editor works on, as a list of levels (each kept as its exact
+// bytes). Every change is one step on the undo stack the level edits use and is written to the
+// file at once, whole, through a new file renamed over the old one; the list always shows what
+// the file holds. A file changed by anyone else since the pack last read or wrote it is never
+// written over: the change is refused until the file is read again.
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include "fileerror.h"
+#include "packfile.h"
+
+class QUndoStack;
+
+// Why a change of the pack did not happen.
+struct PackResult {
+    enum Problem {
+        None,
+        WriteFailed,    // the file could not be written: fileError says why; the file is as it was
+        ChangedOnDisk,  // someone else changed the file: nothing was written
+        BadRows,        // the rows asked for are not in the pack (nothing to do)
+    };
+    Problem problem = None;
+    rb::FileError fileError;
+    bool ok() const { return problem == None; }
+};
+
+class LevelPack : public QObject {
+    Q_OBJECT
+public:
+    // Steps go on undo, shared with the level being edited.
+    explicit LevelPack(QUndoStack& undo, QObject* parent = nullptr);
+
+    // Makes the file at path the pack. A file that is not a map file is refused with the reader's
+    // words in error, and the pack stays as it was. Not an undo step: what came before is a file.
+    bool Open(const QString& path, QString* error = nullptr);
+    // Reads the pack's file again (after someone else changed it). The steps taken before no longer
+    // apply to it and do nothing when undone or redone.
+    bool Reload(QString* error = nullptr);
+    // Start-up: the file at path is the pack even when it cannot be read now (it is then empty and
+    // counts as changed, so nothing is written over it before it is read again).
+    void StartOn(const QString& path);
+
+    const QString& Path() const { return path_; }
+    int Count() const { return static_cast<int>(levels_.size()); }
+    const QByteArray& Level(int row) const { return levels_[row]; }
+    const QList<QByteArray>& Levels() const { return levels_; }
+
+    // The row the editor shows, -1 for a level that is not in the pack.
+    int EditedRow() const { return editedRow_; }
+    // Marks another row as the one being edited, as one step (the caller pushes the level's own
+    // change inside the same macro, so undo takes both back).
+    void SetEditedRow(int row);
+    // The same without a step: after a save that appended, which is not undone.
+    void MarkEditedRow(int row);
+
+    // Each change below is one undo step, written at once; on failure nothing changes.
+    PackResult Replace(int row, const QByteArray& level);                               // save in place
+    // Puts levels in before row; editInserted: the first of them becomes the level being edited.
+    PackResult Insert(int row, const QList<QByteArray>& levels, const QString& name, bool editInserted = false);
+    PackResult Remove(QList<int> rows);
+    // Moves rows so that they stand, in their order, at the given rows of the list after the move
+    // (both ascending, the same count); every other level keeps its order.
+    PackResult Move(QList<int> rows, QList<int> targets);
+    // Helpers for the usual moves: every selected row one place up (-1) or down (+1), or the rows as
+    // one block before row `before` (a drop).
+    PackResult Shift(QList<int> rows, int by);
+    PackResult MoveBefore(QList<int> rows, int before);
+
+    // A level was appended to the file by the plain save (not an undo step): the list takes it
+    // if the file is what the pack held plus that level, and is read again otherwise.
+    void NoteAppended(const QByteArray& level);
+
+    // Whether the file no longer holds what the pack last read or wrote.
+    bool ChangedOnDisk() const;
+
+signals:
+    void levelsChanged();          // the list (and so every row) may have changed
+    void editedRowChanged(int row);
+    // An undo or redo could not write the file; the list still shows what the file holds.
+    void stepFailed(const PackResult& result);
+
+private:
+    friend class PackStep;
+    friend class EditedRowStep;
+    struct Edit;  // one change, forwards and backwards
+    PackResult Push(Edit edit, const QString& name);
+    PackResult Write(const QList<QByteArray>& levels);
+    void Take(const QList<QByteArray>& levels);
+    bool ApplyStep(const Edit& edit, bool forward, int generation);
+    void ApplyEditedRow(int row, int generation);
+
+    QUndoStack& undo_;
+    QString path_;
+    QList<QByteArray> levels_;
+    pack::FileStamp stamp_;
+    int editedRow_ = -1;
+    int generation_ = 0;  // grows at every read: older steps belong to an older file
+};

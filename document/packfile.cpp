@@ -1,0 +1,143 @@
+#include "packfile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHashFunctions>
+#include <cerrno>
+#include <cstdio>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "mapfile.h"
+#include "mapreader.h"
+
+namespace pack {
+
+namespace {
+
+// The bytes of the file, or nothing when it cannot be read whole.
+bool ReadBytes(const QString& path, qint64 expectedSize, QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    bytes = file.readAll();
+    return bytes.size() == expectedSize;
+}
+
+}  // namespace
+
+uint64_t HashOf(QByteArrayView bytes)
+{
+    // Two seeds: one 64-bit hash would do, two make a chance collision unthinkable for the price of
+    // a second pass over a few megabytes at most.
+    return (static_cast<uint64_t>(qHash(bytes, 0x5eed)) << 1) ^ static_cast<uint64_t>(qHash(bytes, 0x0b5e55ed));
+}
+
+FileStamp StampOf(const QString& path, QByteArrayView bytes)
+{
+    FileStamp stamp;
+    const QFileInfo info(path);
+    stamp.exists = info.exists();
+    stamp.size = bytes.size();
+    if (stamp.exists)
+        stamp.modifiedMs = info.lastModified().toMSecsSinceEpoch();
+    stamp.hash = HashOf(bytes);
+    return stamp;
+}
+
+ReadResult ReadLevels(const QString& path)
+{
+    ReadResult result;
+    if (!QFileInfo::exists(path)) {
+        result.stamp = StampOf(path, {});
+        return result;
+    }
+    // The reader refuses pipes, devices and oversized files before reading a byte.
+    const rb::MapReadResult read = rb::ReadMapFile(path.toStdString());
+    if (!read.ok()) {
+        result.error = QString::fromStdString(read.error);
+        return result;
+    }
+    // The reader accepts exactly what the writer produces, so each record's own bytes are the
+    // writer's bytes for it, and the levels joined are the file.
+    result.levels.reserve(static_cast<qsizetype>(read.records.size()));
+    for (const rb::TMapRecord& record : read.records)
+        result.levels.push_back(QByteArray::fromStdString(rb::FormatMapRecord(record)));
+    result.stamp = StampOf(path, Join(result.levels));
+    return result;
+}
+
+bool Unchanged(const QString& path, const FileStamp& stamp)
+{
+    const QFileInfo info(path);
+    if (info.exists() != stamp.exists)
+        return false;
+    if (!stamp.exists)
+        return true;
+    if (!info.isFile() || info.size() != stamp.size)
+        return false;
+    // Same size: the time cannot tell (a rewrite within its resolution keeps it, a touch changes
+    // it without changing a byte), the bytes can.
+    QByteArray bytes;
+    return ReadBytes(path, stamp.size, bytes) && HashOf(bytes) == stamp.hash;
+}
+
+QByteArray Join(const QList<QByteArray>& levels)
+{
+    qsizetype total = 0;
+    for (const QByteArray& level : levels)
+        total += level.size();
+    QByteArray bytes;
+    bytes.reserve(total);
+    for (const QByteArray& level : levels)
+        bytes.append(level);
+    return bytes;
+}
+
+rb::FileError ReplaceFile(const QString& path, QByteArrayView bytes)
+{
+    const QFileInfo target(path);
+    const QByteArray finalPath = QFile::encodeName(target.absoluteFilePath());
+    QByteArray temp = QFile::encodeName(target.absolutePath() + QLatin1Char('/') + target.fileName() +
+                                        QStringLiteral(".new-XXXXXX"));
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0)
+        return rb::FileError::System(errno);
+    // The new file gets the old one's permissions, or those a newly created file would get.
+    struct stat old {};
+    mode_t mode = 0;
+    if (::stat(finalPath.constData(), &old) == 0 && S_ISREG(old.st_mode)) {
+        mode = old.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    int error = ::fchmod(fd, mode) == 0 ? 0 : errno;
+    qsizetype written = 0;
+    while (error == 0 && written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + written, static_cast<size_t>(bytes.size() - written));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            error = n < 0 ? errno : EIO;
+        else
+            written += n;
+    }
+    if (error == 0 && ::fsync(fd) != 0)
+        error = errno;
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    // rename replaces the old file in one step: a reader sees the old bytes or the new, never part.
+    if (error == 0 && std::rename(temp.constData(), finalPath.constData()) != 0)
+        error = errno;
+    if (error == 0)
+        return {};
+    ::unlink(temp.constData());
+    return rb::FileError::System(error);
+}
+
+}  // namespace pack

@@ -1,0 +1,53 @@
+// The pack's file on disk: reading it as a list of levels, noticing when someone else changed it,
+// and replacing it whole.
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <cstdint>
+
+#include "fileerror.h"
+
+namespace pack {
+
+// What the file held when the editor last read or wrote it, to notice a change by anyone else.
+struct FileStamp {
+    bool exists = false;
+    qint64 size = 0;
+    qint64 modifiedMs = 0;  // as the system reports it, so a touch without a change is told apart by hash
+    uint64_t hash = 0;      // of the bytes
+    bool operator==(const FileStamp&) const = default;
+};
+
+// The bytes' hash as FileStamp keeps it.
+uint64_t HashOf(QByteArrayView bytes);
+
+// The stamp of bytes just written to or read from path.
+FileStamp StampOf(const QString& path, QByteArrayView bytes);
+
+// A map file read as levels: each level's exact bytes, in file order.
+struct ReadResult {
+    QList<QByteArray> levels;
+    QString error;  // the reader's or the system's words; empty when read whole
+    FileStamp stamp;
+    bool ok() const { return error.isEmpty(); }
+};
+
+// Reads a map file whole. A missing file is an empty pack (the editor creates it at the first
+// write), so a pack can be a file that does not exist yet.
+ReadResult ReadLevels(const QString& path);
+
+// Whether the file still holds what stamp says: a quick look at size and time first, the bytes
+// only when those agree and the time alone cannot tell.
+bool Unchanged(const QString& path, const FileStamp& stamp);
+
+// The file's bytes: the levels one after another, as the game reads them.
+QByteArray Join(const QList<QByteArray>& levels);
+
+// Makes the file at path hold exactly bytes: they go to a new file in the same folder, which is
+// flushed and renamed over the old one, so a failure at any point leaves the old file whole. A
+// link at path is replaced, never written through.
+rb::FileError ReplaceFile(const QString& path, QByteArrayView bytes);
+
+}  // namespace pack

@@ -1,0 +1,83 @@
+#include "packitemdelegate.h"
+
+#include <QApplication>
+#include <QPainter>
+
+#include "packlistmodel.h"
+#include "solver.h"
+
+namespace {
+
+constexpr int kRowHeight = 36;
+constexpr int kNumberWidth = 60;
+// Where each text column starts after the thumbnail, and how wide it is.
+constexpr int kColumnWidths[] = {36, 52, 56, 120, 44};  // size, mode, lasers, verdict, grade
+
+}  // namespace
+
+QString PackItemDelegate::VerdictText(int verdict) const
+{
+    switch (verdict) {
+    case PackListModel::kPendingVerdict: return tr("…");
+    case static_cast<int>(rb::Verdict::Unsolvable): return tr("brak rozwiązań");
+    case static_cast<int>(rb::Verdict::Unique): return tr("jedno rozwiązanie");
+    case static_cast<int>(rb::Verdict::Several): return tr("kilka rozwiązań");
+    default: return tr("nie wiadomo");
+    }
+}
+
+QStringList PackItemDelegate::ColumnTexts(const QModelIndex& index) const
+{
+    const int size = index.data(PackListModel::SizeRole).toInt();
+    if (size == 0)
+        return {tr("uszkodzony"), {}, {}, {}, {}};
+    const int side = 2 * size;
+    const QVariant grade = index.data(PackListModel::GradeRole);
+    return {QStringLiteral("%1x%2").arg(side).arg(side), tr("tryb %1").arg(index.data(PackListModel::ModeRole).toInt()),
+            tr("lasery: %1").arg(index.data(PackListModel::LasersRole).toInt()),
+            VerdictText(index.data(PackListModel::VerdictRole).toInt()),
+            grade.isValid() ? grade.toString() : QStringLiteral("—")};
+}
+
+void PackItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QStyleOptionViewItem background = option;
+    initStyleOption(&background, index);
+    background.text.clear();
+    QStyle* style = option.widget ? option.widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &background, painter, option.widget);
+
+    painter->save();
+    const bool selected = option.state & QStyle::State_Selected;
+    painter->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+    QFont font = option.font;
+    const bool edited = index.data(PackListModel::EditedRole).toBool();
+    font.setBold(edited);
+    painter->setFont(font);
+
+    const QRect row = option.rect;
+    const QString number = index.data(PackListModel::NumberRole).toString();
+    // The level being edited: a mark before its number as well as the bold face.
+    painter->drawText(QRect(row.left() + 2, row.top(), kNumberWidth - 6, row.height()), Qt::AlignRight | Qt::AlignVCenter,
+                      edited ? QStringLiteral("▶ %1").arg(number) : number);
+    const QSize thumb = PackListModel::kThumbnailSize;
+    const QPoint thumbAt(row.left() + kNumberWidth, row.top() + (row.height() - thumb.height()) / 2);
+    painter->drawImage(thumbAt, index.data(PackListModel::ThumbnailRole).value<QImage>());
+
+    int x = thumbAt.x() + thumb.width() + 8;
+    const QStringList texts = ColumnTexts(index);
+    for (qsizetype i = 0; i < texts.size() && i < qsizetype(std::size(kColumnWidths)); ++i) {
+        painter->drawText(QRect(x, row.top(), kColumnWidths[i] - 4, row.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                          texts[i]);
+        x += kColumnWidths[i];
+    }
+    painter->restore();
+}
+
+QSize PackItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
+{
+    int width = kNumberWidth + PackListModel::kThumbnailSize.width() + 8;
+    for (int column : kColumnWidths)
+        width += column;
+    return {std::max(width, option.rect.width()), kRowHeight};
+}

@@ -1,0 +1,213 @@
+#include "packlistmodel.h"
+
+#include <QCoreApplication>
+#include <QDataStream>
+#include <QIODevice>
+#include <QMimeData>
+
+#include "levelpack.h"
+#include "levelthumbnail.h"
+#include "mapreader.h"
+#include "rules.h"
+
+namespace {
+
+const QString kRowsMimeType = QStringLiteral("application/x-raybench2-pack-rows");
+
+// Not a verdict: the search was stopped because the pack changed, so it is asked again when shown.
+constexpr int kCancelled = -2;
+
+}  // namespace
+
+PackListModel::PackListModel(LevelPack& pack, QObject* parent)
+    : QAbstractListModel(parent), pack_(pack), facts_(4000), thumbnails_(2000),
+      cancel_(std::make_shared<std::atomic<bool>>(false))
+{
+    // One search at a time: the window and the other helpers of the machine keep the rest.
+    solver_.setMaxThreadCount(1);
+    editedRow_ = pack_.EditedRow();
+    connect(&pack_, &LevelPack::levelsChanged, this, &PackListModel::PackChanged);
+    connect(&pack_, &LevelPack::editedRowChanged, this, &PackListModel::EditedRowChanged);
+}
+
+PackListModel::~PackListModel()
+{
+    cancel_->store(true);
+    solver_.clear();
+    solver_.waitForDone();
+}
+
+int PackListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : pack_.Count();
+}
+
+const PackListModel::Facts& PackListModel::FactsOf(const QByteArray& level) const
+{
+    if (const Facts* known = facts_.object(level))
+        return *known;
+    auto* facts = new Facts;
+    const rb::MapReadResult read = rb::ParseMapFile(std::string_view(level.constData(), static_cast<size_t>(level.size())));
+    if (read.ok() && read.records.size() == 1) {
+        facts->ok = true;
+        facts->record = read.records.front();
+    }
+    facts_.insert(level, facts);
+    return *facts_.object(level);
+}
+
+QVariant PackListModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= pack_.Count())
+        return {};
+    const int row = index.row();
+    const QByteArray& level = pack_.Level(row);
+    switch (role) {
+    case Qt::DisplayRole:
+    case NumberRole:
+        return row + 1;
+    case EditedRole:
+        return row == editedRow_;
+    case SizeRole: {
+        const Facts& facts = FactsOf(level);
+        return facts.ok ? facts.record.Size : 0;
+    }
+    case ModeRole:
+        return FactsOf(level).record.Mode;
+    case LasersRole: {
+        int present = 0;
+        for (const rb::TLaserRecord& laser : FactsOf(level).record.Lasers)
+            present += laser.Present ? 1 : 0;
+        return present;
+    }
+    case VerdictRole:
+        return Verdict(level);
+    case GradeRole:
+        return {};
+    case ThumbnailRole: {
+        if (const QImage* known = thumbnails_.object(level))
+            return *known;
+        const QImage image = LevelThumbnail(FactsOf(level).record, kThumbnailSize);
+        thumbnails_.insert(level, new QImage(image));
+        return image;
+    }
+    default:
+        return {};
+    }
+}
+
+QVariant PackListModel::Verdict(const QByteArray& level) const
+{
+    if (const auto known = verdicts_.constFind(level); known != verdicts_.cend())
+        return *known;
+    if (solving_.contains(level))
+        return kPendingVerdict;
+    const Facts& facts = FactsOf(level);
+    if (!facts.ok)
+        return static_cast<int>(rb::Verdict::Unknown);
+    solving_.insert(level);
+    rb::Level play;
+    play.record = facts.record;
+    auto* self = const_cast<PackListModel*>(this);
+    solver_.start([self, level, play, cancel = cancel_, generation = generation_] {
+        int verdict = kCancelled;
+        if (!cancel->load()) {
+            rb::SolveLimits limits;
+            limits.cancel = cancel.get();
+            const rb::SolveResult result = rb::Solve(play, limits);
+            if (!cancel->load())
+                verdict = static_cast<int>(result.verdict);
+        }
+        QMetaObject::invokeMethod(self, [self, level, verdict, generation] { self->VerdictFound(level, verdict, generation); },
+                                  Qt::QueuedConnection);
+    });
+    return kPendingVerdict;
+}
+
+void PackListModel::VerdictFound(const QByteArray& level, int verdict, int generation)
+{
+    if (generation == generation_)
+        solving_.remove(level);
+    if (verdict == kCancelled)
+        return;
+    verdicts_.insert(level, verdict);
+    // Only the rows on screen are drawn again; finding the level's rows would walk the whole pack.
+    if (rowCount() > 0)
+        emit dataChanged(index(0), index(rowCount() - 1), {VerdictRole});
+}
+
+void PackListModel::WaitForVerdicts()
+{
+    solver_.waitForDone();
+    QCoreApplication::sendPostedEvents(this);
+}
+
+void PackListModel::PackChanged()
+{
+    // The searches for the old list stop; what they found for a level stays known by its bytes.
+    cancel_->store(true);
+    solver_.clear();
+    cancel_ = std::make_shared<std::atomic<bool>>(false);
+    ++generation_;
+    solving_.clear();
+    beginResetModel();
+    editedRow_ = pack_.EditedRow();
+    endResetModel();
+}
+
+void PackListModel::EditedRowChanged(int row)
+{
+    const int old = editedRow_;
+    editedRow_ = row;
+    for (int changed : {old, row})
+        if (changed >= 0 && changed < rowCount())
+            emit dataChanged(index(changed), index(changed), {EditedRole});
+}
+
+Qt::ItemFlags PackListModel::flags(const QModelIndex& index) const
+{
+    const Qt::ItemFlags base = QAbstractListModel::flags(index);
+    // Drops go between rows, never onto one.
+    return index.isValid() ? (base | Qt::ItemIsDragEnabled) & ~Qt::ItemIsDropEnabled : base | Qt::ItemIsDropEnabled;
+}
+
+Qt::DropActions PackListModel::supportedDropActions() const
+{
+    return Qt::MoveAction;
+}
+
+QStringList PackListModel::mimeTypes() const
+{
+    return {kRowsMimeType};
+}
+
+QMimeData* PackListModel::mimeData(const QModelIndexList& indexes) const
+{
+    QByteArray encoded;
+    QDataStream stream(&encoded, QIODevice::WriteOnly);
+    QList<int> rows;
+    for (const QModelIndex& index : indexes)
+        if (index.isValid())
+            rows.push_back(index.row());
+    stream << rows;
+    auto* data = new QMimeData;
+    data->setData(kRowsMimeType, encoded);
+    return data;
+}
+
+bool PackListModel::dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int, const QModelIndex& parent)
+{
+    if (!data || action != Qt::MoveAction || !data->hasFormat(kRowsMimeType))
+        return false;
+    QList<int> rows;
+    QDataStream stream(data->data(kRowsMimeType));
+    stream >> rows;
+    if (rows.isEmpty())
+        return false;
+    const int before = row >= 0 ? row : parent.isValid() ? parent.row() : rowCount();
+    // After the drop has returned: a failed write shows the error box, which must not run inside
+    // the drag's own event loop.
+    QMetaObject::invokeMethod(this, [this, rows, before] { emit moveRequested(rows, before); }, Qt::QueuedConnection);
+    // The pack moved the rows itself; the view must not remove the dragged ones.
+    return false;
+}

@@ -1,0 +1,70 @@
+#include "packlistview.h"
+
+#include <QKeyEvent>
+#include <algorithm>
+
+PackListView::PackListView(QWidget* parent) : QListView(parent)
+{
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setDragDropMode(QAbstractItemView::DragDrop);
+    setDefaultDropAction(Qt::MoveAction);
+    setDragEnabled(true);
+    setAcceptDrops(true);
+    setDropIndicatorShown(true);
+    // Every row is as high as the next: the view never asks ten thousand rows for their size.
+    setUniformItemSizes(true);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (index.isValid())
+            emit loadRequested(index.row());
+    });
+}
+
+QList<int> PackListView::SelectedRows() const
+{
+    QList<int> rows;
+    if (!selectionModel())
+        return rows;
+    for (const QModelIndex& index : selectionModel()->selectedRows())
+        rows.push_back(index.row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void PackListView::SelectRows(const QList<int>& rows)
+{
+    if (!selectionModel() || !model())
+        return;
+    QItemSelection selection;
+    for (int row : rows)
+        if (row >= 0 && row < model()->rowCount())
+            selection.select(model()->index(row, 0), model()->index(row, 0));
+    if (selection.isEmpty()) {
+        selectionModel()->clearSelection();
+        return;
+    }
+    const QModelIndex first = model()->index(rows.front(), 0);
+    selectionModel()->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
+    selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    scrollTo(first);
+}
+
+void PackListView::keyPressEvent(QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const int key = event->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && modifiers == Qt::NoModifier) {
+        if (currentIndex().isValid())
+            emit loadRequested(currentIndex().row());
+    } else if (key == Qt::Key_Delete && modifiers == Qt::NoModifier) {
+        emit deleteRequested();
+    } else if ((key == Qt::Key_Up || key == Qt::Key_Down) && modifiers == Qt::ControlModifier) {
+        emit shiftRequested(key == Qt::Key_Up ? -1 : 1);
+    } else if (key == Qt::Key_D && modifiers == Qt::ControlModifier) {
+        emit duplicateRequested();
+    } else {
+        QListView::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}

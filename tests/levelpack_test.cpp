@@ -1,0 +1,345 @@
+// The level pack on disk: every change gives the expected bytes, undo and redo write them back,
+// a failed write or a file changed behind the pack changes nothing.
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+#include <QUndoStack>
+#include <csignal>
+
+#include <sys/resource.h>
+
+#include "levelpack.h"
+#include "mapfile.h"
+#include "tempdir.h"
+
+namespace {
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+void WriteAll(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+// Levels named by letters, each with bytes of its own: A to E are in the pack at the start, X is
+// a level that comes from elsewhere.
+QByteArray LevelNamed(QChar letter)
+{
+    rb::TMapRecord record;
+    const int n = letter.unicode() - u'A';
+    record.Size = 2 + n % 3;
+    record.Sectors[0][0] = n + 1;
+    record.Mode = n % 10;
+    return QByteArray::fromStdString(rb::FormatMapRecord(record));
+}
+
+QByteArray Pack(const QString& letters)
+{
+    QByteArray bytes;
+    for (QChar letter : letters)
+        bytes += LevelNamed(letter);
+    return bytes;
+}
+
+QList<QByteArray> Levels(const QString& letters)
+{
+    QList<QByteArray> levels;
+    for (QChar letter : letters)
+        levels.push_back(LevelNamed(letter));
+    return levels;
+}
+
+// A file size limit for the process while it lives: a write past it fails with EFBIG, as a full
+// disk would, even for root.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &old_);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old_); }
+
+private:
+    rlimit old_{};
+};
+
+}  // namespace
+
+class LevelPackTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        dir_ = std::make_unique<TempDir>();
+        path_ = QString::fromStdString(dir_->File("map.RBM"));
+        WriteAll(path_, Pack(QStringLiteral("ABCDE")));
+        undo_ = std::make_unique<QUndoStack>();
+        pack_ = std::make_unique<LevelPack>(*undo_);
+        QVERIFY(pack_->Open(path_));
+    }
+    void cleanup()
+    {
+        pack_.reset();
+        undo_.reset();
+        dir_.reset();
+    }
+
+    void operationGivesBytesAndUndoRedoWritesThemBack_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QList<int>>("rows");
+        QTest::addColumn<int>("argument");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<int>("editedBefore");
+        QTest::addColumn<int>("editedAfter");
+
+        QTest::newRow("save in place") << "replace" << QList<int>{2} << 0 << "ABXDE" << 0 << 2;
+        QTest::newRow("new after the selected") << "insert" << QList<int>{} << 2 << "ABXCDE" << 3 << 4;
+        QTest::newRow("new at the end") << "insert" << QList<int>{} << 5 << "ABCDEX" << 3 << 3;
+        QTest::newRow("duplicate") << "duplicate" << QList<int>{1} << 0 << "ABBCDE" << 1 << 1;
+        QTest::newRow("delete one") << "remove" << QList<int>{0} << 0 << "BCDE" << 3 << 2;
+        QTest::newRow("delete several") << "remove" << QList<int>{3, 1} << 0 << "ACE" << 4 << 2;
+        QTest::newRow("delete the edited level") << "remove" << QList<int>{2} << 0 << "ABDE" << 2 << -1;
+        QTest::newRow("move up") << "shift" << QList<int>{2} << -1 << "ACBDE" << 2 << 1;
+        QTest::newRow("move down, two apart") << "shift" << QList<int>{0, 2} << 1 << "BADCE" << 1 << 0;
+        QTest::newRow("move a block down") << "shift" << QList<int>{1, 2} << 1 << "ADBCE" << 3 << 1;
+        QTest::newRow("drag to the top") << "drag" << QList<int>{3} << 0 << "DABCE" << 0 << 1;
+        QTest::newRow("drag two to the end") << "drag" << QList<int>{0, 2} << 5 << "BDEAC" << 2 << 4;
+        QTest::newRow("drag into the middle") << "drag" << QList<int>{4} << 2 << "ABECD" << 4 << 2;
+        QTest::newRow("append from file") << "append" << QList<int>{} << 0 << "ABCDEXX" << 4 << 4;
+    }
+    void operationGivesBytesAndUndoRedoWritesThemBack()
+    {
+        QFETCH(QString, operation);
+        QFETCH(QList<int>, rows);
+        QFETCH(int, argument);
+        QFETCH(QString, after);
+        QFETCH(int, editedBefore);
+        QFETCH(int, editedAfter);
+        pack_->MarkEditedRow(editedBefore);
+
+        PackResult result;
+        const QByteArray x = LevelNamed(u'X');
+        if (operation == u"replace")
+            result = pack_->Replace(rows.front(), x);
+        else if (operation == u"insert")
+            result = pack_->Insert(argument, {x}, QStringLiteral("new"));
+        else if (operation == u"duplicate")
+            result = pack_->Insert(rows.front() + 1, {pack_->Level(rows.front())}, QStringLiteral("duplicate"));
+        else if (operation == u"remove")
+            result = pack_->Remove(rows);
+        else if (operation == u"shift")
+            result = pack_->Shift(rows, argument);
+        else if (operation == u"drag")
+            result = pack_->MoveBefore(rows, argument);
+        else if (operation == u"append")
+            result = pack_->Insert(pack_->Count(), {x, x}, QStringLiteral("append"));
+        QVERIFY(result.ok());
+
+        const QByteArray before = Pack(QStringLiteral("ABCDE"));
+        QCOMPARE(ReadAll(path_), Pack(after));
+        QCOMPARE(pack_->Levels(), Levels(after));
+        QCOMPARE(pack_->EditedRow(), editedAfter);
+        QCOMPARE(undo_->count(), 1);
+
+        undo_->undo();
+        QCOMPARE(ReadAll(path_), before);
+        QCOMPARE(pack_->Levels(), Levels(QStringLiteral("ABCDE")));
+        QCOMPARE(pack_->EditedRow(), editedBefore);
+
+        undo_->redo();
+        QCOMPARE(ReadAll(path_), Pack(after));
+        QCOMPARE(pack_->EditedRow(), editedAfter);
+    }
+
+    void changeThatChangesNothingIsNoStep_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::newRow("save of an unchanged level") << "replace";
+        QTest::newRow("move the top row up") << "up";
+        QTest::newRow("move the last row down") << "down";
+        QTest::newRow("drop rows where they are") << "drop";
+        QTest::newRow("delete a row past the end") << "remove";
+    }
+    void changeThatChangesNothingIsNoStep()
+    {
+        QFETCH(QString, operation);
+        const QDateTime written = QFileInfo(path_).lastModified();
+        if (operation == u"replace")
+            pack_->Replace(1, LevelNamed(u'B'));
+        else if (operation == u"up")
+            pack_->Shift({0}, -1);
+        else if (operation == u"down")
+            pack_->Shift({4}, 1);
+        else if (operation == u"drop")
+            pack_->MoveBefore({1, 2}, 2);
+        else if (operation == u"remove")
+            pack_->Remove({5});
+        QCOMPARE(undo_->count(), 0);
+        QCOMPARE(ReadAll(path_), Pack(QStringLiteral("ABCDE")));
+        QCOMPARE(QFileInfo(path_).lastModified(), written);
+    }
+
+    // A write that fails keeps the old file and the list, says why, and pushes no step.
+    void failedWriteKeepsFileAndList()
+    {
+        PackResult result;
+        {
+            const FileSizeLimit limit(10);
+            result = pack_->Remove({0});
+        }
+        QCOMPARE(result.problem, PackResult::WriteFailed);
+        QCOMPARE(rb::EnglishText(result.fileError), std::string("File too large"));
+        QCOMPARE(ReadAll(path_), Pack(QStringLiteral("ABCDE")));
+        QCOMPARE(pack_->Levels(), Levels(QStringLiteral("ABCDE")));
+        QCOMPARE(undo_->count(), 0);
+        for (const QString& name : QDir(QString::fromStdString(dir_->Path().string())).entryList(QDir::Files))
+            QVERIFY2(!name.contains(QStringLiteral(".new-")), qPrintable(name));  // no new file left behind
+    }
+
+    // An undo whose write fails leaves the list as the file holds it and says so.
+    void failedUndoKeepsFileAndList()
+    {
+        QVERIFY(pack_->Remove({0}).ok());
+        QList<PackResult> failures;
+        connect(pack_.get(), &LevelPack::stepFailed, this, [&](const PackResult& r) { failures.push_back(r); });
+        {
+            const FileSizeLimit limit(10);
+            undo_->undo();
+        }
+        QCOMPARE(failures.size(), 1);
+        QCOMPARE(failures.front().problem, PackResult::WriteFailed);
+        QCOMPARE(ReadAll(path_), Pack(QStringLiteral("BCDE")));
+        QCOMPARE(pack_->Levels(), Levels(QStringLiteral("BCDE")));
+    }
+
+    void fileChangedBehindThePackIsNotWrittenOver_data()
+    {
+        QTest::addColumn<QByteArray>("theirs");
+        QTest::newRow("a level added") << Pack(QStringLiteral("ABCDEX"));
+        QTest::newRow("same size, other bytes") << Pack(QStringLiteral("ABCED"));
+        QTest::newRow("emptied") << QByteArray();
+        QTest::newRow("not a map any more") << QByteArray("hello\n");
+        QTest::newRow("removed") << QByteArray("<remove>");
+    }
+    void fileChangedBehindThePackIsNotWrittenOver()
+    {
+        QFETCH(QByteArray, theirs);
+        QVERIFY(pack_->Remove({4}).ok());  // one step to undo later
+        if (theirs == "<remove>")
+            QFile::remove(path_);
+        else
+            WriteAll(path_, theirs);
+        const QByteArray onDisk = QFile::exists(path_) ? ReadAll(path_) : QByteArray("<none>");
+        QVERIFY(pack_->ChangedOnDisk());
+
+        QCOMPARE(pack_->Remove({0}).problem, PackResult::ChangedOnDisk);
+        QCOMPARE(pack_->Replace(1, LevelNamed(u'X')).problem, PackResult::ChangedOnDisk);
+        QList<PackResult> failures;
+        connect(pack_.get(), &LevelPack::stepFailed, this, [&](const PackResult& r) { failures.push_back(r); });
+        undo_->undo();
+        QCOMPARE(failures.size(), 1);
+        QCOMPARE(failures.front().problem, PackResult::ChangedOnDisk);
+        QCOMPARE(QFile::exists(path_) ? ReadAll(path_) : QByteArray("<none>"), onDisk);
+        QCOMPARE(pack_->Levels(), Levels(QStringLiteral("ABCD")));
+    }
+
+    // A touch that changes no byte is no change: the bytes decide, not the time.
+    void touchedFileIsNotAChange()
+    {
+        QFile file(path_);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(3600), QFileDevice::FileModificationTime));
+        file.close();
+        QVERIFY(!pack_->ChangedOnDisk());
+        QVERIFY(pack_->Remove({0}).ok());
+    }
+
+    // After reading again the pack shows the other writer's file; older steps no longer touch it.
+    void reloadShowsTheirFileAndOldStepsDoNothing()
+    {
+        QVERIFY(pack_->Remove({0}).ok());
+        WriteAll(path_, Pack(QStringLiteral("XY")));
+        QVERIFY(pack_->Reload());
+        QCOMPARE(pack_->Levels(), Levels(QStringLiteral("XY")));
+        undo_->undo();
+        QCOMPARE(ReadAll(path_), Pack(QStringLiteral("XY")));
+        QCOMPARE(pack_->Levels(), Levels(QStringLiteral("XY")));
+    }
+
+    void brokenFileChangesNothing_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("text") << QByteArray("hello\r\n") << "line 1";
+        QTest::newRow("a level cut short") << Pack(QStringLiteral("AB")).chopped(5) << "line";
+        QTest::newRow("a folder") << QByteArray("<folder>") << "";
+    }
+    void brokenFileChangesNothing()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, error);
+        const QString other = QString::fromStdString(dir_->File("other.RBM"));
+        if (bytes == "<folder>")
+            QDir().mkdir(other);
+        else
+            WriteAll(other, bytes);
+        pack_->MarkEditedRow(2);
+        QString why;
+        QVERIFY(!pack_->Open(other, &why));
+        QVERIFY2(why.contains(error) && !why.isEmpty(), qPrintable(why));
+        QCOMPARE(pack_->Path(), path_);
+        QCOMPARE(pack_->Levels(), Levels(QStringLiteral("ABCDE")));
+        QCOMPARE(pack_->EditedRow(), 2);
+        QVERIFY(pack_->Remove({0}).ok());  // and it still works on its own file
+    }
+
+    // The plain save appends behind the pack's back; the pack takes the level as its last.
+    void appendedLevelJoinsThePack()
+    {
+        QVERIFY(pack_->Remove({0}).ok());
+        QFile file(path_);
+        QVERIFY(file.open(QIODevice::Append));
+        file.write(LevelNamed(u'X'));
+        file.close();
+        pack_->NoteAppended(LevelNamed(u'X'));
+        QCOMPARE(pack_->Levels(), Levels(QStringLiteral("BCDEX")));
+        QCOMPARE(pack_->EditedRow(), 4);
+        QVERIFY(!pack_->ChangedOnDisk());
+        undo_->undo();  // the delete comes back; the appended level stays
+        QCOMPARE(ReadAll(path_), Pack(QStringLiteral("ABCDEX")));
+    }
+
+    // A pack whose file does not exist yet is empty and the first change creates it.
+    void missingFileIsAnEmptyPack()
+    {
+        const QString fresh = QString::fromStdString(dir_->File("fresh.RBM"));
+        QVERIFY(pack_->Open(fresh));
+        QCOMPARE(pack_->Count(), 0);
+        QVERIFY(pack_->Insert(0, {LevelNamed(u'A')}, QStringLiteral("new")).ok());
+        QCOMPARE(ReadAll(fresh), Pack(QStringLiteral("A")));
+        undo_->undo();
+        QCOMPARE(ReadAll(fresh), QByteArray());
+    }
+
+private:
+    std::unique_ptr<TempDir> dir_;
+    QString path_;
+    std::unique_ptr<QUndoStack> undo_;
+    std::unique_ptr<LevelPack> pack_;
+};
+
+QTEST_GUILESS_MAIN(LevelPackTest)
+#include "levelpack_test.moc"
