@@ -313,7 +313,6 @@ void TForm1::SetUpMapReading()
     // Beside the open button on the map tab, shown only while a large file is read.
     openProgress_ = new QLabel(ui->Panel1);
     openProgress_->setObjectName(QStringLiteral("OpenProgress"));
-    openProgress_->setGeometry(232, 8, 140, 25);
     cancelOpen_ = new QPushButton(ui->Panel1);
     cancelOpen_->setObjectName(QStringLiteral("BCancelOpen"));
     cancelOpen_->setGeometry(372, 8, 56, 25);
@@ -337,6 +336,9 @@ bool TForm1::IsReadingMap() const
 
 void TForm1::ShowMapReading(bool reading)
 {
+    // Set each time: fitting the page's labels to their texts (on a language switch) would give
+    // this one, empty until a reading starts, the width of nothing.
+    openProgress_->setGeometry(232, 8, 140, 25);
     openProgress_->setVisible(reading);
     cancelOpen_->setVisible(reading);
     cancelOpen_->setText(tr("Anuluj"));
@@ -345,7 +347,7 @@ void TForm1::ShowMapReading(bool reading)
 
 void TForm1::MapReadingProgress(int percent)
 {
-    openProgress_->setText(tr("Wczytywanie mapy... %1%").arg(percent));
+    openProgress_->setText(tr("Wczytywanie: %1%").arg(percent));
     ShowMapReading(true);
 }
 

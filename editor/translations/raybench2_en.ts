@@ -324,8 +324,8 @@
         <translation>Level number, from 1 to %1:</translation>
     </message>
     <message>
-        <source>Wczytywanie mapy... %1%</source>
-        <translation>Reading the map... %1%</translation>
+        <source>Wczytywanie: %1%</source>
+        <translation>Reading: %1%</translation>
     </message>
     <message>
         <source>Anuluj</source>
