@@ -60,11 +60,11 @@ signals:
     void played();
 
 private:
-    void LevelChanged();  // a new level: its verdict is looked for anew
+    void LevelChanged();   // a new level: its verdict is looked for anew
     void LevelReplaced();  // another level: the old one's trial mirrors go with it
-    void ShowChecks();    // lists what is probably wrong with the level
-    void Replay();        // plays the level with the trial mirrors and shows the state of play
-    void ShowPlay();      // shows the state of play as last played (with the latest marked fields)
+    void ShowChecks();     // lists what is probably wrong with the level
+    void Replay();         // plays the level with the trial mirrors and shows the state of play
+    void ShowPlay();       // shows the state of play as last played (with the latest marked fields)
     void FieldPressed(int x, int y, Qt::MouseButton button);
     void ClearClick();
     void ShowSolutionClick();
