@@ -18,7 +18,14 @@ constexpr int kPlantings = 24;             // sets of mirrors tried on one layou
 constexpr int kMendings = 12;              // changes tried on a candidate with several solutions
 constexpr uint64_t kSolveSteps = 3'000'000; // a candidate the solver cannot settle within this is dropped
 
-constexpr bool IsMirror(Piece p) { return p == Piece::Slash || p == Piece::Backslash; }
+// The search works with directions as the numbers the file stores (1 right, 2 down, 3 left,
+// 4 up), so that they index small arrays; these wrap the vocabulary's functions for them.
+constexpr int kRight = 1, kDown = 2, kLeft = 3, kUp = 4;
+constexpr int StepX(int d) { return StepX(Direction(d)); }
+constexpr int StepY(int d) { return StepY(Direction(d)); }
+constexpr bool Horizontal(int d) { return Horizontal(Direction(d)); }
+constexpr int Opposite(int d) { return int(Opposite(Direction(d))); }
+constexpr int Turn(Piece p, int d) { return int(Turn(p, Direction(d))); }
 
 bool ModeValid(int32_t mode) { return mode == 1 || mode == 2 || mode == 3 || (mode >= 5 && mode <= 9); }
 

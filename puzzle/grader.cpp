@@ -18,8 +18,20 @@ constexpr uint64_t kMostTrials = 200'000;   // past this the level is "expert" w
 constexpr uint8_t Bit(Piece p) { return p == Piece::Slash ? kSlashBit : p == Piece::Backslash ? kBackslashBit : kEmptyBit; }
 constexpr bool Single(uint8_t set) { return set != 0 && (set & (set - 1)) == 0; }
 constexpr Piece Only(uint8_t set) { return set == kSlashBit ? Piece::Slash : set == kBackslashBit ? Piece::Backslash : Piece::Empty; }
-constexpr bool IsMirror(Piece p) { return p == Piece::Slash || p == Piece::Backslash; }
-constexpr int Opposite(int d) { return (d + 1) % 4 + 1; }
+// The search works with directions as the numbers the file stores (1 right, 2 down, 3 left,
+// 4 up), so that they index small arrays; these wrap the vocabulary's functions for them.
+constexpr int kRight = 1, kDown = 2, kLeft = 3, kUp = 4;
+constexpr int StepX(int d) { return StepX(Direction(d)); }
+constexpr int StepY(int d) { return StepY(Direction(d)); }
+constexpr bool Horizontal(int d) { return Horizontal(Direction(d)); }
+constexpr int Opposite(int d) { return int(Opposite(Direction(d))); }
+constexpr int Turn(Piece p, int d) { return int(Turn(p, Direction(d))); }
+inline int LeavingNumber(Field exit, int side)
+{
+    const std::optional<Direction> d = LeavingDirection(exit, side);
+    return d ? int(*d) : 0;
+}
+inline std::optional<Field> EntryField(Field laser, int d, int side) { return EntryField(laser, Direction(d), side); }
 
 // The fewest turns from (x, y) heading d out through `goal`, which is left heading `leaving`.
 int MinTurns(int x, int y, int d, Field goal, int leaving)
@@ -106,7 +118,7 @@ bool Grader::Prepare()
     hasLimits_ = r.HasMirrorLimits();
     slashLimit_ = r.MirrorsSlash;
     backslashLimit_ = r.MirrorsBackslash;
-    if (hasLimits_ && (level_.unreadableLimits || slashLimit_ < 0 || backslashLimit_ < 0))
+    if (hasLimits_ && (level_.unknownLimits || slashLimit_ < 0 || backslashLimit_ < 0))
         return false;
     int32_t numbers[kMaxBoardSide * kMaxBoardSide];
     for (int x = 0; x < side_; ++x)
@@ -129,11 +141,11 @@ bool Grader::Prepare()
         const TLaserRecord& l = r.Lasers[c];
         if (!l.Present)
             continue;
-        if (level_.unreadableLaser[c] || !ValidDirection(l.Direction))
+        if (level_.LaserUnknown(c) || !ValidDirection(l.Direction))
             return false;
         Walk w;
         w.goal = {l.ExitX, l.ExitY};
-        w.leaving = LeavingDirection(w.goal, side_);
+        w.leaving = LeavingNumber(w.goal, side_);
         w.count = counts_ ? r.Bounces[c] : 0;
         if (w.leaving == 0 || w.count < 0)
             return false;
@@ -163,7 +175,7 @@ bool Grader::Prepare()
             walks_[walkCount_++] = back;
         }
     }
-    return walkCount_ > 0;
+    return true;  // no laser: nothing to work out, and the deductions say so at once
 }
 
 // The content of a field as far as it is known; Block stands for "not known yet" on free fields.

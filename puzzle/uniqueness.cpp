@@ -9,7 +9,9 @@ namespace rb {
 
 namespace {
 
-constexpr bool IsMirror(Piece p) { return p == Piece::Slash || p == Piece::Backslash; }
+constexpr int kRight = 1, kUp = 4;  // directions as the file stores them
+constexpr int StepX(int d) { return StepX(Direction(d)); }
+constexpr int StepY(int d) { return StepY(Direction(d)); }
 
 bool Contains(const std::vector<Field>& fields, Field f)
 {
@@ -99,7 +101,7 @@ std::vector<LevelChange> SuggestUnique(const Level& level, const std::vector<Pla
         for (const PlacedMirror& m : meant)
             candidates.push_back({ChangeKind::StartMirror, m.field, m.kind, 0});
     }
-    if (r.HasMirrorLimits() && !level.unreadableLimits) {
+    if (r.HasMirrorLimits() && !level.unknownLimits) {
         const PlayState play = Play(level, meant);
         if (play.slashUsed < r.MirrorsSlash)
             candidates.push_back({ChangeKind::SlashLimit, {}, Piece::Slash, play.slashUsed});
