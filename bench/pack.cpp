@@ -15,7 +15,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "levelgen.h"
+#include "levelmaker.h"
 #include "levelpack.h"
 #include "main.h"
 #include "mapfile.h"
@@ -28,7 +28,7 @@ namespace {
 
 constexpr int kLevels = 10'000;
 constexpr int kRepeats = 15;
-constexpr int kModes[] = {1, 2, 3, 5, 6, 7, 8, 9};  // the modes a game plays, in turn
+constexpr auto& kModes = rb::kPlayableModes;  // the modes a game plays, in turn
 
 // Kilobytes of the process's resident memory: now, and at its peak.
 long StatusKb(const char* field)
@@ -86,7 +86,7 @@ int main(int argc, char* argv[])
     QByteArray packBytes;
     for (int i = 0; i < kLevels; ++i)
         packBytes += QByteArray::fromStdString(
-            rb::FormatMapRecord(rb::GenerateLevel(static_cast<uint64_t>(i), kModes[i % 8]).level.record));
+            rb::FormatMapRecord(rb::MakeDesignerLevel(static_cast<uint64_t>(i), kModes[i % 8]).level.record));
     const QString packPath = dir.filePath(QStringLiteral("pack.RBM"));
     {
         QFile file(packPath);

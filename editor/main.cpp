@@ -26,6 +26,7 @@
 #include "packlistview.h"
 #include "previewpanel.h"
 #include "radiogroup.h"
+#include "texts.h"
 #include "ui_main.h"
 #include "vocabulary.h"
 
@@ -418,6 +419,7 @@ void TForm1::BLANGClick()
     english_ = std::make_unique<QTranslator>();
     if (english_->load(QStringLiteral(":/i18n/raybench2_en.qm")))
         QCoreApplication::installTranslator(english_.get());
+    texts::InstallEnglish(this);  // the words of checks, beams, verdicts and file errors
     // Texts only: selections, the chosen mode, the panels and everything typed stay as they are.
     showing_ = true;
     ui->retranslateUi(this);
@@ -425,7 +427,7 @@ void TForm1::BLANGClick()
     ShowDocument();
     MarkLabelsUnfitted();
     TabControl1Change();
-    preview_->SetEnglish(true);
+    preview_->LanguageChanged();
     ShowPack();
     ui->BLANG->hide();
     Language = 2;
