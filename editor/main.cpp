@@ -15,6 +15,7 @@
 
 #include "dialogs.h"
 #include "errorbox.h"
+#include "fileerrortext.h"
 #include "intfield.h"
 #include "levelpack.h"
 #include "mapfile.h"
@@ -262,10 +263,10 @@ void TForm1::BSaveClick()
                                                                           : rb::WriteMapFile(record, path);
         if (!result.ok && workingMap)
             throw errorbox::EditorError(tr("Nie udało się zapisać mapy do pliku 'map.RBM': %1")
-                                            .arg(QString::fromStdString(result.reason)));
+                                            .arg(texts::FileErrorText(result.error)));
         if (!result.ok)
             throw errorbox::EditorError(tr("Nie udało się zapisać mapy do pliku '%1': %2")
-                                            .arg(QFileInfo(pack_->Path()).fileName(), QString::fromStdString(result.reason)));
+                                            .arg(QFileInfo(pack_->Path()).fileName(), texts::FileErrorText(result.error)));
         if (workingMap)
             firstSaveReplaces_ = false;
         saved = true;
@@ -361,7 +362,7 @@ void TForm1::CancelOpenClick()
 void TForm1::MapFileRead(const QString& path, const rb::MapIndex& index)
 {
     ShowMapReading(false);
-    QString problem = QString::fromStdString(index.error);
+    QString problem = texts::MapReadErrorText(index.failure);
     if (problem.isEmpty() && index.LevelCount() == 0)
         problem = tr("plik nie zawiera żadnej mapy");
     if (!problem.isEmpty()) {
@@ -376,7 +377,7 @@ void TForm1::MapFileRead(const QString& path, const rb::MapIndex& index)
     // Only the chosen level is parsed, from the file as indexed: one changed since is refused.
     const rb::MapLevelResult level = rb::ReadLevel(index, static_cast<size_t>(chosen));
     if (!level.ok()) {
-        errorbox::Show(tr("Nie można otworzyć mapy '%1': %2").arg(path, QString::fromStdString(level.error)));
+        errorbox::Show(tr("Nie można otworzyć mapy '%1': %2").arg(path, texts::MapReadErrorText(level.failure)));
         return;
     }
     document_.Open(level.record);
@@ -528,7 +529,7 @@ bool TForm1::ReportPack(const PackResult& result)
         return false;  // nothing to do: a move past the edge, an empty selection
     case PackResult::WriteFailed:
         errorbox::Show(tr("Nie udało się zapisać pliku '%1': %2. Plik zawiera to, co przedtem.")
-                           .arg(name, QString::fromStdString(rb::EnglishText(result.fileError))));
+                           .arg(name, texts::FileErrorText(result.fileError)));
         return false;
     case PackResult::ChangedOnDisk:
         if (dialogs::Ask(this,

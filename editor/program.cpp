@@ -7,6 +7,7 @@
 
 #include "errorbox.h"
 #include "fonts.h"
+#include "fileerrortext.h"
 #include "main.h"
 #include "mapfile.h"
 #include "tileimage.h"
@@ -17,7 +18,7 @@ namespace {
 // any file in the folder, and the target is what the designer must change.
 QString UnusableMapFileMessage(const QString& mapPath, const rb::FileError& error)
 {
-    const QString reason = QString::fromStdString(rb::EnglishText(error));
+    const QString reason = texts::FileErrorText(error);
     const QFileInfo map(mapPath);
     if (map.isSymLink())
         return QCoreApplication::translate("TForm1", "Mapy nie mogą być zapisywane do pliku 'map.RBM' (łącze do '%1'): %2.")
@@ -43,7 +44,7 @@ std::unique_ptr<TForm1> StartEditor(const QString& folder)
     if (!reset.backedUp)
         errorbox::Show(QCoreApplication::translate("TForm1", "Nie udało się zachować poprzedniej mapy jako "
                                                              "'map.RBM.bak': %1. Pierwszy zapis zastąpi plik 'map.RBM'.")
-                           .arg(QString::fromStdString(reset.backupReason)));
+                           .arg(texts::FileErrorText(reset.error)));
     if (!reset.usable)
         errorbox::Show(UnusableMapFileMessage(mapPath, reset.error));
     return form;

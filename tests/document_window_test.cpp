@@ -294,13 +294,13 @@ private slots:
         QTest::addColumn<QString>("reason");
         QByteArray cut = Bytes(Level(2, 2, 1, 0));
         cut.chop(3);
-        QTest::newRow("cut short") << cut << "line 35: expected a reflection count, found the end of the file";
-        QTest::newRow("not a map") << QByteArray("hello\r\n") << "line 1: expected the board size 2, 3 or 4, found 'hello'";
+        QTest::newRow("cut short") << cut << QString::fromUtf8("wiersz 35: oczekiwano liczby odbić, a plik się skończył");
+        QTest::newRow("not a map") << QByteArray("hello\r\n") << QString::fromUtf8("wiersz 1: oczekiwano rozmiaru planszy 2, 3 lub 4, jest 'hello'");
         QTest::newRow("second level broken") << Bytes(Level(2, 1, 0, 0)) + "5\r\n"
-                                             << "line 27: expected the board size 2, 3 or 4, found '5'";
+                                             << QString::fromUtf8("wiersz 27: oczekiwano rozmiaru planszy 2, 3 lub 4, jest '5'");
         QTest::newRow("empty") << QByteArray() << QString::fromUtf8("plik nie zawiera żadnej mapy");
-        QTest::newRow("missing") << QByteArray("<missing>") << "No such file or directory";
-        QTest::newRow("folder") << QByteArray("<folder>") << "Is a directory";
+        QTest::newRow("missing") << QByteArray("<missing>") << "nie ma takiego pliku ani folderu";
+        QTest::newRow("folder") << QByteArray("<folder>") << "to jest folder, nie plik";
     }
 
     void brokenFileChangesNothing()
@@ -390,8 +390,8 @@ private slots:
             QCOMPARE(question.asked, 0);
             const int line = 16000 * 26;
             QCOMPARE(s.errors[0].text,
-                     errorbox::Text(QString::fromUtf8("Nie można otworzyć mapy '%1': line %2: expected an empty line, "
-                                                      "found the end of the file")
+                     errorbox::Text(QString::fromUtf8("Nie można otworzyć mapy '%1': wiersz %2: oczekiwano pustego wiersza, "
+                                                      "a plik się skończył")
                                         .arg(s.File("many.RBM"))
                                         .arg(line)));
         } else {
@@ -548,7 +548,7 @@ private slots:
     {
         QTest::addColumn<QString>("obstacle");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("folder in the way") << "folder" << "Is a directory";
+        QTest::newRow("folder in the way") << "folder" << "to jest folder, nie plik";
         QTest::newRow("read-only backup") << "read-only" << "Permission denied";
         // A full disk: startUpFolderStates, on a disk of its own (a link to /dev/full at the
         // backup's name is replaced now, never written through).
@@ -609,12 +609,12 @@ private slots:
         const QString unusable = QString::fromUtf8("Mapy nie mogą być zapisywane do pliku 'map.RBM'");
         const QString notSaved = QString::fromUtf8("Nie udało się zapisać mapy do pliku 'map.RBM': ");
         QTest::newRow("map a link to /dev/zero")
-            << "<link:/dev/zero>" << "older" << false << unusable + " (łącze do '/dev/zero'): not a regular file."
-            << "<link:/dev/zero>" << "older" << notSaved + "not a regular file." << "<link:/dev/zero>";
-        QTest::newRow("map a pipe") << "<pipe>" << "" << false << unusable + ": not a regular file."
-                                    << "<pipe>" << "" << notSaved + "not a regular file." << "<pipe>";
-        QTest::newRow("map a folder") << "<dir>" << "older" << false << unusable + ": Is a directory."
-                                      << "<dir>" << "older" << notSaved + "Is a directory." << "<dir>";
+            << "<link:/dev/zero>" << "older" << false << unusable + QString::fromUtf8(" (łącze do '/dev/zero'): to nie jest zwykły plik.")
+            << "<link:/dev/zero>" << "older" << notSaved + QString::fromUtf8("to nie jest zwykły plik.") << "<link:/dev/zero>";
+        QTest::newRow("map a pipe") << "<pipe>" << "" << false << unusable + QString::fromUtf8(": to nie jest zwykły plik.")
+                                    << "<pipe>" << "" << notSaved + QString::fromUtf8("to nie jest zwykły plik.") << "<pipe>";
+        QTest::newRow("map a folder") << "<dir>" << "older" << false << unusable + ": to jest folder, nie plik."
+                                      << "<dir>" << "older" << notSaved + "to jest folder, nie plik." << "<dir>";
         QTest::newRow("map a link to a file elsewhere")
             << "<link:elsewhere.RBM>earlier" << "older" << false << "" << "<link:elsewhere.RBM>" << "earlier" << ""
             << "<link:elsewhere.RBM><level>";
@@ -622,12 +622,12 @@ private slots:
         QTest::newRow("full disk with an older backup") << "earlier" << "older" << true << "" << "" << "earlier"
                                                         << "" << "<level>";
         QTest::newRow("full disk") << "earlier" << "" << true << "" << "" << "earlier"
-                                   << notSaved + "No space left on device." << "";
+                                   << notSaved + "brak miejsca na dysku." << "";
         QTest::newRow("full disk, map a link: the copy fails")
             << "<link:elsewhere.RBM>earlier" << "older" << true
-            << QString::fromUtf8("Nie udało się zachować poprzedniej mapy jako 'map.RBM.bak': No space left on "
-                                 "device. Pierwszy zapis zastąpi plik 'map.RBM'.")
-            << "<link:elsewhere.RBM>earlier" << "older" << notSaved + "No space left on device."
+            << QString::fromUtf8("Nie udało się zachować poprzedniej mapy jako 'map.RBM.bak': brak miejsca "
+                                 "na dysku. Pierwszy zapis zastąpi plik 'map.RBM'.")
+            << "<link:elsewhere.RBM>earlier" << "older" << notSaved + "brak miejsca na dysku."
             << "<link:elsewhere.RBM>earlier";
     }
 

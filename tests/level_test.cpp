@@ -182,10 +182,10 @@ private slots:
     {
         QTest::addColumn<QString>("breakage");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("full disk") << "full" << "No space left on device";
-        QTest::newRow("map file is a link to /dev/full") << "device" << "not a regular file";
-        QTest::newRow("map file is a folder") << "folder" << "Is a directory";
-        QTest::newRow("write stops part-way") << "limit" << "File too large";
+        QTest::newRow("full disk") << "full" << "brak miejsca na dysku";
+        QTest::newRow("map file is a link to /dev/full") << "device" << QString::fromUtf8("to nie jest zwykły plik");
+        QTest::newRow("map file is a folder") << "folder" << "to jest folder, nie plik";
+        QTest::newRow("write stops part-way") << "limit" << QString::fromUtf8("plik byłby za duży");
     }
 
     void failedWriteIsReportedAndLosesNothing()
@@ -372,7 +372,7 @@ private slots:
         s.Click("BSave");
         QCOMPARE(s.errors.size(), size_t(2));
         QCOMPARE(s.errors[0].text, QString("At most 10 objects can be accepted."));
-        QCOMPARE(s.errors[1].text, QString("Could not save the map to 'map.RBM': Is a directory."));
+        QCOMPARE(s.errors[1].text, QString("Could not save the map to 'map.RBM': it is a folder, not a file."));
     }
 };
 

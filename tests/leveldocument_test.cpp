@@ -296,8 +296,8 @@ private slots:
 
         QStringList notANumber;
         for (const rb::Check& check : rb::CheckLevel(level))
-            if (QString::fromStdString(check.code).endsWith(u"not-a-number"))
-                notANumber << QString::fromStdString(check.code);
+            if (QString::fromLatin1(rb::CheckName(check.code)).endsWith(u"not-a-number"))
+                notANumber << QString::fromLatin1(rb::CheckName(check.code));
         QCOMPARE(notANumber, checks);
     }
 

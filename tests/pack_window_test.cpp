@@ -267,7 +267,7 @@ private slots:
         QCOMPARE(s.PackFile(), Pack(QStringLiteral("ABCDE")));
         QCOMPARE(s.List()->model()->rowCount(), 5);
         QCOMPARE(s.errors.size(), size_t(1));
-        QVERIFY2(s.errors.front().text.contains(QStringLiteral("File too large")), qPrintable(s.errors.front().text));
+        QVERIFY2(s.errors.front().text.contains(QString::fromUtf8("plik byłby za duży")), qPrintable(s.errors.front().text));
     }
 
     // Another program wrote the file: nothing is written over it; reading it again shows theirs.

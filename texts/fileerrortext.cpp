@@ -36,7 +36,47 @@ const SystemReason kSystemReasons[] = {
     {EMFILE, QT_TRANSLATE_NOOP("FileErrorText", "otwarto za dużo plików naraz")},
 };
 
+// What the reader expected, in the order of rb::MapExpected.
+const char* const kExpected[] = {
+    "",
+    QT_TRANSLATE_NOOP("FileErrorText", "CR LF na końcu wiersza"),
+    QT_TRANSLATE_NOOP("FileErrorText", "pustego wiersza"),
+    QT_TRANSLATE_NOOP("FileErrorText", "rozmiaru planszy 2, 3 lub 4"),
+    QT_TRANSLATE_NOOP("FileErrorText", "numeru sektora"),
+    QT_TRANSLATE_NOOP("FileErrorText", "znacznika lasera 0 lub 1"),
+    QT_TRANSLATE_NOOP("FileErrorText", "kolumny lasera"),
+    QT_TRANSLATE_NOOP("FileErrorText", "wiersza lasera"),
+    QT_TRANSLATE_NOOP("FileErrorText", "kierunku lasera"),
+    QT_TRANSLATE_NOOP("FileErrorText", "kolumny wyjścia"),
+    QT_TRANSLATE_NOOP("FileErrorText", "wiersza wyjścia"),
+    QT_TRANSLATE_NOOP("FileErrorText", "trybu gry"),
+    QT_TRANSLATE_NOOP("FileErrorText", "liczby odbić"),
+    QT_TRANSLATE_NOOP("FileErrorText", "liczby luster '/'"),
+    QT_TRANSLATE_NOOP("FileErrorText", "liczby luster '\\'"),
+    QT_TRANSLATE_NOOP("FileErrorText", "liczby obiektów od 0 do 10"),
+    QT_TRANSLATE_NOOP("FileErrorText", "kolumny obiektu"),
+    QT_TRANSLATE_NOOP("FileErrorText", "wiersza obiektu"),
+    QT_TRANSLATE_NOOP("FileErrorText", "typu obiektu"),
+};
+static_assert(std::size(kExpected) == static_cast<size_t>(rb::MapExpected::ObjectType) + 1);
+
 }  // namespace
+
+QString MapReadErrorText(const rb::MapReadError& error)
+{
+    if (error.file.failed())
+        return FileErrorText(error.file);
+    const auto expected = static_cast<size_t>(error.expected);
+    if (error.expected == rb::MapExpected::Nothing || expected >= std::size(kExpected))
+        return QString();
+    QString text = Tr("wiersz %1: oczekiwano %2").arg(error.line).arg(Tr(kExpected[expected]));
+    switch (error.found) {
+    case rb::MapFound::Nothing: break;
+    case rb::MapFound::Text: text += Tr(", jest '%1'").arg(QString::fromStdString(error.foundText)); break;
+    case rb::MapFound::EndOfFile: text += Tr(", a plik się skończył"); break;
+    }
+    return text;
+}
 
 QString FileErrorText(const rb::FileError& error)
 {

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "fileerror.h"
+#include "mapreader.h"
 
 namespace texts {
 
@@ -11,5 +12,9 @@ namespace texts {
 // disk". System errors a user can meet are worded one by one; any other names its number.
 // Empty for no error.
 QString FileErrorText(const rb::FileError& error);
+
+// Why a file is no map file, or could not be read: "wiersz 12: oczekiwano numeru sektora, jest
+// 'x'" / "line 12: expected a sector number, found 'x'". Empty for no error.
+QString MapReadErrorText(const rb::MapReadError& error);
 
 }  // namespace texts

@@ -208,6 +208,90 @@
 <context>
     <name>FileErrorText</name>
     <message>
+        <source>CR LF na końcu wiersza</source>
+        <translation>CR LF at the end of the line</translation>
+    </message>
+    <message>
+        <source>pustego wiersza</source>
+        <translation>an empty line</translation>
+    </message>
+    <message>
+        <source>rozmiaru planszy 2, 3 lub 4</source>
+        <translation>the board size 2, 3 or 4</translation>
+    </message>
+    <message>
+        <source>numeru sektora</source>
+        <translation>a sector number</translation>
+    </message>
+    <message>
+        <source>znacznika lasera 0 lub 1</source>
+        <translation>a laser flag 0 or 1</translation>
+    </message>
+    <message>
+        <source>kolumny lasera</source>
+        <translation>the laser&apos;s column</translation>
+    </message>
+    <message>
+        <source>wiersza lasera</source>
+        <translation>the laser&apos;s row</translation>
+    </message>
+    <message>
+        <source>kierunku lasera</source>
+        <translation>the laser&apos;s direction</translation>
+    </message>
+    <message>
+        <source>kolumny wyjścia</source>
+        <translation>the exit&apos;s column</translation>
+    </message>
+    <message>
+        <source>wiersza wyjścia</source>
+        <translation>the exit&apos;s row</translation>
+    </message>
+    <message>
+        <source>trybu gry</source>
+        <translation>the game mode</translation>
+    </message>
+    <message>
+        <source>liczby odbić</source>
+        <translation>a reflection count</translation>
+    </message>
+    <message>
+        <source>liczby luster &apos;/&apos;</source>
+        <translation>the number of &apos;/&apos; mirrors</translation>
+    </message>
+    <message>
+        <source>liczby luster &apos;\&apos;</source>
+        <translation>the number of &apos;\&apos; mirrors</translation>
+    </message>
+    <message>
+        <source>liczby obiektów od 0 do 10</source>
+        <translation>an object count from 0 to 10</translation>
+    </message>
+    <message>
+        <source>kolumny obiektu</source>
+        <translation>an object&apos;s column</translation>
+    </message>
+    <message>
+        <source>wiersza obiektu</source>
+        <translation>an object&apos;s row</translation>
+    </message>
+    <message>
+        <source>typu obiektu</source>
+        <translation>an object&apos;s type</translation>
+    </message>
+    <message>
+        <source>wiersz %1: oczekiwano %2</source>
+        <translation>line %1: expected %2</translation>
+    </message>
+    <message>
+        <source>, jest &apos;%1&apos;</source>
+        <translation>, found &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>, a plik się skończył</source>
+        <translation>, found the end of the file</translation>
+    </message>
+    <message>
         <source>nie ma takiego pliku ani folderu</source>
         <translation>no such file or folder</translation>
     </message>
