@@ -171,7 +171,7 @@ private:
     std::optional<Start> FirstState(int c) const
     {
         const TLaserRecord& l = level_.record.Lasers[c];
-        if (level_.unreadableLaser[c] || l.Direction < 1 || l.Direction > 4)
+        if (level_.LaserUnknown(c) || l.Direction < 1 || l.Direction > 4)
             return std::nullopt;
         const int d = l.Direction;
         int64_t x = l.X;

@@ -45,6 +45,13 @@ std::string CheckerUsage()
 CheckerOptions ParseCheckerOptions(const std::vector<std::string>& arguments)
 {
     CheckerOptions options;
+    // A wrong command line is an error wherever the mistake stands, even after --help: whoever
+    // typed it meant something the program does not do.
+    const auto refuse = [&options](std::string why) {
+        options.error = std::move(why);
+        options.help = false;
+        return options;
+    };
     bool optionsEnded = false;
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
@@ -59,23 +66,18 @@ CheckerOptions ParseCheckerOptions(const std::vector<std::string>& arguments)
         } else if (argument == "--sectors" || argument.starts_with("--sectors=")) {
             std::string value;
             if (argument == "--sectors") {
-                if (i + 1 == arguments.size()) {
-                    options.error = "--sectors needs a rule: none, at-most-one or exactly-one";
-                    return options;
-                }
+                if (i + 1 == arguments.size())
+                    return refuse("--sectors needs a rule: none, at-most-one or exactly-one");
                 value = arguments[++i];
             } else {
                 value = argument.substr(std::string("--sectors=").size());
             }
             const std::optional<SectorRule> rule = SectorRuleFromName(value);
-            if (!rule) {
-                options.error = "unknown sector rule '" + value + "': use none, at-most-one or exactly-one";
-                return options;
-            }
+            if (!rule)
+                return refuse("unknown sector rule '" + value + "': use none, at-most-one or exactly-one");
             options.sectors = *rule;
         } else {
-            options.error = "unknown option '" + argument + "'";
-            return options;
+            return refuse("unknown option '" + argument + "'");
         }
     }
     if (options.files.empty() && !options.help)

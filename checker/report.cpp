@@ -29,7 +29,10 @@ LevelReport MakeLevelReport(const std::string& file, int level, const TMapRecord
     // Every number in a map file is read as a number, so no laser is unreadable here.
     report.checks = CheckLevel(play);
     report.beams = TraceBeams(play, {});
-    report.solve = Solve(play);
+    Assessment assessed = Assess(play);
+    report.solve = std::move(assessed.solve);
+    report.graded = assessed.graded;
+    report.grade = assessed.grade;
     return report;
 }
 
@@ -169,7 +172,9 @@ std::string LevelJson(const LevelReport& report)
     return "{\"file\": " + JsonString(report.file) + ", \"level\": " + std::to_string(report.level) +
            ", \"checks\": " + JsonList(report.checks, CheckJson) + ", \"beams\": " + JsonList(report.beams, BeamJson) +
            ", \"verdict\": \"" + VerdictName(report.solve.verdict) +
-           "\", \"solutions\": " + JsonList(report.solve.solutions, SolutionJson) + "}";
+           "\", \"solutions\": " + JsonList(report.solve.solutions, SolutionJson) +
+           ", \"grade\": " + (report.graded ? std::string("\"") + GradeName(report.grade.grade) + "\"" : "null") +
+           ", \"score\": " + (report.graded ? std::to_string(report.grade.score) : "null") + "}";
 }
 
 std::string LevelsJson(const std::vector<LevelReport>& reports)
@@ -220,6 +225,9 @@ std::string LevelText(const LevelReport& report)
             out += "  " + BeamText(b) + "\n";
     }
     out += "verdict: " + VerdictText(r, report.solve);
+    if (report.graded)
+        out += std::string("grade: ") + GradeName(report.grade.grade) + " (score " + std::to_string(report.grade.score) +
+               ")\n";
     out += report.Passes() ? "result: ready\n" : "result: needs work\n";
     return out;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "checks.h"
+#include "grader.h"
 #include "rules.h"
 #include "solver.h"
 
@@ -18,6 +19,8 @@ struct LevelReport {
     std::vector<Check> checks;
     std::vector<Beam> beams;  // with the start objects alone
     SolveResult solve;
+    bool graded = false;  // exactly one solution: the grade below applies
+    GradeResult grade;
 
     bool HasError() const;
     // Passes when it has no error-level check and exactly one solution.

@@ -4,52 +4,11 @@
 
 #include "intfield.h"
 
-// One step: the document before and after. Whole states rather than one command class per kind of
-// change: a state is small, and restoring it whole cannot miss a field that a change touched.
-class LevelCommand : public QUndoCommand {
-public:
-    LevelCommand(LevelDocument* document, LevelState before, LevelState after, int mergeId)
-        : document_(document), before_(std::move(before)), after_(std::move(after)),
-          mergeId_(mergeId)
-    {
-    }
-    void undo() override { document_->Apply(before_); }
-    void redo() override { document_->Apply(after_); }
-    int id() const override { return mergeId_; }
-    bool mergeWith(const QUndoCommand* other) override
-    {
-        after_ = static_cast<const LevelCommand*>(other)->after_;
-        setObsolete(after_ == before_);  // typed and deleted again: no step at all
-        return true;
-    }
-
-private:
-    LevelDocument* document_;
-    LevelState before_;
-    LevelState after_;
-    int mergeId_;
-};
-
 namespace {
 
-int32_t ReadText(const LevelState& state, int edit)
-{
-    try {
-        return rb::ReadIntField(state.texts[edit].toStdString());
-    } catch (const rb::IntFieldError& e) {
-        throw EditTextError(edit, e.what());
-    }
-}
-
-bool TryReadText(const QString& text, int32_t& value)
-{
-    try {
-        value = rb::ReadIntField(text.toStdString());
-        return true;
-    } catch (const rb::IntFieldError&) {
-        return false;
-    }
-}
+// Text steps carry this id, so that typing on merges; mergeWith still checks that the other step
+// is typing into the same edit of the same document, since a shared history holds other steps.
+constexpr int kTextStepId = 0x52420001;
 
 int32_t& LaserField(rb::TLaserRecord& laser, int field)
 {
@@ -62,7 +21,103 @@ int32_t& LaserField(rb::TLaserRecord& laser, int field)
     }
 }
 
+// The record without the values that live in the edits' texts.
+rb::TMapRecord Layout(const rb::TMapRecord& record)
+{
+    rb::TMapRecord layout = record;
+    for (rb::TLaserRecord& laser : layout.Lasers)
+        laser = {laser.Present, 0, 0, 0, 0, 0};
+    std::fill(std::begin(layout.Bounces), std::end(layout.Bounces), 0);
+    layout.MirrorsSlash = 0;
+    layout.MirrorsBackslash = 0;
+    return layout;
+}
+
+// The parts of a level one step changes. Each is a value with a function that puts it in place,
+// so a step keeps what changed (a few bytes) rather than the whole level.
+struct ModeChoice {
+    int32_t mode = 0;
+    int32_t item = -1;
+    int32_t panels = 0;
+    bool operator==(const ModeChoice&) const = default;
+};
+
+struct ObjectSlot {
+    rb::TStartObject object;
+    int32_t count = 0;
+    bool operator==(const ObjectSlot&) const = default;
+};
+
+ModeChoice ModeOf(const LevelState& state)
+{
+    return {state.layout.Mode, state.modeItem, state.panelsMode};
+}
+
+// Where a sector lives, as one number: column * kSectorsCapacity + row.
+void SetSector(LevelState& s, int field, const int32_t& v)
+{
+    s.layout.Sectors[field / rb::kSectorsCapacity][field % rb::kSectorsCapacity] = v;
+}
+void SetSizeOf(LevelState& s, int, const int32_t& v) { s.layout.Size = v; }
+void SetPresent(LevelState& s, int colour, const bool& v) { s.layout.Lasers[colour].Present = v; }
+void SetModeChoice(LevelState& s, int, const ModeChoice& v)
+{
+    s.layout.Mode = v.mode;
+    s.modeItem = v.item;
+    s.panelsMode = v.panels;
+}
+void SetObjectSlot(LevelState& s, int slot, const ObjectSlot& v)
+{
+    s.layout.Objects[slot] = v.object;
+    s.layout.ObjectCount = v.count;
+}
+void SetTextOf(LevelState& s, int edit, const QString& v) { s.texts[edit] = v; }
+void SetWhole(LevelState& s, int, const LevelState& v) { s = v; }
+
 }  // namespace
+
+// One step: one part of the level before and after, and the function that puts a value of that
+// part in place. One class for every kind of edit, told apart by the part they change: the kinds
+// differ only in that part, and restoring through the same function that set it cannot miss one.
+template <typename Value>
+class LevelStepCommand : public QUndoCommand {
+public:
+    using Put = void (*)(LevelState&, int where, const Value&);
+
+    LevelStepCommand(LevelDocument* document, Put put, int where, Value before, Value after, int mergeId,
+                     bool replaces)
+        : document_(document), put_(put), before_(std::move(before)), after_(std::move(after)), where_(where),
+          mergeId_(mergeId), replaces_(replaces)
+    {
+    }
+    void undo() override { Show(before_); }
+    void redo() override { Show(after_); }
+    int id() const override { return mergeId_; }
+    bool mergeWith(const QUndoCommand* other) override
+    {
+        const auto* next = dynamic_cast<const LevelStepCommand*>(other);
+        if (!next || next->document_ != document_ || next->put_ != put_ || next->where_ != where_)
+            return false;
+        after_ = next->after_;
+        setObsolete(after_ == before_);  // typed and deleted again: no step at all
+        return true;
+    }
+
+private:
+    void Show(const Value& value)
+    {
+        put_(document_->state_, where_, value);
+        document_->Apply(replaces_);
+    }
+
+    LevelDocument* document_;
+    Put put_;
+    Value before_;
+    Value after_;
+    int where_;
+    int mergeId_;
+    bool replaces_;
+};
 
 LevelState::LevelState()
 {
@@ -70,46 +125,59 @@ LevelState::LevelState()
         texts[edits::Bounces(colour)] = QStringLiteral("0");
 }
 
-rb::TMapRecord SaveRecord(const LevelState& state)
+LevelReading ReadLevel(const LevelState& state)
 {
-    rb::TMapRecord record = state.record;
-    // This order decides which edit is reported when several hold bad text.
+    LevelReading reading;
+    rb::Level& level = reading.level;
+    rb::TMapRecord& record = level.record;
+    record = state.layout;
+    // Every value the file carries, in the save's order: that order decides which edit a refused
+    // save names when several hold bad text.
+    const auto read = [&](int edit, int32_t& value) {
+        try {
+            value = rb::ReadIntField(state.texts[edit].toStdString());
+            return true;
+        } catch (const rb::IntFieldError& e) {
+            value = 0;
+            reading.unreadable.push_back({edit, e.what()});
+            return false;
+        }
+    };
     for (int colour = 0; colour < rb::kLaserCount; ++colour) {
         rb::TLaserRecord& laser = record.Lasers[colour];
         if (!laser.Present)
-            continue;
+            continue;  // an absent laser's edits mean nothing
         for (int field = 0; field < edits::kPerLaser; ++field)
-            LaserField(laser, field) = ReadText(state, edits::Laser(colour, field));
+            if (!read(edits::Laser(colour, field), LaserField(laser, field)))
+                level.unknownLaser[colour] = true;
     }
     if (record.HasBounces())
         for (int colour = rb::kLaserCount - 1; colour >= 0; --colour)
-            record.Bounces[colour] = ReadText(state, edits::Bounces(colour));
+            level.unknownBounces[colour] = !read(edits::Bounces(colour), record.Bounces[colour]);
     if (record.HasMirrorLimits()) {
-        record.MirrorsBackslash = ReadText(state, edits::kMirrorsBackslash);  // beside the "\" label
-        record.MirrorsSlash = ReadText(state, edits::kMirrorsSlash);          // beside the "/" label
+        const bool backslash = read(edits::kMirrorsBackslash, record.MirrorsBackslash);  // beside the "\" label
+        const bool slash = read(edits::kMirrorsSlash, record.MirrorsSlash);              // beside the "/" label
+        level.unknownLimits = !(backslash && slash);
     }
-    return record;
+    return reading;
+}
+
+rb::TMapRecord SaveRecord(const LevelReading& reading)
+{
+    if (!reading.unreadable.empty())
+        throw EditTextError(reading.unreadable.front().edit, reading.unreadable.front().message);
+    return reading.level.record;
+}
+
+rb::TMapRecord SaveRecord(const LevelState& state)
+{
+    return SaveRecord(ReadLevel(state));
 }
 
 rb::Level PlayLevel(const LevelState& state, rb::SectorRule sectors)
 {
-    rb::Level level;
-    level.record = state.record;
+    rb::Level level = ReadLevel(state).level;
     level.sectors = sectors;
-    for (int colour = 0; colour < rb::kLaserCount; ++colour) {
-        rb::TLaserRecord& laser = level.record.Lasers[colour];
-        for (int field = 0; field < edits::kPerLaser; ++field)
-            if (!TryReadText(state.texts[edits::Laser(colour, field)], LaserField(laser, field)))
-                level.unreadableLaser[colour] = laser.Present;
-        // A count the mode asks for and the edit does not give is as bad as a position: the save
-        // would refuse it, so play must not go on with an older value.
-        if (!TryReadText(state.texts[edits::Bounces(colour)], level.record.Bounces[colour]) &&
-            level.record.HasBounces())
-            level.unreadableLaser[colour] = laser.Present;
-    }
-    const bool slash = TryReadText(state.texts[edits::kMirrorsSlash], level.record.MirrorsSlash);
-    const bool backslash = TryReadText(state.texts[edits::kMirrorsBackslash], level.record.MirrorsBackslash);
-    level.unreadableLimits = level.record.HasMirrorLimits() && !(slash && backslash);
     return level;
 }
 
@@ -118,65 +186,75 @@ bool ModeSetsPanels(int32_t mode)
     return rb::ModeOf(mode).setsPanels();
 }
 
-LevelDocument::LevelDocument(QObject* parent) : QObject(parent) {}
+LevelDocument::LevelDocument(QObject* parent)
+    : QObject(parent), reading_(ReadLevel(state_)), ownHistory_(std::make_unique<QUndoStack>()),
+      undo_(ownHistory_.get())
+{
+}
+
+LevelDocument::LevelDocument(QUndoStack& history, QObject* parent)
+    : QObject(parent), reading_(ReadLevel(state_)), undo_(&history)
+{
+}
+
+LevelDocument::~LevelDocument() = default;
+
+template <typename Value>
+void LevelDocument::Push(void (*put)(LevelState&, int, const Value&), int where, const Value& before,
+                         const Value& after, int mergeId, bool replaces)
+{
+    if (after == before)
+        return;
+    undo_->push(new LevelStepCommand<Value>(this, put, where, before, after, mergeId, replaces));
+}
 
 void LevelDocument::PaintSector(int column, int row, int32_t sector)
 {
-    if (column < 0 || row < 0 || column >= state_.record.BoardSide() || row >= state_.record.BoardSide())
+    if (column < 0 || row < 0 || column >= state_.layout.BoardSide() || row >= state_.layout.BoardSide())
         return;
-    LevelState after = state_;
-    after.record.Sectors[column][row] = sector;
-    Change(after);
+    Push(&SetSector, column * rb::kSectorsCapacity + row, state_.layout.Sectors[column][row], sector);
 }
 
 void LevelDocument::SetSize(int32_t size)
 {
-    LevelState after = state_;
-    after.record.Size = size;  // sectors outside the new board are kept for when it grows again
-    Change(after);
+    // Sectors outside the new board are kept for when it grows again.
+    Push(&SetSizeOf, 0, state_.layout.Size, size);
 }
 
 void LevelDocument::SetLaserPresent(rb::LaserColour colour, bool present)
 {
-    LevelState after = state_;
-    after.record.Lasers[colour].Present = present;  // the texts stay: switched on again, it has them back
-    Change(after);
+    // The texts stay: switched on again, the laser has them back.
+    Push(&SetPresent, colour, bool(state_.layout.Lasers[colour].Present), present);
 }
 
 void LevelDocument::SetMode(int32_t mode)
 {
-    LevelState after = state_;
-    after.record.Mode = mode;
-    after.modeItem = mode;
-    if (ModeSetsPanels(mode))
-        after.panelsMode = mode;
-    Change(after);
+    const ModeChoice before = ModeOf(state_);
+    const ModeChoice after{mode, mode, ModeSetsPanels(mode) ? mode : before.panels};
+    Push(&SetModeChoice, 0, before, after);
 }
 
 void LevelDocument::AcceptObject(const rb::TStartObject& object)
 {
-    if (state_.record.ObjectCount < 0 || state_.record.ObjectCount >= rb::kMaxStartObjects)
+    const int32_t count = state_.layout.ObjectCount;
+    if (count < 0 || count >= rb::kMaxStartObjects)
         return;
-    LevelState after = state_;
-    after.record.Objects[after.record.ObjectCount++] = object;
-    Change(after);
+    Push(&SetObjectSlot, count, ObjectSlot{state_.layout.Objects[count], count}, ObjectSlot{object, count + 1});
 }
 
 void LevelDocument::SetText(int edit, const QString& text)
 {
     if (edit < 0 || edit >= edits::kCount)
         return;
-    LevelState after = state_;
-    after.texts[edit] = text;
-    Change(after, edit);
+    Push(&SetTextOf, edit, state_.texts[edit], text, kTextStepId);
 }
 
 void LevelDocument::Open(const rb::TMapRecord& record)
 {
     LevelState after;  // sections the file does not hold show their start texts
-    after.record = record;
+    after.layout = Layout(record);
     for (int colour = 0; colour < rb::kLaserCount; ++colour) {
-        rb::TLaserRecord& laser = after.record.Lasers[colour];
+        rb::TLaserRecord laser = record.Lasers[colour];
         if (!laser.Present)
             continue;  // an absent laser's edits stay empty
         for (int field = 0; field < edits::kPerLaser; ++field)
@@ -191,18 +269,27 @@ void LevelDocument::Open(const rb::TMapRecord& record)
     }
     after.panelsMode = ModeSetsPanels(record.Mode) ? record.Mode : 0;
     after.modeItem = record.Mode;
-    Change(after);
+    Replace(after);
 }
 
-void LevelDocument::Change(const LevelState& after, int mergeId)
+void LevelDocument::StartNew()
 {
-    if (after == state_)
+    Replace(LevelState());
+}
+
+void LevelDocument::Replace(const LevelState& level)
+{
+    if (level == state_) {
+        Apply(true);  // the same level again, and no step; still a fresh start for trial play
         return;
-    undo_.push(new LevelCommand(this, state_, after, mergeId));
+    }
+    Push(&SetWhole, 0, state_, level, -1, true);
 }
 
-void LevelDocument::Apply(const LevelState& state)
+void LevelDocument::Apply(bool replacesLevel)
 {
-    state_ = state;
+    reading_ = ReadLevel(state_);
+    if (replacesLevel)
+        emit replaced();
     emit changed();
 }

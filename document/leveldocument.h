@@ -1,14 +1,19 @@
-// The level being edited, as one document: the map record and the texts typed into the 26 value
-// edits (they belong to the level, although they become numbers only when it is saved). Every
-// change is one step on the undo stack, and every change is announced, so the window only ever
-// shows the document.
+// The level being edited, as one document: the level's layout (size, sectors, mode, start objects,
+// which lasers are present) and the texts typed into the 26 value edits, which are the only place
+// the typed values live. The level those texts make is read once per change, by the same strict
+// reading the save uses, so play, checks, the solver and the save all see one level. Every change
+// is one step on the undo stack, and every change is announced, so the window only ever shows the
+// document.
 #pragma once
 
 #include <QObject>
 #include <QString>
 #include <QUndoStack>
 #include <array>
+#include <memory>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "maprecord.h"
 #include "rules.h"
@@ -25,9 +30,12 @@ inline constexpr int kMirrorsBackslash = kMirrorsSlash + 1;
 inline constexpr int kCount = kMirrorsBackslash + 1;
 }  // namespace edits
 
-// Everything one undo step restores.
+// Everything the designer has laid out and typed: what one undo step restores.
 struct LevelState {
-    rb::TMapRecord record;
+    // Size, sectors, mode, start objects and which lasers are present. The values typed into edits
+    // (laser fields, reflection counts, mirror limits) are not kept here: they are always 0, so no
+    // one can read an old number from it.
+    rb::TMapRecord layout;
     std::array<QString, edits::kCount> texts;
     // The last mode chosen that decides the value panels; modes 0, 4 and -1 leave them as they were.
     int32_t panelsMode = 0;
@@ -38,6 +46,28 @@ struct LevelState {
     bool operator==(const LevelState&) const = default;
 };
 
+// An edit whose text the level needs and is not a number.
+struct UnreadableEdit {
+    int edit = 0;
+    std::string message;  // the conversion's message, as the user sees it
+    bool operator==(const UnreadableEdit&) const = default;
+};
+
+// The level the texts make, read once.
+struct LevelReading {
+    // The layout with every value the file carries read in: a present laser's five fields, the
+    // reflection counts when the mode has them, the mirror limits when it has them. A value whose
+    // text is not a number is unknown to the level (and 0 in its record); values the file does not
+    // carry are 0. The sector rule is play's choice and left at None.
+    rb::Level level;
+    // The edits that are not numbers, in the order the save reads them: present lasers' five
+    // fields in colour order, then the counts blue to green, then the '\' limit and the '/' one.
+    std::vector<UnreadableEdit> unreadable;
+};
+
+// The one reading of the texts into the level; every value is read with rb::ReadIntField.
+LevelReading ReadLevel(const LevelState& state);
+
 // A text that does not hold a number stopped the save; what() is the conversion message.
 class EditTextError : public std::runtime_error {
 public:
@@ -45,13 +75,12 @@ public:
     int edit;
 };
 
-// The record as it is saved: the texts of the present lasers' edits, then the reflection counts
-// (blue, yellow, red, green) when the mode has them, then the mirror limits ('\', then '/') when the
-// mode has them, converted in that order. Throws EditTextError for the first text that fails.
+// The record as it is saved: the level read from the texts, or EditTextError for the first edit,
+// in reading order, that is not a number.
+rb::TMapRecord SaveRecord(const LevelReading& reading);
 rb::TMapRecord SaveRecord(const LevelState& state);
 
-// The level as play sees it now: every value edit that holds a number is read into the record; a
-// present laser with an edit that does not is marked unreadable.
+// The level as play sees it, under the chosen sector rule.
 rb::Level PlayLevel(const LevelState& state, rb::SectorRule sectors);
 
 // Whether the mode decides which value panels are shown.
@@ -60,11 +89,20 @@ bool ModeSetsPanels(int32_t mode);
 class LevelDocument : public QObject {
     Q_OBJECT
 public:
+    // A document with an undo history of its own.
     explicit LevelDocument(QObject* parent = nullptr);
+    // A document whose steps go on a history it shares with others (a pack of levels pushes its
+    // own steps there too); the history must outlive the document.
+    explicit LevelDocument(QUndoStack& history, QObject* parent = nullptr);
+    ~LevelDocument() override;
 
     const LevelState& State() const { return state_; }
-    const rb::TMapRecord& Record() const { return state_.record; }
-    QUndoStack& UndoStack() { return undo_; }
+    // The level as the texts make it now (sector rule None), read when it last changed.
+    const rb::Level& Level() const { return reading_.level; }
+    const LevelReading& Reading() const { return reading_; }
+    // The level's record with the values typed now; a value that is not a number reads 0.
+    const rb::TMapRecord& Record() const { return reading_.level.record; }
+    QUndoStack& UndoStack() { return *undo_; }
 
     // Each of these is one undo step; a change that changes nothing is none.
     void PaintSector(int column, int row, int32_t sector);
@@ -74,15 +112,26 @@ public:
     void AcceptObject(const rb::TStartObject& object);  // the caller checks there is room
     void SetText(int edit, const QString& text);         // typing on into one edit merges into one step
     void Open(const rb::TMapRecord& record);             // shows a saved level
+    void StartNew();                                     // a new level, as at start-up
 
 signals:
+    // Another level took this one's place (opened, started, or such a step undone or redone);
+    // sent before changed(). What belonged to the old level only (trial play) goes with it.
+    void replaced();
     void changed();
 
 private:
-    friend class LevelCommand;
-    void Change(const LevelState& after, int mergeId = -1);
-    void Apply(const LevelState& state);
+    template <typename Value>
+    friend class LevelStepCommand;
+    // One step that puts `after` in place of `before` through `put`; none when they are equal.
+    template <typename Value>
+    void Push(void (*put)(LevelState&, int where, const Value&), int where, const Value& before, const Value& after,
+              int mergeId = -1, bool replacesLevel = false);
+    void Replace(const LevelState& level);
+    void Apply(bool replacesLevel);  // reads the level from the changed state and announces it
 
     LevelState state_;
-    QUndoStack undo_;
+    LevelReading reading_;
+    std::unique_ptr<QUndoStack> ownHistory_;  // empty when the history is shared
+    QUndoStack* undo_;
 };

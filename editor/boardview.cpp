@@ -1,8 +1,19 @@
 #include "boardview.h"
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
+
+#include "levelrenderer.h"
+
+namespace {
+
+// The smallest type a sector number is shrunk to before it is cut.
+constexpr int kMinNumberPixels = 8;
+
+}  // namespace
 
 BoardView::BoardView(QWidget* parent)
     : QWidget(parent), canvas_(kCanvasPixels, kCanvasPixels, QImage::Format_RGB32)
@@ -17,7 +28,8 @@ void BoardView::ShowBoard(int side, const int32_t (&sectors)[rb::kSectorsCapacit
     const bool redrawAll = side != side_;
     if (redrawAll) {
         side_ = side;
-        resize(side * kFieldPixels, side * kFieldPixels);
+        const QSizeF drawn = Geometry().DrawnRect().size();
+        resize(drawn.toSize());
     }
     for (int c = 0; c < side; ++c)
         for (int r = 0; r < side; ++r)
@@ -28,20 +40,47 @@ void BoardView::ShowBoard(int side, const int32_t (&sectors)[rb::kSectorsCapacit
 void BoardView::DrawField(int column, int row, int32_t sector)
 {
     shown_[column][row] = sector;
-    const QPoint corner(column * kFieldPixels, row * kFieldPixels);
+    cut_[column][row] = false;
+    const QRect field = Geometry().FieldRect(column, row).toRect();
     QPainter painter(&canvas_);
     // At its own size: a larger picture spills over the neighbours, a smaller one leaves white.
-    painter.drawImage(corner, tile_);
+    painter.drawImage(field.topLeft(), tile_);
     if (sector != 0) {
-        const QString text = QString::number(sector);
-        painter.setFont(font());
-        const QFontMetrics metrics(font());
-        const QRect box(corner, QSize(metrics.horizontalAdvance(text), metrics.height()));
+        QFont font = this->font();
+        font.setPixelSize(QFontInfo(font).pixelSize());
+        // The widget's own type while the number fits, so short numbers look as they always have.
+        const render::SectorLabel label =
+            render::FitText(QString::number(sector), font, field.width(), kMinNumberPixels, &canvas_);
+        cut_[column][row] = !label.whole;
+        const QFontMetrics metrics(label.font, &canvas_);
+        const QRect box(field.topLeft(), QSize(std::min(metrics.horizontalAdvance(label.text), field.width()),
+                                               std::min(metrics.height(), field.height())));
+        painter.setClipRect(field);
         painter.fillRect(box, Qt::white);
+        painter.setFont(label.font);
         painter.setPen(QApplication::palette().color(QPalette::WindowText));
-        painter.drawText(box, Qt::AlignLeft | Qt::AlignTop, text);
+        painter.drawText(QRect(field.topLeft(), QSize(field.width(), metrics.height())), Qt::AlignLeft | Qt::AlignTop,
+                         label.text);
     }
-    update(QRect(corner, tile_.size().expandedTo(QSize(kFieldPixels, kFieldPixels))));
+    update(QRect(field.topLeft(), tile_.size().expandedTo(field.size())));
+}
+
+bool BoardView::event(QEvent* event)
+{
+    // A cut number shows whole on hovering over its field.
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const std::optional<rb::Field> field = Geometry().BoardFieldAt(help->pos());
+        if (field && cut_[field->x][field->y]) {
+            QToolTip::showText(help->globalPos(), QString::number(shown_[field->x][field->y]), this,
+                               Geometry().FieldRect(*field).toRect());
+        } else {
+            QToolTip::hideText();
+            event->ignore();
+        }
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 void BoardView::paintEvent(QPaintEvent* event)
@@ -53,8 +92,6 @@ void BoardView::paintEvent(QPaintEvent* event)
 void BoardView::mousePressEvent(QMouseEvent* event)
 {
     // While one button holds the mouse, a press of another may come from anywhere on screen.
-    const QPoint position = event->position().toPoint();
-    if (!rect().contains(position))
-        return;
-    emit fieldPressed(position.x() / kFieldPixels, position.y() / kFieldPixels);
+    if (const std::optional<rb::Field> field = Geometry().BoardFieldAt(event->position()))
+        emit fieldPressed(field->x, field->y);
 }

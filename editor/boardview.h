@@ -1,18 +1,21 @@
 // The board image: a fixed 320 x 320 drawing surface of which the widget shows the top-left
-// corner, as large as the current board. The only place that knows how many pixels a field has.
+// corner, as large as the current board. Its fields lie where render::BoardGeometry::Tiles puts
+// them, which is also how presses are turned into fields.
 #pragma once
 
 #include <QImage>
 #include <QWidget>
 #include <cstdint>
 
+#include "boardgeometry.h"
 #include "maprecord.h"
+#include "rules.h"
 
 class BoardView : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kFieldPixels = 40;
-    static constexpr int kCanvasPixels = 320;  // room for the largest board, 8 x 8
+    static constexpr int kFieldPixels = render::kTileFieldPixels;
+    static constexpr int kCanvasPixels = rb::kMaxBoardSide * kFieldPixels;  // room for the largest board, 8 x 8
 
     explicit BoardView(QWidget* parent = nullptr);
 
@@ -28,16 +31,20 @@ signals:
     void fieldPressed(int column, int row);
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
     // Draws a blank tile on the field and, unless sector is 0, its number at the field's
-    // top-left corner on a white background.
+    // top-left corner on a white background, in smaller type or cut when it is wider than the field.
     void DrawField(int column, int row, int32_t sector);
+
+    render::BoardGeometry Geometry() const { return render::BoardGeometry::Tiles(side_); }
 
     QImage canvas_;
     QImage tile_;
     int side_ = 0;  // nothing drawn yet
     int32_t shown_[rb::kSectorsCapacity][rb::kSectorsCapacity] = {};
+    bool cut_[rb::kSectorsCapacity][rb::kSectorsCapacity] = {};  // the number is drawn cut
 };

@@ -3,7 +3,16 @@
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QMessageBox>
+
+#include "generatedialog.h"
 
 namespace dialogs {
 
@@ -15,9 +24,33 @@ OpenFileAnswer& CurrentAnswer()
     return answer;
 }
 
+SaveFileAnswer& CurrentSaveAnswer()
+{
+    static SaveFileAnswer answer;
+    return answer;
+}
+
+PictureChoiceAnswer& CurrentPictureAnswer()
+{
+    static PictureChoiceAnswer answer;
+    return answer;
+}
+
+BookletChoiceAnswer& CurrentBookletAnswer()
+{
+    static BookletChoiceAnswer answer;
+    return answer;
+}
+
+PrinterAnswer& CurrentPrinterAnswer()
+{
+    static PrinterAnswer answer;
 QuestionAnswer& CurrentQuestionAnswer()
 {
     static QuestionAnswer answer;
+GenerateAnswer& CurrentGenerateAnswer()
+{
+    static GenerateAnswer answer;
     return answer;
 }
 
@@ -42,13 +75,24 @@ QString AskOpenFile(QWidget* parent, const QString& folder, const QStringList& f
 
 int AskLevel(QWidget* parent, int count)
 {
-    QStringList items;
-    for (int level = 1; level <= count; ++level)
-        items << Tr("Poziom %1").arg(level);
     QInputDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("LevelChoice"));
     dialog.setWindowTitle(Tr("Wybierz poziom"));
-    dialog.setLabelText(Tr("Plik zawiera kilka poziomów (jeden na każdy zapis). Który otworzyć?"));
+    const QString question = Tr("Plik zawiera kilka poziomów (jeden na każdy zapis). Który otworzyć?");
+    if (count > kListedLevels) {
+        // A list of hundreds of thousands of rows helps nobody and takes long to build: a number.
+        dialog.setLabelText(question + QLatin1Char('\n') + Tr("Numer poziomu, od 1 do %1:").arg(count));
+        dialog.setInputMode(QInputDialog::IntInput);
+        dialog.setIntRange(1, count);
+        dialog.setIntValue(count);
+        if (dialog.exec() != QDialog::Accepted)
+            return -1;
+        return dialog.intValue() - 1;
+    }
+    QStringList items;
+    for (int level = 1; level <= count; ++level)
+        items << Tr("Poziom %1").arg(level);
+    dialog.setLabelText(question);
     dialog.setOption(QInputDialog::UseListViewForComboBoxItems);
     dialog.setComboBoxItems(items);
     dialog.setTextValue(items.last());
@@ -57,6 +101,108 @@ int AskLevel(QWidget* parent, int count)
     return static_cast<int>(items.indexOf(dialog.textValue()));
 }
 
+void SetSaveFileAnswer(SaveFileAnswer answer)
+{
+    CurrentSaveAnswer() = std::move(answer);
+}
+
+QString AskSaveFile(QWidget* parent, const QString& title, const QString& suggested, const QStringList& filters)
+{
+    if (CurrentSaveAnswer())
+        return CurrentSaveAnswer()(suggested, filters);
+    return QFileDialog::getSaveFileName(parent, title, suggested, filters.join(QStringLiteral(";;")));
+}
+
+void SetPictureChoiceAnswer(PictureChoiceAnswer answer)
+{
+    CurrentPictureAnswer() = std::move(answer);
+}
+
+std::optional<PictureChoice> AskPictureChoice(QWidget* parent, const PictureChoice& initial)
+{
+    if (CurrentPictureAnswer())
+        return CurrentPictureAnswer()(initial);
+    QDialog dialog(parent);
+    dialog.setObjectName(QStringLiteral("PictureChoice"));
+    dialog.setWindowTitle(Tr("Eksportuj obraz"));
+    auto* beams = new QCheckBox(Tr("Promienie laserów"), &dialog);
+    beams->setObjectName(QStringLiteral("PictureBeams"));
+    beams->setChecked(initial.beams);
+    auto* solution = new QCheckBox(Tr("Rozwiązanie (gdy poziom je ma)"), &dialog);
+    solution->setObjectName(QStringLiteral("PictureSolution"));
+    solution->setChecked(initial.solution);
+    auto* scale = new QComboBox(&dialog);
+    scale->setObjectName(QStringLiteral("PictureScale"));
+    for (int factor : {1, 2, 4})
+        scale->addItem(Tr("%1x (%2 pikseli na pole)").arg(factor).arg(40 * factor), factor);
+    scale->setCurrentIndex(std::max(0, scale->findData(initial.scale)));
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto* form = new QFormLayout(&dialog);
+    form->addRow(beams);
+    form->addRow(solution);
+    form->addRow(Tr("Skala PNG:"), scale);
+    form->addRow(buttons);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return PictureChoice{beams->isChecked(), solution->isChecked(), scale->currentData().toInt()};
+}
+
+void SetBookletChoiceAnswer(BookletChoiceAnswer answer)
+{
+    CurrentBookletAnswer() = std::move(answer);
+}
+
+std::optional<BookletChoice> AskBookletChoice(QWidget* parent, const BookletChoice& initial)
+{
+    if (CurrentBookletAnswer())
+        return CurrentBookletAnswer()(initial);
+    QDialog dialog(parent);
+    dialog.setObjectName(QStringLiteral("BookletChoice"));
+    dialog.setWindowTitle(Tr("Drukuj pakiet"));
+    auto* title = new QLineEdit(initial.title, &dialog);
+    title->setObjectName(QStringLiteral("BookletTitle"));
+    auto* perPage = new QComboBox(&dialog);
+    perPage->setObjectName(QStringLiteral("BookletPerPage"));
+    for (int count : {1, 2, 4, 6})
+        perPage->addItem(QString::number(count), count);
+    perPage->setCurrentIndex(std::max(0, perPage->findData(initial.perPage)));
+    auto* solutions = new QCheckBox(Tr("Rozwiązania na ostatnich stronach"), &dialog);
+    solutions->setObjectName(QStringLiteral("BookletSolutions"));
+    solutions->setChecked(initial.solutions);
+    auto* destination = new QComboBox(&dialog);
+    destination->setObjectName(QStringLiteral("BookletDestination"));
+    destination->addItem(Tr("Plik PDF"));
+    destination->addItem(Tr("Drukarka"));
+    destination->setCurrentIndex(initial.toPdf ? 0 : 1);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto* form = new QFormLayout(&dialog);
+    form->addRow(Tr("Tytuł:"), title);
+    form->addRow(Tr("Poziomów na stronie:"), perPage);
+    form->addRow(solutions);
+    form->addRow(Tr("Dokąd:"), destination);
+    form->addRow(buttons);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return BookletChoice{title->text(), perPage->currentData().toInt(), solutions->isChecked(),
+                         destination->currentIndex() == 0};
+}
+
+void SetPrinterAnswer(PrinterAnswer answer)
+{
+    CurrentPrinterAnswer() = std::move(answer);
+}
+
+bool AskPrinter(QWidget* parent, QPrinter& printer)
+{
+    if (CurrentPrinterAnswer())
+        return CurrentPrinterAnswer()(printer);
+    QPrintDialog dialog(&printer, parent);
+    dialog.setObjectName(QStringLiteral("PrintDialog"));
+    return dialog.exec() == QDialog::Accepted;
 void SetQuestionAnswer(QuestionAnswer answer)
 {
     CurrentQuestionAnswer() = std::move(answer);
@@ -80,6 +226,19 @@ QMessageBox::StandardButton AskSaveChanges(QWidget* parent, int level)
 {
     return Ask(parent, Tr("Zapisać zmiany w poziomie %1?").arg(level),
                QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+void SetGenerateAnswer(GenerateAnswer answer)
+{
+    CurrentGenerateAnswer() = std::move(answer);
+}
+
+std::optional<GeneratedLevel> AskGeneratedLevel(QWidget* parent)
+{
+    if (CurrentGenerateAnswer())
+        return CurrentGenerateAnswer()(parent);
+    GenerateDialog dialog(parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return GeneratedLevel{dialog.Record(), dialog.Sectors()};
 }
 
 }  // namespace dialogs

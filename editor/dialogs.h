@@ -1,12 +1,16 @@
 // The window's questions to the user that are not the error box: which map file to open, and
-// which of its levels.
+// which of its levels; where to save a picture and what it shows.
 #pragma once
 
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
+#include "rules.h"
+
+class QPrinter;
 class QWidget;
 
 namespace dialogs {
@@ -18,10 +22,53 @@ QString AskOpenFile(QWidget* parent, const QString& folder, const QStringList& f
 using OpenFileAnswer = std::function<QString(const QString& folder, const QStringList& filters)>;
 void SetOpenFileAnswer(OpenFileAnswer answer);  // an empty one restores the real dialog
 
+// Up to this many levels the question lists them; past it the user types the level's number.
+inline constexpr int kListedLevels = 1000;
+
 // Asks which of count levels to open (1 to count, the last preselected, so Return takes it);
 // returns its index from 0, or -1 when cancelled.
 int AskLevel(QWidget* parent, int count);
 
+// Asks for a file to save, suggesting suggested, with the name filters given; empty when cancelled.
+QString AskSaveFile(QWidget* parent, const QString& title, const QString& suggested, const QStringList& filters);
+
+// Receives what the save dialog would be asked and answers for the user; tests install one.
+using SaveFileAnswer = std::function<QString(const QString& suggested, const QStringList& filters)>;
+void SetSaveFileAnswer(SaveFileAnswer answer);  // an empty one restores the real dialog
+
+// What an exported picture of a level shows, and its size.
+struct PictureChoice {
+    bool beams = true;
+    bool solution = false;
+    int scale = 1;  // 1, 2 or 4: PNG pixels per field are 40 times this
+    bool operator==(const PictureChoice&) const = default;
+};
+
+// Asks what the picture shows, starting from initial; empty when cancelled.
+std::optional<PictureChoice> AskPictureChoice(QWidget* parent, const PictureChoice& initial);
+
+using PictureChoiceAnswer = std::function<std::optional<PictureChoice>(const PictureChoice& initial)>;
+void SetPictureChoiceAnswer(PictureChoiceAnswer answer);  // an empty one restores the real dialog
+
+// What a printed pack holds and where it goes.
+struct BookletChoice {
+    QString title;
+    int perPage = 4;       // 1, 2, 4 or 6
+    bool solutions = true;
+    bool toPdf = true;     // a PDF file; otherwise a printer
+};
+
+// Asks for the booklet's title, levels a page, solutions and destination; empty when cancelled.
+std::optional<BookletChoice> AskBookletChoice(QWidget* parent, const BookletChoice& initial);
+
+using BookletChoiceAnswer = std::function<std::optional<BookletChoice>(const BookletChoice& initial)>;
+void SetBookletChoiceAnswer(BookletChoiceAnswer answer);  // an empty one restores the real dialog
+
+// Shows the print dialog for printer; false when cancelled.
+bool AskPrinter(QWidget* parent, QPrinter& printer);
+
+using PrinterAnswer = std::function<bool(QPrinter& printer)>;
+void SetPrinterAnswer(PrinterAnswer answer);  // an empty one restores the real dialog
 // Asks the user a question in a message box with these buttons; returns the button pressed
 // (Cancel, or No when there is no Cancel, when the box is closed).
 QMessageBox::StandardButton Ask(QWidget* parent, const QString& text, QMessageBox::StandardButtons buttons,
@@ -34,5 +81,17 @@ void SetQuestionAnswer(QuestionAnswer answer);  // an empty one restores the rea
 // Before a level that differs from its place in the pack is left: "Save changes to level %1?"
 // with Save, Discard and Cancel.
 QMessageBox::StandardButton AskSaveChanges(QWidget* parent, int level);
+// A level the generator made, with the sector rule it is unique under.
+struct GeneratedLevel {
+    rb::TMapRecord record;
+    rb::SectorRule sectors = rb::SectorRule::None;
+};
+
+// Shows "Generuj poziom" (GenerateDialog); the level made, or nothing when the user closed it.
+std::optional<GeneratedLevel> AskGeneratedLevel(QWidget* parent);
+
+// Answers for the generator dialog; tests install one. An empty one restores the real dialog.
+using GenerateAnswer = std::function<std::optional<GeneratedLevel>(QWidget* parent)>;
+void SetGenerateAnswer(GenerateAnswer answer);
 
 }  // namespace dialogs

@@ -19,6 +19,8 @@
 #include "levelpack.h"
 #include "mapfile.h"
 #include "mapreader.h"
+#include "mapreading.h"
+#include "pictureexport.h"
 #include "packitemdelegate.h"
 #include "packlistmodel.h"
 #include "packlistview.h"
@@ -85,7 +87,8 @@ TForm1::TForm1(const QImage& tile, const QString& mapPath, QWidget* parent)
     ShowDocument();
     preview_ = std::make_unique<PreviewPanel>(
         PreviewPanel::Controls{ui->Preview, ui->PreviewBeams, ui->PreviewChecks, ui->PreviewSectors, ui->PreviewMirrors,
-                               ui->PreviewSolved, ui->BClearTrial, ui->PreviewVerdict, ui->BShowSolution},
+                               ui->PreviewSolved, ui->BClearTrial, ui->PreviewVerdict, ui->BShowSolution,
+                               ui->BFixUnique},
         document_);
 
     connect(&document_, &LevelDocument::changed, this, &TForm1::ShowDocument);
@@ -105,9 +108,20 @@ TForm1::TForm1(const QImage& tile, const QString& mapPath, QWidget* parent)
     connect(ui->ComboBox1, &QComboBox::activated, this, &TForm1::ComboBox1Change);
     connect(ui->BAcc, &QPushButton::clicked, this, &TForm1::BAccClick);
     connect(ui->BSave, &QPushButton::clicked, this, &TForm1::BSaveClick);
+    connect(ui->BGenerate, &QPushButton::clicked, this, &TForm1::BGenerateClick);
 
     auto* open = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_O), this);
     connect(open, &QShortcut::activated, this, &TForm1::BOpenClick);
+    SetUpMapReading();
+    // The level being edited as a picture, by the preview's sector rule.
+    auto* pictureExport = new PictureExport(this);
+    pictureExport->setObjectName(QStringLiteral("PictureExport"));
+    auto exportPicture = [this, pictureExport] {
+        const auto rule = static_cast<rb::SectorRule>(std::max(0, ui->PreviewSectors->currentIndex()));
+        pictureExport->Start(PlayLevel(document_.State(), rule), QFileInfo(mapPath_).absolutePath());
+    };
+    connect(ui->BExportPicture, &QPushButton::clicked, this, exportPicture);
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_E), this), &QShortcut::activated, this, exportPicture);
     auto* undo = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), this);
     connect(undo, &QShortcut::activated, this, &TForm1::UndoClick);
     for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)}) {
@@ -123,7 +137,7 @@ void TForm1::ShowDocument()
 {
     showing_ = true;
     const LevelState& state = document_.State();
-    const rb::TMapRecord& record = state.record;
+    const rb::TMapRecord& record = state.layout;
 
     sizeGroup_->SetItemIndex(record.Size - 2);
     ui->I->ShowBoard(record.BoardSide(), record.Sectors);
@@ -235,7 +249,7 @@ void TForm1::BSaveClick()
     errorbox::ReportErrors([&] {
         rb::TMapRecord record;
         try {
-            record = SaveRecord(document_.State());
+            record = SaveRecord(document_.Reading());
         } catch (const EditTextError& e) {
             failedEdit = e.edit;
             throw;
@@ -265,6 +279,16 @@ void TForm1::BSaveClick()
         FocusEdit(valueEdits_[failedEdit]);
 }
 
+void TForm1::BGenerateClick()
+{
+    const std::optional<dialogs::GeneratedLevel> level = dialogs::AskGeneratedLevel(this);
+    if (!level)
+        return;
+    // The level is unique under the rule it was made for: the preview plays by that rule.
+    ui->PreviewSectors->setCurrentIndex(static_cast<int>(level->sectors));
+    document_.Open(level->record);
+}
+
 void TForm1::FocusEdit(QLineEdit* edit)
 {
     for (int i = 0; i < ui->TabControl1->count(); ++i)
@@ -283,20 +307,78 @@ void TForm1::BOpenClick()
         OpenMapFile(path);
 }
 
+void TForm1::SetUpMapReading()
+{
+    mapReading_ = new MapReading(this);
+    // Beside the open button on the map tab, shown only while a large file is read.
+    openProgress_ = new QLabel(ui->Panel1);
+    openProgress_->setObjectName(QStringLiteral("OpenProgress"));
+    cancelOpen_ = new QPushButton(ui->Panel1);
+    cancelOpen_->setObjectName(QStringLiteral("BCancelOpen"));
+    cancelOpen_->setGeometry(372, 8, 56, 25);
+    cancelOpenKey_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    ShowMapReading(false);
+    connect(mapReading_, &MapReading::progress, this, &TForm1::MapReadingProgress);
+    connect(mapReading_, &MapReading::finished, this, &TForm1::MapFileRead);
+    connect(cancelOpen_, &QPushButton::clicked, this, &TForm1::CancelOpenClick);
+    connect(cancelOpenKey_, &QShortcut::activated, this, &TForm1::CancelOpenClick);
+}
+
 void TForm1::OpenMapFile(const QString& path)
 {
-    const rb::MapReadResult read = rb::ReadMapFile(path.toStdString());
-    QString problem = QString::fromStdString(read.error);
-    if (problem.isEmpty() && read.records.empty())
+    mapReading_->Start(path);
+}
+
+bool TForm1::IsReadingMap() const
+{
+    return mapReading_->Running();
+}
+
+void TForm1::ShowMapReading(bool reading)
+{
+    // Set each time: fitting the page's labels to their texts (on a language switch) would give
+    // this one, empty until a reading starts, the width of nothing.
+    openProgress_->setGeometry(232, 8, 140, 25);
+    openProgress_->setVisible(reading);
+    cancelOpen_->setVisible(reading);
+    cancelOpen_->setText(tr("Anuluj"));
+    cancelOpenKey_->setEnabled(reading);
+}
+
+void TForm1::MapReadingProgress(int percent)
+{
+    openProgress_->setText(tr("Wczytywanie: %1%").arg(percent));
+    ShowMapReading(true);
+}
+
+void TForm1::CancelOpenClick()
+{
+    mapReading_->Cancel();
+    ShowMapReading(false);
+}
+
+void TForm1::MapFileRead(const QString& path, const rb::MapIndex& index)
+{
+    ShowMapReading(false);
+    QString problem = QString::fromStdString(index.error);
+    if (problem.isEmpty() && index.LevelCount() == 0)
         problem = tr("plik nie zawiera żadnej mapy");
     if (!problem.isEmpty()) {
         errorbox::Show(tr("Nie można otworzyć mapy '%1': %2").arg(path, problem));
         return;
     }
-    const int count = static_cast<int>(read.records.size());
+    // Map files are capped in size, so the count of their levels fits an int.
+    const int count = static_cast<int>(index.LevelCount());
     const int chosen = count == 1 ? 0 : dialogs::AskLevel(this, count);
-    if (chosen >= 0 && chosen < count)
-        document_.Open(read.records[static_cast<size_t>(chosen)]);
+    if (chosen < 0 || chosen >= count)
+        return;
+    // Only the chosen level is parsed, from the file as indexed: one changed since is refused.
+    const rb::MapLevelResult level = rb::ReadLevel(index, static_cast<size_t>(chosen));
+    if (!level.ok()) {
+        errorbox::Show(tr("Nie można otworzyć mapy '%1': %2").arg(path, QString::fromStdString(level.error)));
+        return;
+    }
+    document_.Open(level.record);
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event)

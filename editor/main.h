@@ -18,10 +18,17 @@ namespace Ui {
 class TForm1;
 }
 class QImage;
+class QLabel;
 class QLineEdit;
+class QPushButton;
+class QShortcut;
 class QTranslator;
 class RadioGroup;
 class PreviewPanel;
+class MapReading;
+namespace rb {
+struct MapIndex;
+}
 
 // Start-up could not build the window (the tile picture is missing or broken).
 class StartupError : public std::runtime_error {
@@ -40,8 +47,12 @@ public:
     void SetFirstSaveReplaces(bool replaces) { firstSaveReplaces_ = replaces; }
 
     // Reads a map file and shows one of its levels (the user picks when it holds several).
-    // Errors go to the error box; nothing changes then.
+    // Errors go to the error box; nothing changes then. A small file is read before this returns;
+    // a large one is read in the background with a progress line, and the question comes when
+    // it has been read (Escape or the cancel button stop it; a newer open replaces it).
     void OpenMapFile(const QString& path);
+    // A large map file is being read.
+    bool IsReadingMap() const;
 
     // Makes another map file the pack, after asking about unsaved changes to the level being edited.
     // A file that is not a map file is refused in the error box and the pack stays as it was.
@@ -66,6 +77,11 @@ private:
     void ListBox1Click(int row);
     void IFieldPressed(int column, int row);
     void BOpenClick();
+    void SetUpMapReading();
+    void MapFileRead(const QString& path, const rb::MapIndex& index);  // the level question, then the level
+    void MapReadingProgress(int percent);
+    void CancelOpenClick();
+    void ShowMapReading(bool reading);
     void BLANGClick();
     // Lasers tab.
     void LGClick();
@@ -76,6 +92,7 @@ private:
     void ComboBox1Change(int index);
     void BAccClick();
     void BSaveClick();
+    void BGenerateClick();
 
     // Levels tab: the pack.
     void SetUpPackTab();
@@ -120,6 +137,10 @@ private:
     std::unique_ptr<LevelPack> pack_;         // its steps share the document's undo stack
     std::unique_ptr<PackListModel> packModel_;  // after the pack: it goes first
     QString mapPath_;
+    MapReading* mapReading_ = nullptr;
+    QLabel* openProgress_ = nullptr;       // "reading the map... n%" beside the open button
+    QPushButton* cancelOpen_ = nullptr;
+    QShortcut* cancelOpenKey_ = nullptr;  // Escape, while a map is being read
     bool firstSaveReplaces_ = false;
     bool showing_ = false;  // the controls are being set from the document, not by the user
     int32_t CurrentSector = 1;

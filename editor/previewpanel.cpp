@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <algorithm>
@@ -60,11 +61,18 @@ PreviewPanel::PreviewPanel(const Controls& controls, LevelDocument& document, QO
     : QObject(parent), ui_(controls), document_(document)
 {
     solverThread_.setMaxThreadCount(1);
+    connect(&document_, &LevelDocument::replaced, this, &PreviewPanel::LevelReplaced);
     connect(&document_, &LevelDocument::changed, this, &PreviewPanel::LevelChanged);
     connect(ui_.view, &PreviewView::fieldPressed, this, &PreviewPanel::FieldPressed);
     connect(ui_.clear, &QPushButton::clicked, this, &PreviewPanel::ClearClick);
     connect(ui_.showSolution, &QPushButton::clicked, this, &PreviewPanel::ShowSolutionClick);
     connect(ui_.sectorRule, &QComboBox::currentIndexChanged, this, &PreviewPanel::SectorRuleChange);
+    if (ui_.fix) {
+        fixMenu_ = new QMenu(ui_.fix);
+        fixMenu_->setObjectName(QStringLiteral("FixMenu"));
+        ui_.fix->setMenu(fixMenu_);
+        ui_.fix->setEnabled(false);
+    }
 }
 
 PreviewPanel::~PreviewPanel()
@@ -81,11 +89,11 @@ void PreviewPanel::SetEnglish(bool english)
     if (stale_)
         return;  // shown in the new language when the tab is next shown
     ShowChecks();
-    Refresh();
+    ShowPlay();
     if (solving_)
         ui_.verdict->setText(Tr("Szukam rozwiązań..."));
     else
-        ShowVerdict(generation_, result_);
+        ShowVerdict(generation_, result_, graded_, grade_);
 }
 
 void PreviewPanel::SetShown(bool shown)
@@ -109,14 +117,18 @@ void PreviewPanel::LevelChanged()
         ++generation_;
         return;
     }
-    level_ = PlayLevel(document_.State(), SectorRuleOfItem(ui_.sectorRule->currentIndex()));
-    // Trial mirrors stay where the changed level still leaves their field free.
-    const rb::StartBoard board = rb::MakeStartBoard(level_.record);
-    std::erase_if(trial_, [&](const rb::PlacedMirror& m) { return !board.Free(m.field); });
+    level_ = document_.Level();
+    level_.sectors = SectorRuleOfItem(ui_.sectorRule->currentIndex());
     marked_.clear();
     ShowChecks();
-    Refresh();
+    Replay();
     StartSolving();
+}
+
+void PreviewPanel::LevelReplaced()
+{
+    trial_.clear();
+    marked_.clear();
 }
 
 void PreviewPanel::ShowChecks()
@@ -132,9 +144,19 @@ void PreviewPanel::ShowChecks()
     }
 }
 
-void PreviewPanel::Refresh()
+void PreviewPanel::Replay()
 {
-    const rb::PlayState play = rb::Play(level_, trial_);
+    play_ = rb::Play(level_, trial_);
+    // Trial mirrors stay where a changed level still leaves their field free. Play has ignored the
+    // others already, so they go only now, and the level is played (and its board built) once.
+    std::erase_if(trial_, [&](const rb::PlacedMirror& m) { return !play_.start.Free(m.field); });
+    emit played();
+    ShowPlay();
+}
+
+void PreviewPanel::ShowPlay()
+{
+    const rb::PlayState& play = play_;
     ui_.view->ShowPlay(level_, play, trial_, marked_);
 
     QStringList lines;
@@ -180,7 +202,7 @@ QString PreviewPanel::BeamLine(const rb::Beam& beam) const
 void PreviewPanel::FieldPressed(int x, int y, Qt::MouseButton button)
 {
     const rb::Field field{x, y};
-    if (!rb::MakeStartBoard(level_.record).Free(field))
+    if (!play_.start.Free(field))
         return;  // start objects and lasers are the level's, not the player's
     auto it = std::find_if(trial_.begin(), trial_.end(), [&](const rb::PlacedMirror& m) { return m.field == field; });
     const rb::Piece next = NextMirror(it == trial_.end() ? rb::Piece::Empty : it->kind, button);
@@ -188,14 +210,17 @@ void PreviewPanel::FieldPressed(int x, int y, Qt::MouseButton button)
         trial_.erase(it);
     if (next != rb::Piece::Empty)
         trial_.push_back({field, next});
-    Refresh();
+    Replay();
+    // The designer's own solution is the one the suggestions keep.
+    if (!solving_ && result_.verdict == rb::Verdict::Several && play_.solved)
+        StartSuggesting();
 }
 
 void PreviewPanel::ClearClick()
 {
     trial_.clear();
     marked_.clear();
-    Refresh();
+    Replay();
 }
 
 void PreviewPanel::ShowSolutionClick()
@@ -206,7 +231,7 @@ void PreviewPanel::ShowSolutionClick()
     for (const rb::SolutionMirror& m : result_.solutions.front())
         trial_.push_back(m.mirror);
     marked_ = result_.differing;
-    Refresh();
+    Replay();
 }
 
 void PreviewPanel::StartSolving()
@@ -220,6 +245,7 @@ void PreviewPanel::StartSolving()
     result_ = {};
     ui_.verdict->setText(Tr("Szukam rozwiązań..."));
     ui_.showSolution->setEnabled(false);
+    ShowSuggestions(generation, {});
 
     QPointer<PreviewPanel> panel(this);
     SolveFunction solve = CurrentSolve() ? CurrentSolve() : SolveFunction(&rb::Solve);
@@ -227,25 +253,44 @@ void PreviewPanel::StartSolving()
         rb::SolveLimits limits;
         limits.cancel = cancel.get();
         rb::SolveResult result = solve(level, limits);
+        // The grade comes from the same run as the verdict, for the same level.
+        rb::GradeResult grade;
+        const bool graded = result.verdict == rb::Verdict::Unique && !*cancel;
+        if (graded)
+            grade = rb::GradeLevel(level, limits);
         if (*cancel)
             return;
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [panel, generation, result = std::move(result)] {
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [panel, generation, graded, grade,
+                                                                 result = std::move(result)] {
             if (panel)
-                panel->ShowVerdict(generation, result);
+                panel->ShowVerdict(generation, result, graded, grade);
         });
     });
 }
 
-void PreviewPanel::ShowVerdict(uint64_t generation, const rb::SolveResult& result)
+void PreviewPanel::ShowVerdict(uint64_t generation, const rb::SolveResult& result, bool graded,
+                               const rb::GradeResult& grade)
 {
     if (generation != generation_)
         return;  // found for a level that has changed since
+    const bool fresh = solving_;
     solving_ = false;
     result_ = result;
+    graded_ = graded;
+    grade_ = grade;
     QString text;
     switch (result.verdict) {
     case rb::Verdict::Unsolvable: text = Tr("Rozwiązanie: brak (poziomu nie da się rozwiązać)."); break;
-    case rb::Verdict::Unique: text = Tr("Rozwiązanie: jedyne."); break;
+    case rb::Verdict::Unique: {
+        static const char* const kGrades[] = {
+            QT_TRANSLATE_NOOP("PreviewPanel", "łatwy"), QT_TRANSLATE_NOOP("PreviewPanel", "średni"),
+            QT_TRANSLATE_NOOP("PreviewPanel", "trudny"), QT_TRANSLATE_NOOP("PreviewPanel", "ekspert")};
+        text = Tr("Rozwiązanie: jedyne.");
+        if (graded)
+            text += QLatin1Char(' ') +
+                    Tr("Trudność: %1 (wynik %2).").arg(Tr(kGrades[static_cast<int>(grade.grade)])).arg(grade.score);
+        break;
+    }
     case rb::Verdict::Several: {
         // The fields are framed on the board; the words name the first few of them.
         constexpr size_t kNamed = 6;
@@ -263,6 +308,73 @@ void PreviewPanel::ShowVerdict(uint64_t generation, const rb::SolveResult& resul
     ui_.verdict->setText(text);
     ui_.showSolution->setEnabled(!result.solutions.empty());
     marked_ = result.differing;  // where two solutions differ, the designer has to look
-    Refresh();
+    ShowPlay();
+    if (fresh && result.verdict == rb::Verdict::Several)
+        StartSuggesting();
     emit verdictShown();
+}
+
+void PreviewPanel::StartSuggesting()
+{
+    if (!ui_.fix)
+        return;
+    ShowSuggestions(generation_, {});
+    const std::vector<rb::PlacedMirror> meant = play_.solved ? trial_ : std::vector<rb::PlacedMirror>{};
+    QPointer<PreviewPanel> panel(this);
+    solverThread_.start([panel, generation = generation_, level = level_, meant, result = result_, cancel = cancel_] {
+        rb::SolveLimits limits;
+        limits.cancel = cancel.get();
+        std::vector<rb::LevelChange> changes = rb::SuggestUnique(level, meant, result, 5, 80, limits);
+        if (*cancel)
+            return;
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [panel, generation, changes = std::move(changes)] {
+            if (panel)
+                panel->ShowSuggestions(generation, changes);
+        });
+    });
+}
+
+void PreviewPanel::ShowSuggestions(uint64_t generation, const std::vector<rb::LevelChange>& changes)
+{
+    if (generation != generation_ || !ui_.fix)
+        return;
+    suggestions_ = changes;
+    fixMenu_->clear();
+    for (const rb::LevelChange& change : suggestions_)
+        connect(fixMenu_->addAction(SuggestionText(change)), &QAction::triggered, this,
+                [this, change] { ApplySuggestion(change); });
+    ui_.fix->setEnabled(!suggestions_.empty());
+}
+
+QString PreviewPanel::SuggestionText(const rb::LevelChange& change) const
+{
+    const QString field = ShownField(change.field);
+    switch (change.kind) {
+    case rb::ChangeKind::Block: return Tr("Blok na %1").arg(field);
+    case rb::ChangeKind::StartMirror:
+        return Tr("Lustro startowe %1 na %2")
+            .arg(change.mirror == rb::Piece::Backslash ? QStringLiteral("\\") : QStringLiteral("/"), field);
+    case rb::ChangeKind::SlashLimit: return Tr("Limit luster '/': %1").arg(change.value);
+    case rb::ChangeKind::BackslashLimit: return Tr("Limit luster '\\': %1").arg(change.value);
+    case rb::ChangeKind::Sector: return Tr("Pole %1 do sektora %2").arg(field).arg(change.value);
+    }
+    return QString();
+}
+
+// One undo step each, through the document as the designer's own edit would go.
+void PreviewPanel::ApplySuggestion(const rb::LevelChange& change)
+{
+    switch (change.kind) {
+    case rb::ChangeKind::Block:
+        document_.AcceptObject({change.field.x, change.field.y, 3});
+        break;
+    case rb::ChangeKind::StartMirror:
+        document_.AcceptObject({change.field.x, change.field.y, static_cast<int32_t>(change.mirror)});
+        break;
+    case rb::ChangeKind::SlashLimit: document_.SetText(edits::kMirrorsSlash, QString::number(change.value)); break;
+    case rb::ChangeKind::BackslashLimit:
+        document_.SetText(edits::kMirrorsBackslash, QString::number(change.value));
+        break;
+    case rb::ChangeKind::Sector: document_.PaintSector(change.field.x, change.field.y, change.value); break;
+    }
 }

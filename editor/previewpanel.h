@@ -10,13 +10,16 @@
 #include <vector>
 
 #include "rules.h"
+#include "grader.h"
 #include "solver.h"
+#include "uniqueness.h"
 
 class LevelDocument;
 class PreviewView;
 class QComboBox;
 class QLabel;
 class QListWidget;
+class QMenu;
 class QPushButton;
 
 class PreviewPanel : public QObject {
@@ -32,6 +35,7 @@ public:
         QPushButton* clear;
         QLabel* verdict;
         QPushButton* showSolution;
+        QPushButton* fix = nullptr;  // single changes that would make the level unique, as a menu
     };
 
     PreviewPanel(const Controls& controls, LevelDocument& document, QObject* parent = nullptr);
@@ -52,22 +56,32 @@ public:
 signals:
     // A verdict for the level as it is now has been shown.
     void verdictShown();
+    // The level has been played anew (a change of the level or of the trial mirrors).
+    void played();
 
 private:
-    void LevelChanged();  // a new level: its verdict is looked for anew
-    void ShowChecks();    // lists what is probably wrong with the level
-    void Refresh();       // shows the state of play with the trial mirrors
+    void LevelChanged();   // a new level: its verdict is looked for anew
+    void LevelReplaced();  // another level: the old one's trial mirrors go with it
+    void ShowChecks();     // lists what is probably wrong with the level
+    void Replay();         // plays the level with the trial mirrors and shows the state of play
+    void ShowPlay();       // shows the state of play as last played (with the latest marked fields)
     void FieldPressed(int x, int y, Qt::MouseButton button);
     void ClearClick();
     void ShowSolutionClick();
     void SectorRuleChange(int index);
     void StartSolving();
-    void ShowVerdict(uint64_t generation, const rb::SolveResult& result);
+    void ShowVerdict(uint64_t generation, const rb::SolveResult& result, bool graded = false,
+                     const rb::GradeResult& grade = {});
+    void StartSuggesting();  // several solutions: looks for single changes that leave one
+    void ShowSuggestions(uint64_t generation, const std::vector<rb::LevelChange>& changes);
+    void ApplySuggestion(const rb::LevelChange& change);
+    QString SuggestionText(const rb::LevelChange& change) const;
     QString BeamLine(const rb::Beam& beam) const;
 
     Controls ui_;
     LevelDocument& document_;
     rb::Level level_;
+    rb::PlayState play_;  // level_ played with trial_
     std::vector<rb::PlacedMirror> trial_;
     std::vector<rb::Field> marked_;
     bool english_ = false;
@@ -81,4 +95,8 @@ private:
     uint64_t generation_ = 0;
     bool solving_ = false;
     rb::SolveResult result_;
+    bool graded_ = false;
+    rb::GradeResult grade_;
+    std::vector<rb::LevelChange> suggestions_;
+    QMenu* fixMenu_ = nullptr;
 };

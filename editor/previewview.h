@@ -1,5 +1,7 @@
 // The preview board: the level as the player sees it, with the ring of off-board fields
-// around it, lasers, exits, start objects, trial mirrors and beams.
+// around it, lasers, exits, start objects, trial mirrors and beams. A thin view over the level
+// renderer: it paints what the renderer draws and asks the renderer's geometry which field a
+// press is on.
 #pragma once
 
 #include <QColor>
@@ -7,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "levelrenderer.h"
 #include "rules.h"
 
 class PreviewView : public QWidget {
@@ -14,49 +17,31 @@ class PreviewView : public QWidget {
 public:
     explicit PreviewView(QWidget* parent = nullptr);
 
-    // Shows the level in the state of play given; trial are the player's mirrors, marked the
-    // fields to highlight (where two solutions differ).
+    // Shows the level in the state of play given (as rb::Play gives it, its start board included);
+    // trial are the player's mirrors, marked the fields to highlight (where two solutions differ).
     void ShowPlay(const rb::Level& level, const rb::PlayState& play, const std::vector<rb::PlacedMirror>& trial,
                   const std::vector<rb::Field>& marked);
 
-    // The colour a laser, its exit and its beam are drawn in (colour index as rb::LaserColour).
-    static QColor LaserColour(int colour);
-    // The fill of a board field of this sector: white for sector 0, otherwise a light tint that
-    // repeats after the palette's last colour.
-    static QColor SectorColour(int32_t sector);
-    // The start objects' mirrors and blocks, and the player's trial mirrors (drawn dashed).
-    static QColor StartObjectColour();
-    static QColor TrialMirrorColour();
+    // What is drawn and how: the pictures exported from the preview are drawn from the same.
+    const render::LevelRenderer& Renderer() const { return renderer_; }
+    // Where the board lies in the widget as it is now.
+    render::BoardGeometry Geometry() const;
+
+    // The renderer's colours, by the names the preview's tests know them by.
+    static QColor LaserColour(int colour) { return render::LevelRenderer::LaserColour(colour); }
+    static QColor SectorColour(int32_t sector) { return render::LevelRenderer::SectorColour(sector); }
+    static QColor StartObjectColour() { return render::LevelRenderer::StartObjectColour(); }
+    static QColor TrialMirrorColour() { return render::LevelRenderer::PlacedMirrorColour(); }
 
 signals:
     // A press on a field of the board (not the ring), in board coordinates.
     void fieldPressed(int x, int y, Qt::MouseButton button);
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
-    // Where the board sits in the widget: field pixels and the top-left corner of the ring.
-    struct Layout {
-        int side = 0;    // board fields per side
-        int field = 0;   // pixels per field; 0 when the widget is too small to draw anything
-        QPointF origin;  // top-left corner of the ring's top-left field
-        QRectF drawn;    // the ring and the board
-    };
-    Layout CurrentLayout() const;
-
-    void DrawFields(QPainter& painter, const Layout& layout) const;
-    void DrawPieces(QPainter& painter, const Layout& layout) const;
-    void DrawExits(QPainter& painter, const Layout& layout) const;
-    void DrawBeams(QPainter& painter, const Layout& layout) const;
-    void DrawLasers(QPainter& painter, const Layout& layout) const;
-    void DrawMarks(QPainter& painter, const Layout& layout) const;
-
-    rb::Level level_;
-    rb::PlayState play_;
-    std::vector<rb::PlacedMirror> trial_;
-    std::vector<rb::Field> marked_;
-    // The board side and the counting start objects (rule 6), once per ShowPlay rather than per paint.
-    rb::StartBoard start_;
+    render::LevelRenderer renderer_;
 };

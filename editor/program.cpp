@@ -3,12 +3,29 @@
 #include <QApplication>
 
 #include <QDir>
+#include <QFileInfo>
 
 #include "errorbox.h"
 #include "fonts.h"
 #include "main.h"
 #include "mapfile.h"
 #include "tileimage.h"
+
+namespace {
+
+// Names the map file and, for a link, where it leads: "map.RBM" linked to /dev/zero looks like
+// any file in the folder, and the target is what the designer must change.
+QString UnusableMapFileMessage(const QString& mapPath, const rb::FileError& error)
+{
+    const QString reason = QString::fromStdString(rb::EnglishText(error));
+    const QFileInfo map(mapPath);
+    if (map.isSymLink())
+        return QCoreApplication::translate("TForm1", "Mapy nie mogą być zapisywane do pliku 'map.RBM' (łącze do '%1'): %2.")
+            .arg(map.symLinkTarget(), reason);
+    return QCoreApplication::translate("TForm1", "Mapy nie mogą być zapisywane do pliku 'map.RBM': %1.").arg(reason);
+}
+
+}  // namespace
 
 std::unique_ptr<TForm1> StartEditor(const QString& folder)
 {
@@ -20,13 +37,15 @@ std::unique_ptr<TForm1> StartEditor(const QString& folder)
     auto form = std::make_unique<TForm1>(tile.image, mapPath);  // draws the blank board
 
     const rb::MapResetResult reset = rb::ResetMapFile(mapPath.toStdString());
-    form->SetFirstSaveReplaces(!reset.backedUp);
+    form->SetFirstSaveReplaces(!reset.emptied);
     form->ReadPackAfterReset();
     form->show();
     if (!reset.backedUp)
         errorbox::Show(QCoreApplication::translate("TForm1", "Nie udało się zachować poprzedniej mapy jako "
                                                              "'map.RBM.bak': %1. Pierwszy zapis zastąpi plik 'map.RBM'.")
                            .arg(QString::fromStdString(reset.backupReason)));
+    if (!reset.usable)
+        errorbox::Show(UnusableMapFileMessage(mapPath, reset.error));
     return form;
 }
 

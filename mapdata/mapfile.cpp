@@ -1,13 +1,13 @@
 #include "mapfile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string_view>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -93,10 +93,27 @@ WriteOutcome WriteAll(int fd, std::string_view bytes)
 
 // Opens for writing without ever waiting: a named pipe with no reader fails at once (ENXIO)
 // instead of hanging the editor. On regular files and devices the flag changes nothing; a pipe
-// that is read but full reports EAGAIN rather than blocking.
+// that is read but full reports EAGAIN rather than blocking. A terminal never becomes ours.
 int OpenForWriting(const std::string& path, int flags)
 {
-    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | flags, 0666);
+    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | flags, 0666);
+}
+
+// Whether a map file of this type can hold levels: a regular file can; a folder is the system's
+// own "Is a directory"; a device or a pipe would swallow the level (/dev/null, /dev/zero) or
+// hand it to whoever reads, so it is never written.
+FileError MapFileTypeProblem(mode_t mode)
+{
+    if (S_ISREG(mode))
+        return {};
+    if (S_ISDIR(mode))
+        return FileError::System(EISDIR);
+    return FileError::Of(FileProblem::NotRegularFile);
+}
+
+MapFileResult Failed(const FileError& error)
+{
+    return {false, EnglishText(error), error};
 }
 
 // Size of a regular file; 0 when it is missing or something else (a device, a folder).
@@ -126,27 +143,192 @@ void CutBack(const std::string& path, std::string_view written)
     fs::resize_file(path, size - written.size(), ignored);
 }
 
-// Copies the file at from over the file at to through ordinary writes, so that a full disk, a
-// folder or a file without write permission in the way is reported. Empty when it worked.
-std::string CopyFile(const std::string& from, const std::string& to)
+// The folder a file lies in, for new files next to it and for flushing its entries.
+std::string FolderOf(const std::string& path)
 {
-    std::ifstream in(from, std::ios::binary);
-    if (!in)
-        return std::strerror(errno);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad() || bytes.size() != RegularFileSize(from))
-        return std::strerror(EIO);  // a backup that is not the whole level is no backup
+    const fs::path folder = fs::path(path).parent_path();
+    return folder.empty() ? std::string(".") : folder.string();
+}
 
-    const int fd = OpenForWriting(to, O_TRUNC);
+// A new, empty file next to target with a name no one else uses (target + ".new-XXXXXX"),
+// readable and writable like target when it exists, or as a newly created file would be.
+// Returns its descriptor (negative, errno set, when it could not be made) and fills name.
+int MakeNewFileBeside(const std::string& target, std::string& name)
+{
+    const fs::path path(target);
+    name = (fs::path(FolderOf(target)) / (path.filename().string() + ".new-XXXXXX")).string();
+    const int fd = ::mkstemp(name.data());
     if (fd < 0)
-        return std::strerror(errno);
-    int error = WriteAll(fd, bytes).error;
+        return fd;
+    struct stat old {};
+    mode_t mode = 0;
+    if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+        mode = old.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    if (::fchmod(fd, mode) != 0) {
+        const int error = errno;
+        ::close(fd);
+        ::unlink(name.c_str());
+        errno = error;
+        return -1;
+    }
+    return fd;
+}
+
+// Makes renames in folder survive a crash; a folder that cannot be flushed costs nothing more.
+void FlushFolder(const std::string& folder)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// Copies size bytes from one file's position to the other's, in the kernel where it can
+// (copy_file_range: no bytes pass through this process) and otherwise through one small buffer,
+// so memory never grows with the file. A source that ends early is Incomplete.
+FileError CopyBytes(int from, int to, uintmax_t size)
+{
+    bool inKernel = true;
+    std::vector<char> buffer;
+    uintmax_t copied = 0;
+    while (copied < size) {
+        const size_t want = static_cast<size_t>(std::min<uintmax_t>(size - copied, uintmax_t(1) << 30));
+        ssize_t n = 0;
+        if (inKernel) {
+            n = ::copy_file_range(from, nullptr, to, nullptr, want, 0);
+            // Older kernels and some file systems cannot; the positions have moved only by what was copied.
+            if (n < 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)) {
+                inKernel = false;
+                continue;
+            }
+        } else {
+            buffer.resize(64 * 1024);
+            n = ::read(from, buffer.data(), std::min(want, buffer.size()));
+            if (n > 0) {
+                const WriteOutcome outcome = WriteAll(to, std::string_view(buffer.data(), static_cast<size_t>(n)));
+                if (outcome.error != 0)
+                    return FileError::System(outcome.error);
+            }
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return FileError::System(errno);
+        if (n == 0)
+            return FileError::Of(FileProblem::Incomplete);  // the file shrank while it was copied
+        copied += static_cast<uintmax_t>(n);
+    }
+    return {};
+}
+
+// Whether a new backup may take the backup name: a link there is replaced (never written through)
+// and so is an older backup, unless the user made it read-only; a folder, a pipe or a device
+// placed there is someone else's and stays.
+FileError BackupNameProblem(const std::string& backup)
+{
+    struct stat st {};
+    if (::lstat(backup.c_str(), &st) != 0)
+        return errno == ENOENT ? FileError() : FileError::System(errno);
+    if (S_ISLNK(st.st_mode))
+        return {};
+    if (S_ISREG(st.st_mode)) {
+        if (::faccessat(AT_FDCWD, backup.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES)
+            return FileError::System(EACCES);
+        return {};
+    }
+    return MapFileTypeProblem(st.st_mode);
+}
+
+MapResetResult NotBackedUp(const FileError& error)
+{
+    return {false, EnglishText(error), true, false, error};
+}
+
+// The map file is a regular file of its own: its name moves to the backup (replacing whatever was
+// there in one step) and a new empty file takes the map file's name. The empty file is made first,
+// so nothing can fail between the two renames but the system itself.
+MapResetResult BackUpByRenaming(const std::string& path, const std::string& backup)
+{
+    std::string empty;
+    const int fd = MakeNewFileBeside(path, empty);
+    if (fd < 0)
+        return NotBackedUp(FileError::System(errno));
+    ::close(fd);
+    if (std::rename(path.c_str(), backup.c_str()) != 0) {
+        const FileError error = FileError::System(errno);
+        ::unlink(empty.c_str());
+        return NotBackedUp(error);
+    }
+    // Should this fail there is no map file, which the next save creates: the level is kept either way.
+    if (std::rename(empty.c_str(), path.c_str()) != 0)
+        ::unlink(empty.c_str());
+    FlushFolder(FolderOf(path));
+    return {};
+}
+
+// The map file is reached through a link or has other names: it must stay the same file, so its
+// bytes are copied to a new file, flushed, renamed over the backup, and only then emptied, and
+// only if the map file's name still leads to the very file that was copied.
+MapResetResult BackUpByCopying(const std::string& path, const std::string& backup)
+{
+    const int in = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (in < 0)
+        return NotBackedUp(FileError::System(errno));
+    struct stat source {};
+    const FileError problem = ::fstat(in, &source) != 0 ? FileError::System(errno) : MapFileTypeProblem(source.st_mode);
+    if (problem.failed()) {  // replaced by something else since it was looked at
+        ::close(in);
+        return NotBackedUp(problem);
+    }
+
+    std::string temp;
+    const int out = MakeNewFileBeside(backup, temp);
+    if (out < 0) {
+        const FileError error = FileError::System(errno);
+        ::close(in);
+        return NotBackedUp(error);
+    }
+    FileError error = CopyBytes(in, out, static_cast<uintmax_t>(source.st_size));
+    struct stat after {};
+    // A file that changed while it was copied has no complete copy.
+    if (!error.failed() && (::fstat(in, &after) != 0 || after.st_size != source.st_size))
+        error = FileError::Of(FileProblem::Incomplete);
     // On the disk before the level's only other copy is emptied.
-    if (error == 0 && ::fsync(fd) != 0 && errno != EINVAL)
-        error = errno;
-    if (::close(fd) != 0 && error == 0)
-        error = errno;
-    return error ? std::strerror(error) : std::string();
+    if (!error.failed() && ::fsync(out) != 0)
+        error = FileError::System(errno);
+    if (::close(out) != 0 && !error.failed())
+        error = FileError::System(errno);
+    if (!error.failed() && std::rename(temp.c_str(), backup.c_str()) != 0)
+        error = FileError::System(errno);
+    if (error.failed()) {
+        ::unlink(temp.c_str());  // no cut copy is left behind
+        ::close(in);
+        return NotBackedUp(error);
+    }
+    FlushFolder(FolderOf(backup));
+
+    MapResetResult result;
+    const int map = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    struct stat now {};
+    if (map < 0 || ::fstat(map, &now) != 0) {
+        result.error = FileError::System(errno);
+    } else if (now.st_dev != source.st_dev || now.st_ino != source.st_ino) {
+        // Changed meanwhile, or a link to the backup name itself, which is the new backup now.
+        result.error = FileError::Of(FileProblem::Incomplete);
+    } else if (::ftruncate(map, 0) != 0) {
+        result.error = FileError::System(errno);
+    }
+    result.emptied = !result.error.failed();
+    if (map >= 0)
+        ::close(map);
+    ::close(in);
+    return result;
 }
 
 }  // namespace
@@ -200,15 +382,28 @@ std::string FormatMapRecord(const TMapRecord& record)
 
 MapResetResult ResetMapFile(const std::string& path)
 {
-    if (RegularFileSize(path) > 0) {
-        const std::string error = CopyFile(path, path + kBackupSuffix);
-        if (!error.empty())
-            return {false, error};  // without a backup, emptying would destroy the last saved level
-    }
-    const int fd = OpenForWriting(path, O_TRUNC);
-    if (fd >= 0)
+    struct stat map {};
+    if (::stat(path.c_str(), &map) != 0) {
+        if (errno != ENOENT)  // the folder cannot be searched: the first save says why
+            return {true, std::string(), true, false, FileError::System(errno)};
+        // No file yet: an empty one shows the designer where the levels will go.
+        const int fd = OpenForWriting(path, 0);
+        if (fd < 0)
+            return {true, std::string(), true, false, FileError::System(errno)};
         ::close(fd);
-    return {};
+        return {};
+    }
+    if (const FileError problem = MapFileTypeProblem(map.st_mode); problem.failed())
+        return {true, std::string(), false, false, problem};
+    if (map.st_size == 0)
+        return {};  // no level to keep: an older backup stays as it is
+
+    const std::string backup = path + kBackupSuffix;
+    if (const FileError problem = BackupNameProblem(backup); problem.failed())
+        return NotBackedUp(problem);  // without a backup, emptying would destroy the last saved level
+    struct stat name {};
+    const bool plain = ::lstat(path.c_str(), &name) == 0 && S_ISREG(name.st_mode) && name.st_nlink == 1;
+    return plain ? BackUpByRenaming(path, backup) : BackUpByCopying(path, backup);
 }
 
 MapFileResult WriteMapFile(const TMapRecord& record, const std::string& path)
@@ -217,7 +412,13 @@ MapFileResult WriteMapFile(const TMapRecord& record, const std::string& path)
 
     const int fd = OpenForWriting(path, O_APPEND);
     if (fd < 0)
-        return {false, std::strerror(errno)};
+        return Failed(FileError::System(errno));
+    struct stat target {};
+    const FileError problem = ::fstat(fd, &target) != 0 ? FileError::System(errno) : MapFileTypeProblem(target.st_mode);
+    if (problem.failed()) {
+        ::close(fd);
+        return Failed(problem);
+    }
     // The whole record goes to the system at once; what the file received is counted, so a
     // write stopped part-way can be cut back.
     const WriteOutcome outcome = WriteAll(fd, bytes);
@@ -228,32 +429,23 @@ MapFileResult WriteMapFile(const TMapRecord& record, const std::string& path)
     if (error == 0)
         return {};
     CutBack(path, std::string_view(bytes).substr(0, written));
-    return {false, std::strerror(error)};
+    return Failed(FileError::System(error));
 }
 
 MapFileResult ReplaceMapFile(const TMapRecord& record, const std::string& path)
 {
-    const std::string bytes = FormatMapRecord(record);
-    const fs::path target(path);
-    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    std::string temp = (folder / (target.filename().string() + ".new-XXXXXX")).string();
-
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0)
-        return {false, std::strerror(errno)};
-    // The new file gets the old one's permissions, or those a newly created file would get.
+    // A link is replaced, but one to a device or a pipe means the map file is not one: refused.
     struct stat old {};
-    mode_t mode = 0;
-    if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
-        mode = old.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
+    if (::stat(path.c_str(), &old) == 0) {
+        if (const FileError problem = MapFileTypeProblem(old.st_mode); problem.failed())
+            return Failed(problem);
     }
-    int error = ::fchmod(fd, mode) == 0 ? 0 : errno;
-    if (error == 0)
-        error = WriteAll(fd, bytes).error;
+    const std::string bytes = FormatMapRecord(record);
+    std::string temp;
+    const int fd = MakeNewFileBeside(path, temp);
+    if (fd < 0)
+        return Failed(FileError::System(errno));
+    int error = WriteAll(fd, bytes).error;
     if (error == 0 && ::fsync(fd) != 0)
         error = errno;
     if (::close(fd) != 0 && error == 0)
@@ -264,7 +456,7 @@ MapFileResult ReplaceMapFile(const TMapRecord& record, const std::string& path)
     if (error == 0)
         return {};
     ::unlink(temp.c_str());
-    return {false, std::strerror(error)};
+    return Failed(FileError::System(error));
 }
 
 }  // namespace rb

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "fileerror.h"
 #include "maprecord.h"
 
 namespace rb {
@@ -10,10 +11,12 @@ namespace rb {
 inline const std::string kMapFileName = "map.RBM";  // relative: lies in the working directory
 inline const std::string kBackupSuffix = ".bak";
 
-// Whether a write reached the file and, when not, the system's reason ("No space left on device").
+// Whether a write reached the file and, when not, why: as a code for the window to word, and in
+// English for logs and tests ("No space left on device").
 struct MapFileResult {
     bool ok = true;
     std::string reason;
+    FileError error;
 };
 
 // The exact bytes of one record as the game reads them.
@@ -21,21 +24,35 @@ std::string FormatMapRecord(const TMapRecord& record);
 
 // What start-up's reset did with the previous run's level.
 struct MapResetResult {
-    bool backedUp = true;      // false: the backup could not be written and the file was left as it was
+    bool backedUp = true;      // false: the backup could not be made and the file was left as it was
     std::string backupReason;  // why the backup failed ("No space left on device")
+    bool usable = true;        // false: the map file is not a regular file (a device, a pipe, a folder,
+                               // or a link to one); it was left alone and every save refuses it
+    bool emptied = true;       // false: the map file may still hold earlier levels, so the first save
+                               // must replace it rather than append
+    FileError error;           // why, whenever one of the above is false
 };
 
-// Empties the map file at start-up. A non-empty file is first copied to path + ".bak" so the
-// level saved in the previous run survives; if that copy fails the file is left as it is and the
-// result says why. A file that cannot be emptied is silent: the next save reports it.
+// Empties the map file at start-up, keeping a non-empty one's levels as path + ".bak".
+// A plain regular file is renamed to the backup name and a new empty file takes its place, so
+// the backup costs neither time nor space whatever the file's size. A map file reached through a
+// link or with other hard links stays the same file: its bytes are copied (in the kernel, in
+// bounded memory) to a new file that is flushed and renamed over the backup, and only then is the
+// map file emptied. Either way a link or an older file at the backup name is replaced whole,
+// never written through, and an older backup stays whole until the new one is complete. When the
+// backup cannot be made (a folder, a pipe or a read-only file at its name, a full disk) the map
+// file is left as it is and the result says why. A map file that is not a regular file is never
+// opened for writing. A file that cannot be emptied is silent: the first save replaces it.
 MapResetResult ResetMapFile(const std::string& path = kMapFileName);
 
 // Appends one record to the map file in a single write. On any failure (open, write, close)
 // the file is cut back to its length before the call, so no half record is ever left behind.
+// A map file that is not a regular file (a device, a pipe, a link to one) is refused unwritten.
 MapFileResult WriteMapFile(const TMapRecord& record, const std::string& path = kMapFileName);
 
 // Makes the map file hold exactly this one record: the bytes go to a new file in the same folder
-// that is then renamed over the old one, so a failure leaves the old file whole.
+// that is then renamed over the old one, so a failure leaves the old file whole. A link at the
+// map file's name is replaced; one to a device or pipe is refused as in WriteMapFile.
 MapFileResult ReplaceMapFile(const TMapRecord& record, const std::string& path = kMapFileName);
 
 }  // namespace rb

@@ -176,11 +176,11 @@ private:
         const auto unknown = [this](size_t end) {
             return end == std::string_view::npos || (bytes_[end] == '\r' && end + 1 == bytes_.size());
         };
-        size_t end = bytes_.find_first_of("\r\n", pos_);
+        size_t end = FindLineEnd(pos_);
         while (unknown(end)) {
             size_t from = end == std::string_view::npos ? bytes_.size() : end;
             const bool more = Fill(from);
-            end = bytes_.find_first_of("\r\n", from);
+            end = FindLineEnd(from);
             if (!more)
                 break;
         }
@@ -189,6 +189,17 @@ private:
         const std::string_view line = bytes_.substr(pos_, end - pos_);
         pos_ = end + 2;
         return line;
+    }
+
+    // The first CR or LF from `from`. Lines are a few characters long, so a plain loop beats
+    // find_first_of, which searches the set of two for every byte.
+    size_t FindLineEnd(size_t from) const
+    {
+        const char* const data = bytes_.data();
+        for (size_t i = from; i < bytes_.size(); ++i)
+            if (data[i] == '\r' || data[i] == '\n')
+                return i;
+        return std::string_view::npos;
     }
 
     // Drops the lines already read and appends a chunk from the source; `from`, a position in the

@@ -48,7 +48,7 @@ void LaserErrors(const Level& level, CheckList& out)
     const TMapRecord& r = level.record;
     const int side = PlaySide(r);
     const auto present = [&r](int c) { return bool(r.Lasers[c].Present); };
-    const auto readable = [&](int c) { return present(c) && !level.unreadableLaser[c]; };
+    const auto readable = [&](int c) { return present(c) && !level.LaserUnknown(c); };
 
     if (std::none_of(std::begin(r.Lasers), std::end(r.Lasers), [](const TLaserRecord& l) { return l.Present; }))
         out.Error("no-laser", "Na planszy nie ma żadnego lasera.", "There is no laser on the board.");
@@ -69,11 +69,12 @@ void LaserErrors(const Level& level, CheckList& out)
                       std::string(kLaserEn[c]) + " laser at " + Text(LaserField(l)) + " fires past the board.");
     }
 
+    // In the modes with counts the file carries every laser's count, an absent laser's too.
     for (int c = 0; c < kLaserCount; ++c)
-        if (present(c) && level.unreadableLaser[c])
+        if ((present(c) || r.HasBounces()) && level.LaserUnknown(c))
             out.Error("laser-not-a-number", std::string(kLaserPl[c]) + " laser: jedna z wartości nie jest liczbą.",
                       std::string(kLaserEn[c]) + " laser: one of its values is not a number.");
-    if (r.HasMirrorLimits() && level.unreadableLimits)
+    if (r.HasMirrorLimits() && level.unknownLimits)
         out.Error("limit-not-a-number", "Limit luster nie jest liczbą.", "A mirror limit is not a number.");
 
     if (r.HasBounces())

@@ -29,7 +29,7 @@ Beam TraceBeam(const Level& level, LaserColour colour, const Pieces& pieces, int
     const TLaserRecord& laser = record.Lasers[colour];
     Beam beam;
     beam.laser = colour;
-    if (level.unreadableLaser[colour] || !ValidDirection(laser.Direction))
+    if (level.LaserUnknown(colour) || !ValidDirection(laser.Direction))
         return beam;
     Direction d = ToDirection(laser.Direction);
     // Board coordinates from here on, so x and y stay within -1..side.
@@ -150,6 +150,7 @@ PlayState Play(const Level& level, const std::vector<PlacedMirror>& placed)
     PlaceMirrors(start, placed, pieces, placedHere);
 
     PlayState state;
+    state.start = start;
     state.beams = TraceAll(level, pieces, start.side);
     for (int x = 0; x < start.side; ++x)
         for (int y = 0; y < start.side; ++y)
@@ -158,7 +159,7 @@ PlayState Play(const Level& level, const std::vector<PlacedMirror>& placed)
                 state.backslashUsed += pieces[x][y] == Piece::Backslash;
             }
     if (record.HasMirrorLimits())
-        state.limitsKept = !level.unreadableLimits && state.slashUsed <= record.MirrorsSlash &&
+        state.limitsKept = !level.unknownLimits && state.slashUsed <= record.MirrorsSlash &&
                            state.backslashUsed <= record.MirrorsBackslash;
     state.sectorsKept = SectorsKept(record, level.sectors, pieces, start.side);
     state.solved = state.limitsKept && state.sectorsKept &&

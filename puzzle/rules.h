@@ -54,15 +54,22 @@ struct PlacedMirror {
     bool operator==(const PlacedMirror&) const = default;
 };
 
-// A level as play sees it: the record, the chosen sector rule, and which present lasers have an
-// edit (or, in the modes with counts, a reflection count) whose text is not a number (such a
-// laser fires no beam; the checks report it).
+// A level as play sees it: the record, the chosen sector rule, and the values it does not know.
+// A level read from a map file knows every value; a level being edited does not know a value whose
+// text is not a number (its record holds 0 there).
 struct Level {
     TMapRecord record;
     SectorRule sectors = SectorRule::None;
-    std::array<bool, kLaserCount> unreadableLaser{};
-    // A mirror limit's edit holds no number: in the modes with limits no placement keeps them.
-    bool unreadableLimits = false;
+    std::array<bool, kLaserCount> unknownLaser{};    // one of the laser's position, direction and exit
+    std::array<bool, kLaserCount> unknownBounces{};  // the laser's reflection count
+    bool unknownLimits = false;  // a mirror limit: in the modes with limits no placement keeps them
+
+    // Play cannot know the laser's beam: a value of its own or, in the modes with reflection counts,
+    // its count is unknown. Such a laser fires no beam; the checks report it.
+    bool LaserUnknown(int colour) const
+    {
+        return unknownLaser[colour] || (record.HasBounces() && unknownBounces[colour]);
+    }
 };
 
 // One step of a beam: the field it reaches and the direction it has on arriving there.
@@ -108,6 +115,7 @@ std::vector<Beam> TraceBeams(const Level& level, const std::vector<PlacedMirror>
 
 // The state of play with the given placed mirrors.
 struct PlayState {
+    StartBoard start;  // the board played on
     std::vector<Beam> beams;
     int slashUsed = 0;
     int backslashUsed = 0;

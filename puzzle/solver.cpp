@@ -152,7 +152,7 @@ bool Search::Prepare()
         const TLaserRecord& l = record_.Lasers[c];
         if (!l.Present)
             continue;
-        if (level_.unreadableLaser[c] || !ValidDirection(l.Direction))
+        if (level_.LaserUnknown(c) || !ValidDirection(l.Direction))
             return false;
         Target& t = targets_[targetCount_++];
         t.exit = {l.ExitX, l.ExitY};
@@ -536,7 +536,7 @@ void Search::Leaf()
 
 SolveResult Solve(const Level& level, const SolveLimits& limits)
 {
-    if (level.unreadableLimits && level.record.HasMirrorLimits())
+    if (level.unknownLimits && level.record.HasMirrorLimits())
         return {Verdict::Unsolvable, {}, {}, 0};  // limits that are not numbers are kept by nothing
     return Search(level, limits).Run();
 }

@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh bench
 cmake --preset bench >/dev/null
 cmake --build build-bench -j "$(nproc)" --target startup_editor startup_bare bench_ratios bench_actions \
-    bench_trace_checks bench_solve
+    bench_trace_checks bench_solve bench_startup_big_map bench_map_reading bench_generate
 [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] || export QT_QPA_PLATFORM=offscreen
 
 build-bench/bench/bench_ratios build-bench/bench assets/Tile.bmp "${RB_BENCH_ROUNDS:-20}"
@@ -27,9 +27,22 @@ echo "instructions to first paint: editor $editor, bare window $bare ($(awk "BEG
 echo
 build-bench/bench/bench_actions --benchmark_min_time=1
 
+# Start-up with a large map.RBM from the previous run (scratch files on the build's disk).
+echo
+build-bench/bench/bench_startup_big_map build-bench/bench/startup_editor assets/Tile.bmp build-bench ${RB_BENCH_MAP_MB:-0 200 600}
+
 # The rules library: trace and checks of the largest level, then Solve on generated levels side
 # by side with Z3 (RB_BENCH_LEVELS levels; every RB_BENCH_Z3_EVERY-th of them also through Z3).
 echo
 build-bench/bench/bench_trace_checks --benchmark_min_time=1
 echo
 build-bench/bench/bench_solve "${RB_BENCH_LEVELS:-1000}" "${RB_BENCH_Z3_EVERY:-5}"
+
+# Reading a 64 MiB map file of about 900,000 small levels (made in a temporary folder): the
+# checker plain and with --json, and the editor's open.
+echo
+build-bench/bench/bench_map_reading
+
+# The generator and the grader: one unique 8 x 8 level per mode and grade, and grading.
+echo
+build-bench/bench/bench_generate "${RB_BENCH_GENERATE_SEEDS:-10}" "${RB_BENCH_GRADE_LEVELS:-1000}"

@@ -5,13 +5,24 @@
 #include <QInputDialog>
 #include <QListView>
 #include <QMimeData>
+#include <QPointer>
+#include <QSpinBox>
 #include <QTimer>
+#include <filesystem>
+#include <optional>
+#include <sys/stat.h>
+#include <condition_variable>
+#include <mutex>
 #include <unistd.h>
 
 #include "dialogs.h"
 #include "editor_session.h"
 #include "mapfile.h"
 #include "mapreader.h"
+#include "small_disk.h"
+
+using namespace Qt::StringLiterals;
+#include "mapreading.h"
 
 namespace {
 
@@ -45,6 +56,42 @@ QByteArray Bytes(const rb::TMapRecord& record)
     return QByteArray::fromStdString(rb::FormatMapRecord(record));
 }
 
+// What lies at a name: "<none>", "<dir>", "<pipe>", a regular file's bytes, or "<link:TARGET>"
+// followed by the bytes of the regular file it leads to.
+QString Describe(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.isSymLink())
+        return u"<link:"_s + QString::fromStdString(std::filesystem::read_symlink(path.toStdString()).string()) + u'>' +
+               (info.isFile() ? QString::fromLatin1(ReadFile(path)) : QString());
+    struct stat st {};
+    if (::stat(path.toLocal8Bit().constData(), &st) != 0)
+        return u"<none>"_s;
+    if (S_ISDIR(st.st_mode))
+        return u"<dir>"_s;
+    if (S_ISFIFO(st.st_mode))
+        return u"<pipe>"_s;
+    return QString::fromLatin1(ReadFile(path));
+}
+
+// Lays out what Describe reads; a link's bytes, when given, go to its target (beside path).
+void Lay(const QString& path, const QString& what)
+{
+    if (what == u"<dir>") {
+        QDir().mkdir(path);
+    } else if (what == u"<pipe>") {
+        ::mkfifo(path.toLocal8Bit().constData(), 0600);
+    } else if (what.startsWith(u"<link:")) {
+        const QString target = what.mid(6, what.indexOf(u'>') - 6);
+        const QString bytes = what.mid(what.indexOf(u'>') + 1);
+        if (!bytes.isEmpty())
+            WriteFile(QFileInfo(path).dir().filePath(target), bytes.toLatin1());
+        QFile::link(target, path);
+    } else {
+        WriteFile(path, what.toLatin1());
+    }
+}
+
 // Answers the file dialog with path, noting what it was asked.
 struct OpenAnswer {
     explicit OpenAnswer(const QString& path)
@@ -60,6 +107,94 @@ struct OpenAnswer {
     QString folder;
     QStringList filters;
     int asked = 0;
+};
+
+
+// A file of count small levels past the size that is read at once; level k (from 1) has sector k
+// at the field (0, 0), so the one opened shows which it was.
+QByteArray ManyLevels(int count)
+{
+    std::string bytes;
+    for (int k = 1; k <= count; ++k) {
+        rb::TMapRecord r;
+        r.Sectors[0][0] = k;
+        bytes += rb::FormatMapRecord(r);
+    }
+    if (bytes.size() <= size_t{MapReading::kReadAtOnceBytes})
+        qFatal("too few levels to be read in the background");
+    return QByteArray::fromStdString(bytes);
+}
+
+// Makes the window's background reading wait after each chunk until the test lets it go on, so
+// the test sees the progress line and can cancel while the file is being read. Declared after
+// the session, so it lets the reading go on before the window waits for it at its end.
+class HeldReading {
+public:
+    HeldReading()
+    {
+        MapReading::SetIndexFunction([gate = gate_](const std::string& path, const rb::MapScanControl& control) {
+            if (!control.progress)
+                return rb::IndexMapFile(path, control);  // a small file, read at once on the window's thread
+            rb::MapScanControl held = control;
+            held.chunkBytes = 64 << 10;
+            held.progress = [gate, &control](uint64_t done, uint64_t total) {
+                if (control.progress)
+                    control.progress(done, total);
+                std::unique_lock lock(gate->mutex);
+                ++gate->chunks;
+                gate->changed.wait(lock, [&] { return gate->open; });
+            };
+            return rb::IndexMapFile(path, held);
+        });
+    }
+    ~HeldReading()
+    {
+        LetGo();
+        MapReading::SetIndexFunction({});
+    }
+    void LetGo()
+    {
+        std::lock_guard lock(gate_->mutex);
+        gate_->open = true;
+        gate_->changed.notify_all();
+    }
+    int Chunks() const
+    {
+        std::lock_guard lock(gate_->mutex);
+        return gate_->chunks;
+    }
+
+private:
+    struct Gate {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool open = false;
+        int chunks = 0;
+    };
+    std::shared_ptr<Gate> gate_ = std::make_shared<Gate>();
+};
+
+// Answers the level question whenever it comes: a timer, so it also runs inside the question's
+// own event loop, however the question was reached.
+class LevelQuestion {
+public:
+    explicit LevelQuestion(std::function<void(QInputDialog*)> answer)
+    {
+        QObject::connect(&timer_, &QTimer::timeout, [this, answer] {
+            auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+            if (!dialog || dialog == answered_)
+                return;
+            answered_ = dialog;
+            ++asked;
+            answer(dialog);
+        });
+        timer_.start(10);
+    }
+    int asked = 0;
+
+private:
+    QTimer timer_;
+    QPointer<QInputDialog> answered_;
 };
 
 }  // namespace
@@ -196,6 +331,163 @@ private slots:
         QCOMPARE(s.MapFile(), QByteArray());  // opening never writes
     }
 
+    void largeFileIsReadInTheBackground_data()
+    {
+        QTest::addColumn<QString>("answer");  // return | number | escape
+        QTest::addColumn<bool>("broken");     // the file's last level is cut short
+        QTest::addColumn<int>("opened");      // the level opened, from 1; 0 none
+        QTest::newRow("Return opens the last") << "return" << false << 16000;
+        QTest::newRow("the number typed") << "number" << false << 777;
+        QTest::newRow("question cancelled") << "escape" << false << 0;
+        QTest::newRow("broken at the end") << "return" << true << 0;
+    }
+
+    void largeFileIsReadInTheBackground()
+    {
+        QFETCH(QString, answer);
+        QFETCH(bool, broken);
+        QFETCH(int, opened);
+        EditorSession s;
+        s.Open();
+        QByteArray bytes = ManyLevels(16000);
+        if (broken)
+            bytes.chop(2);  // the last empty line
+        WriteFile(s.File("many.RBM"), bytes);
+        HeldReading held;
+        int maximum = 0;
+        LevelQuestion question([&](QInputDialog* dialog) {
+            auto* number = dialog->findChild<QSpinBox*>();
+            maximum = number ? number->maximum() : -1;
+            QVERIFY(number && number->value() == 16000);  // the last, as in the list
+            if (answer == u"number") {
+                number->selectAll();
+                QTest::keyClicks(number, QStringLiteral("777"));
+            }
+            QTest::keyClick(number, answer == u"escape" ? Qt::Key_Escape : Qt::Key_Return);
+        });
+        OpenAnswer file(s.File("many.RBM"));
+        QTest::keyClick(s.form.get(), Qt::Key_O, Qt::ControlModifier);
+
+        // Ctrl+O has returned while the file is still being read: the progress line shows, and
+        // the window goes on working.
+        QVERIFY(s.form->IsReadingMap());
+        QTRY_VERIFY(held.Chunks() >= 1);
+        QTRY_VERIFY(s.Find<QLabel>("OpenProgress")->text().startsWith(QString::fromUtf8("Wczytywanie: ")));
+        QVERIFY(s.Find<QLabel>("OpenProgress")->isVisible());
+        QVERIFY(s.Find<QPushButton>("BCancelOpen")->isVisible());
+        QCOMPARE(s.Find<QPushButton>("BCancelOpen")->text(), QStringLiteral("Anuluj"));
+        s.ChooseSector(9);
+        s.PressBoard({45, 85});  // field (1, 2)
+        QCOMPARE(s.form->Document().Record().Sectors[1][2], 9);
+        QCOMPARE(question.asked, 0);
+
+        held.LetGo();
+        QTRY_VERIFY(!s.form->IsReadingMap());
+        QTRY_VERIFY(!s.Find<QLabel>("OpenProgress")->isVisible());
+        QVERIFY(!s.Find<QPushButton>("BCancelOpen")->isVisible());
+        if (broken) {
+            QTRY_COMPARE(s.errors.size(), size_t(1));
+            QCOMPARE(question.asked, 0);
+            const int line = 16000 * 26;
+            QCOMPARE(s.errors[0].text,
+                     errorbox::Text(QString::fromUtf8("Nie można otworzyć mapy '%1': line %2: expected an empty line, "
+                                                      "found the end of the file")
+                                        .arg(s.File("many.RBM"))
+                                        .arg(line)));
+        } else {
+            QTRY_COMPARE(question.asked, 1);
+            QCOMPARE(maximum, 16000);
+            QVERIFY(s.errors.empty());
+        }
+        // The level chosen, or the one the user was editing.
+        QTRY_COMPARE(s.form->Document().Record().Sectors[0][0], opened);
+        QCOMPARE(s.form->Document().Record().Sectors[1][2], opened ? 0 : 9);
+        QCOMPARE(s.MapFile(), QByteArray());  // opening never writes
+    }
+
+    void progressLineFits_data()
+    {
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<QString>("longest");  // the line at 100 %
+        QTest::newRow("Polish") << false << QString::fromUtf8("Wczytywanie: 100%");
+        QTest::newRow("English") << true << QStringLiteral("Reading: 100%");
+    }
+
+    void progressLineFits()
+    {
+        QFETCH(bool, english);
+        QFETCH(QString, longest);
+        EditorSession s;
+        s.Open();
+        if (english)
+            s.Click("BLANG");
+        WriteFile(s.File("many.RBM"), ManyLevels(16000));
+        HeldReading held;
+        s.form->OpenMapFile(s.File("many.RBM"));
+        auto* line = s.Find<QLabel>("OpenProgress");
+        auto* cancel = s.Find<QPushButton>("BCancelOpen");
+        QTRY_VERIFY(line->isVisible());
+        QCOMPARE(line->text().left(longest.size() - 4), longest.left(longest.size() - 4));
+        QCOMPARE(cancel->text(), english ? QStringLiteral("Cancel") : QStringLiteral("Anuluj"));
+        QVERIFY2(line->fontMetrics().horizontalAdvance(longest) <= line->width(),
+                 qPrintable(QStringLiteral("%1: %2 px in %3").arg(longest).arg(line->fontMetrics().horizontalAdvance(longest)).arg(line->width())));
+        QVERIFY(cancel->fontMetrics().horizontalAdvance(cancel->text()) + 8 <= cancel->width());
+        QVERIFY(line->geometry().right() < cancel->geometry().left());
+        QVERIFY(cancel->geometry().right() < s.Find<QWidget>("BLANG")->geometry().left());
+        s.Click("BCancelOpen");
+    }
+
+    void readingCancelledChangesNothing_data()
+    {
+        QTest::addColumn<QString>("how");  // escape | button | newer
+        QTest::newRow("Escape") << "escape";
+        QTest::newRow("the cancel button") << "button";
+        QTest::newRow("a newer open") << "newer";
+    }
+
+    void readingCancelledChangesNothing()
+    {
+        QFETCH(QString, how);
+        EditorSession s;
+        s.Open();
+        s.Do("click LG_0; type LGX 5");
+        WriteFile(s.File("many.RBM"), ManyLevels(16000));
+        WriteFile(s.File("small.RBM"), Bytes(Level(3, 6, 0b0100, 0)));
+        const int steps = s.form->Document().UndoStack().count();
+        const LevelState before = s.form->Document().State();
+        HeldReading held;
+        LevelQuestion question([](QInputDialog* dialog) { QTest::keyClick(dialog, Qt::Key_Return); });
+
+        s.form->OpenMapFile(s.File("many.RBM"));
+        // On the map tab, whichever tab the user is on.
+        auto* mapTab = s.Find<QWidget>("Panel1");
+        QTRY_VERIFY(s.Find<QLabel>("OpenProgress")->isVisibleTo(mapTab));
+        QVERIFY(s.Find<QPushButton>("BCancelOpen")->isVisibleTo(mapTab));
+        if (how == u"escape")
+            QTest::keyClick(s.form.get(), Qt::Key_Escape);
+        else if (how == u"button")
+            s.Click("BCancelOpen");  // shows the map tab first
+        else
+            s.form->OpenMapFile(s.File("small.RBM"));  // read at once: it opens before the large one
+        QVERIFY(!s.form->IsReadingMap());
+        QVERIFY(!s.Find<QLabel>("OpenProgress")->isVisibleTo(mapTab));
+        QVERIFY(!s.Find<QPushButton>("BCancelOpen")->isVisibleTo(mapTab));
+
+        held.LetGo();
+        QTest::qWait(100);  // whatever the cancelled reading still sends must change nothing
+        QCOMPARE(question.asked, 0);
+        QVERIFY(s.errors.empty());
+        if (how == u"newer") {
+            QCOMPARE(s.Find<QComboBox>("ComboBox1")->currentIndex(), 6);
+            QVERIFY(s.Find<QRadioButton>("LY_0")->isChecked());
+        } else {
+            QVERIFY(s.form->Document().State() == before);
+            QCOMPARE(s.form->Document().UndoStack().count(), steps);
+            QCOMPARE(s.Find<QLineEdit>("LGX")->text(), QStringLiteral("5"));
+        }
+        QCOMPARE(s.MapFile(), QByteArray());
+    }
+
     void droppedFileOpens()
     {
         EditorSession s;
@@ -257,8 +549,9 @@ private slots:
         QTest::addColumn<QString>("obstacle");
         QTest::addColumn<QString>("reason");
         QTest::newRow("folder in the way") << "folder" << "Is a directory";
-        QTest::newRow("full disk") << "full" << "No space left on device";
         QTest::newRow("read-only backup") << "read-only" << "Permission denied";
+        // A full disk: startUpFolderStates, on a disk of its own (a link to /dev/full at the
+        // backup's name is replaced now, never written through).
     }
 
     void previousLevelThatCannotBeKept()
@@ -272,8 +565,6 @@ private slots:
         EditorSession s(AssetTile(), earlier);
         if (obstacle == u"folder") {
             QVERIFY(QDir().mkdir(s.File("map.RBM.bak")));
-        } else if (obstacle == u"full") {
-            QVERIFY(QFile::link(QStringLiteral("/dev/full"), s.File("map.RBM.bak")));
         } else {
             WriteFile(s.File("map.RBM.bak"), "older");
             QFile::setPermissions(s.File("map.RBM.bak"), QFileDevice::ReadOwner);
@@ -292,6 +583,104 @@ private slots:
         s.Click("BSave");
         QCOMPARE(s.MapFile(), Bytes(rb::TMapRecord{}) + Bytes(rb::TMapRecord{}));  // later saves append
         QCOMPARE(s.errors.size(), size_t(1));
+    }
+
+    // What start-up finds in the folder, what it leaves there and says, and what the first save
+    // then does. The previous run's level is "earlier"; "older" is an older backup.
+    void startUpFolderStates_data()
+    {
+        QTest::addColumn<QString>("map");     // as Lay takes it: "earlier", "<pipe>", "<dir>", "<link:T>"
+        QTest::addColumn<QString>("backup");  // the same, "older", or "" for none
+        QTest::addColumn<bool>("fullDisk");   // the folder is a small disk, full at start-up
+        QTest::addColumn<QString>("message");  // what the error box says at start-up; "" nothing
+        QTest::addColumn<QString>("mapAfter");  // as Describe gives it
+        QTest::addColumn<QString>("backupAfter");
+        QTest::addColumn<QString>("saveError");    // "" when the save works
+        QTest::addColumn<QString>("mapAfterSave");  // "<level>": one record of this run
+
+        QTest::newRow("backup a link to /dev/null") << "earlier" << "<link:/dev/null>" << false << "" << ""
+                                                     << "earlier" << "" << "<level>";
+        QTest::newRow("backup a link to /dev/zero") << "earlier" << "<link:/dev/zero>" << false << "" << ""
+                                                     << "earlier" << "" << "<level>";
+        QTest::newRow("backup a link to /dev/full") << "earlier" << "<link:/dev/full>" << false << "" << ""
+                                                     << "earlier" << "" << "<level>";
+        QTest::newRow("backup a link to the map file") << "earlier" << "<link:map.RBM>" << false << "" << ""
+                                                        << "earlier" << "" << "<level>";
+        const QString unusable = QString::fromUtf8("Mapy nie mogą być zapisywane do pliku 'map.RBM'");
+        const QString notSaved = QString::fromUtf8("Nie udało się zapisać mapy do pliku 'map.RBM': ");
+        QTest::newRow("map a link to /dev/zero")
+            << "<link:/dev/zero>" << "older" << false << unusable + " (łącze do '/dev/zero'): not a regular file."
+            << "<link:/dev/zero>" << "older" << notSaved + "not a regular file." << "<link:/dev/zero>";
+        QTest::newRow("map a pipe") << "<pipe>" << "" << false << unusable + ": not a regular file."
+                                    << "<pipe>" << "" << notSaved + "not a regular file." << "<pipe>";
+        QTest::newRow("map a folder") << "<dir>" << "older" << false << unusable + ": Is a directory."
+                                      << "<dir>" << "older" << notSaved + "Is a directory." << "<dir>";
+        QTest::newRow("map a link to a file elsewhere")
+            << "<link:elsewhere.RBM>earlier" << "older" << false << "" << "<link:elsewhere.RBM>" << "earlier" << ""
+            << "<link:elsewhere.RBM><level>";
+        // The older backup's space is freed as the level takes its name, so the save fits again.
+        QTest::newRow("full disk with an older backup") << "earlier" << "older" << true << "" << "" << "earlier"
+                                                        << "" << "<level>";
+        QTest::newRow("full disk") << "earlier" << "" << true << "" << "" << "earlier"
+                                   << notSaved + "No space left on device." << "";
+        QTest::newRow("full disk, map a link: the copy fails")
+            << "<link:elsewhere.RBM>earlier" << "older" << true
+            << QString::fromUtf8("Nie udało się zachować poprzedniej mapy jako 'map.RBM.bak': No space left on "
+                                 "device. Pierwszy zapis zastąpi plik 'map.RBM'.")
+            << "<link:elsewhere.RBM>earlier" << "older" << notSaved + "No space left on device."
+            << "<link:elsewhere.RBM>earlier";
+    }
+
+    void startUpFolderStates()
+    {
+        QFETCH(QString, map);
+        QFETCH(QString, backup);
+        QFETCH(bool, fullDisk);
+        QFETCH(QString, message);
+        QFETCH(QString, mapAfter);
+        QFETCH(QString, backupAfter);
+        QFETCH(QString, saveError);
+        QFETCH(QString, mapAfterSave);
+        const QByteArray earlier = Bytes(Level(4, 9, 0b1111, 10)) + Bytes(Level(2, 1, 0, 0));
+        const auto bytes = [&](QString text) {
+            return text.replace(u"<level>"_s, QString::fromLatin1(Bytes(rb::TMapRecord{})))
+                .replace(u"earlier"_s, QString::fromLatin1(earlier))
+                .replace(u"older"_s, u"older\r\n"_s);
+        };
+
+        EditorSession s(std::nullopt);
+        std::optional<SmallDisk> disk;
+        if (fullDisk) {
+            disk.emplace(s.Folder().toStdString(), 256 * 1024);
+            if (!disk->ok())
+                QSKIP(disk->why().c_str());
+        }
+        WriteFile(s.File("Tile.bmp"), AssetTile());
+        Lay(s.File("map.RBM"), bytes(map));
+        if (!backup.isEmpty())
+            Lay(s.File("map.RBM.bak"), bytes(backup));
+        if (disk)
+            QVERIFY(disk->Fill());
+
+        s.Open();
+        QCOMPARE(s.errors.size(), size_t(message.isEmpty() ? 0 : 1));
+        if (!message.isEmpty())
+            QCOMPARE(s.errors[0].text, message);
+        QVERIFY(s.form->isVisible());
+        QCOMPARE(Describe(s.File("map.RBM")), bytes(mapAfter));
+        QCOMPARE(Describe(s.File("map.RBM.bak")), backupAfter.isEmpty() ? u"<none>"_s : bytes(backupAfter));
+        const QStringList left = QDir(s.Folder()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+        QVERIFY2(left.filter(u".new-"_s).isEmpty(), qPrintable(left.join(u' ')));
+
+        const size_t before = s.errors.size();
+        s.Click("BSave");
+        QCOMPARE(s.errors.size(), before + (saveError.isEmpty() ? 0 : 1));
+        if (!saveError.isEmpty())
+            QCOMPARE(s.errors.back().text, saveError);
+        QCOMPARE(s.Find<QPushButton>("BSave")->text(),
+                 saveError.isEmpty() ? QString::fromUtf8("Mapa zapisana (jako 'map.RBM'). Możesz wyjść z Raybencha***.")
+                                     : QString::fromUtf8("Zapisz mapę!"));
+        QCOMPARE(Describe(s.File("map.RBM")), bytes(mapAfterSave.isEmpty() ? mapAfter : mapAfterSave));
     }
 
     void refusedNumberPutsTheKeyboardInItsEdit_data()

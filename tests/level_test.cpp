@@ -7,6 +7,7 @@
 #include <sys/resource.h>
 
 #include "editor_session.h"
+#include "small_disk.h"
 
 namespace {
 
@@ -182,6 +183,7 @@ private slots:
         QTest::addColumn<QString>("breakage");
         QTest::addColumn<QString>("reason");
         QTest::newRow("full disk") << "full" << "No space left on device";
+        QTest::newRow("map file is a link to /dev/full") << "device" << "not a regular file";
         QTest::newRow("map file is a folder") << "folder" << "Is a directory";
         QTest::newRow("write stops part-way") << "limit" << "File too large";
     }
@@ -197,7 +199,14 @@ private slots:
         QCOMPARE(s.Find<QPushButton>("BSave")->text(), kPolishSaved);
         const QByteArray before = s.MapFile();
         std::optional<FileSizeLimit> limit;
+        std::optional<SmallDisk> disk;
         if (breakage == "full") {
+            // A small disk of its own over the folder, full: the save must create map.RBM there.
+            disk.emplace(s.Folder().toStdString(), 64 * 1024);
+            if (!disk->ok())
+                QSKIP(disk->why().c_str());
+            QVERIFY(disk->Fill());
+        } else if (breakage == "device") {
             QVERIFY(QFile::remove(s.File("map.RBM")));
             QVERIFY(QFile::link("/dev/full", s.File("map.RBM")));
         } else if (breakage == "folder") {

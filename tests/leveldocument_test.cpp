@@ -1,7 +1,10 @@
-// The level document without any window: the record a save builds and the edit it stops at, and
-// undo and redo of every kind of step.
+// The level document without any window: the one reading of its texts that the save, play and
+// the checks share, the edit a save stops at, undo and redo of every kind of step, and the size
+// of the history.
 #include <QTest>
+#include <malloc.h>
 
+#include "checks.h"
 #include "leveldocument.h"
 #include "mapfile.h"
 
@@ -13,7 +16,7 @@ const QStringList kEditNames = {"LGX", "LGY", "LGS", "LGXE", "LGYE", "LRX", "LRY
 
 // Runs steps on the document, separated by ';':
 //   on C | off C (C: 0 green .. 3 blue) | text EDIT [TEXT] | mode N | size N | paint C R S |
-//   object X Y T | open (a level of mode 9 with everything set)
+//   object X Y T | open (a level of mode 9 with everything set) | new | undo | redo
 void Run(LevelDocument& document, const QString& script)
 {
     for (const QString& step : script.split(u';', Qt::SkipEmptyParts)) {
@@ -44,6 +47,12 @@ void Run(LevelDocument& document, const QString& script)
             level.ObjectCount = 1;
             level.Objects[0] = {1, 1, 3};
             document.Open(level);
+        } else if (action == u"new") {
+            document.StartNew();
+        } else if (action == u"undo") {
+            document.UndoStack().undo();
+        } else if (action == u"redo") {
+            document.UndoStack().redo();
         } else {
             QFAIL(qPrintable(QStringLiteral("unknown step ") + step));
         }
@@ -174,7 +183,8 @@ private slots:
         QCOMPARE(state.panelsMode, 9);
         // Saving at once gives the level back.
         const rb::TMapRecord saved = SaveRecord(state);
-        QCOMPARE(rb::FormatMapRecord(saved), rb::FormatMapRecord(state.record));
+        QCOMPARE(rb::FormatMapRecord(saved), rb::FormatMapRecord(document.Record()));
+        QCOMPARE(document.Record().Lasers[rb::Red].X, -1);
     }
 
     void playLevelUsesWhatEditsHoldWhereItIsANumber()
@@ -187,20 +197,244 @@ private slots:
         QCOMPARE(level.record.Lasers[rb::Green].ExitX, 4);
         QCOMPARE(level.record.Bounces[rb::Green], 3);
         QCOMPARE(level.record.MirrorsSlash, 0);
-        QCOMPARE(level.unreadableLaser[rb::Green], false);
-        QCOMPARE(level.unreadableLaser[rb::Blue], true);
-        QCOMPARE(level.unreadableLaser[rb::Red], false);  // absent: its empty edits mean nothing
+        QCOMPARE(level.LaserUnknown(rb::Green), false);
+        QCOMPARE(level.LaserUnknown(rb::Blue), true);
+        QCOMPARE(level.LaserUnknown(rb::Red), false);  // absent: its empty edits mean nothing
         QCOMPARE(level.sectors, rb::SectorRule::AtMostOne);
-        QCOMPARE(level.unreadableLimits, true);  // mode 7 asks for the '/' limit, which is "?"
+        QCOMPARE(level.unknownLimits, true);  // mode 7 asks for the '/' limit, which is "?"
 
         // A count the mode asks for that is not a number makes its laser unreadable too.
         Run(document, "text LBX 1; text LBY 1; text LBS 1; text LBXE 1; text LBYE 1; text BBU ?; text LimiLeft 2;"
                       "text LimiRight 0");
         const rb::Level counted = PlayLevel(document.State(), rb::SectorRule::None);
-        QCOMPARE(counted.unreadableLaser[rb::Blue], true);
-        QCOMPARE(counted.unreadableLimits, false);
+        QCOMPARE(counted.LaserUnknown(rb::Blue), true);
+        QCOMPARE(counted.unknownLimits, false);
         Run(document, "mode 6");  // no counts in this mode: the laser is fine
-        QCOMPARE(PlayLevel(document.State(), rb::SectorRule::None).unreadableLaser[rb::Blue], false);
+        QCOMPARE(PlayLevel(document.State(), rb::SectorRule::None).LaserUnknown(rb::Blue), false);
+    }
+
+    // One reading of the texts: the level's values and what is unknown, and the save, play and the
+    // checks each seeing exactly that.
+    void oneReadingForSavePlayAndChecks_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QString>("green");         // the green laser's X, Y, direction, exit X, exit Y in the level
+        QTest::addColumn<QString>("unknown");       // what the level does not know
+        QTest::addColumn<QString>("refusedAt");     // the edit the save stops at; empty: it saves
+        QTest::addColumn<QStringList>("checks");    // the checks about values that are not numbers
+
+        const QString green = "mode 1; on 0; text LGX -1; text LGY 1; text LGS 1; text LGXE 2; text LGYE -1;";
+        QTest::newRow("numbers") << green << "-1 1 1 2 -1" << "" << "" << QStringList();
+        QTest::newRow("read as the save reads: spaces, '$', 'x', '0x'")
+            << green + "text LGX  $A; text LGY x1; text LGXE 0x2" << "10 1 1 2 -1" << "" << "" << QStringList();
+        QTest::newRow("empty edit of a present laser")
+            << green + "text LGY" << "-1 0 1 2 -1" << "green" << "LGY" << QStringList({"laser-not-a-number"});
+        QTest::newRow("two numbers in one edit")
+            << green + "text LGS 1 2" << "-1 1 0 2 -1" << "green" << "LGS" << QStringList({"laser-not-a-number"});
+        QTest::newRow("out of range") << green + "text LGXE 2147483648" << "-1 1 1 0 -1" << "green" << "LGXE"
+                                      << QStringList({"laser-not-a-number"});
+        QTest::newRow("absent laser: its texts mean nothing")
+            << green + "on 1; text LRX r; off 1" << "-1 1 1 2 -1" << "" << "" << QStringList();
+        QTest::newRow("count in a mode with counts")
+            << green + "mode 2; text GBU g" << "-1 1 1 2 -1" << "green-count" << "GBU"
+            << QStringList({"laser-not-a-number"});
+        QTest::newRow("count outside the modes with counts")
+            << green + "text GBU g" << "-1 1 1 2 -1" << "" << "" << QStringList();
+        // The file carries every count, so the save needs even an absent laser's count.
+        QTest::newRow("absent laser's count in a mode with counts")
+            << green + "mode 5; text YBU ?" << "-1 1 1 2 -1" << "yellow-count" << "YBU"
+            << QStringList({"laser-not-a-number"});
+        QTest::newRow("a laser's fields before the counts")
+            << green + "mode 9; text GBU g; text LGYE e; text LimiLeft 1; text LimiRight 1" << "-1 1 1 2 0"
+            << "green green-count" << "LGYE" << QStringList({"laser-not-a-number"});
+        QTest::newRow("limit in a mode with limits")
+            << green + "mode 6; text LimiLeft 1" << "-1 1 1 2 -1" << "limits" << "LimiRight"
+            << QStringList({"limit-not-a-number"});
+        QTest::newRow("limits outside the modes with limits")
+            << green + "mode 2; text LimiLeft l" << "-1 1 1 2 -1" << "" << "" << QStringList();
+    }
+
+    void oneReadingForSavePlayAndChecks()
+    {
+        QFETCH(QString, script);
+        QFETCH(QString, green);
+        QFETCH(QString, unknown);
+        QFETCH(QString, refusedAt);
+        QFETCH(QStringList, checks);
+        LevelDocument document;
+        Run(document, script);
+        const rb::Level& level = document.Level();
+
+        const rb::TLaserRecord& laser = level.record.Lasers[rb::Green];
+        const QString values =
+            QStringLiteral("%1 %2 %3 %4 %5").arg(laser.X).arg(laser.Y).arg(laser.Direction).arg(laser.ExitX).arg(laser.ExitY);
+        QCOMPARE(values, green);
+        static const char* const kColours[] = {"green", "red", "yellow", "blue"};
+        QStringList unknownNow;
+        for (int colour = 0; colour < rb::kLaserCount; ++colour)
+            if (level.unknownLaser[colour])
+                unknownNow << kColours[colour];
+        for (int colour = 0; colour < rb::kLaserCount; ++colour)
+            if (level.unknownBounces[colour])
+                unknownNow << QStringLiteral("%1-count").arg(kColours[colour]);
+        if (level.unknownLimits)
+            unknownNow << "limits";
+        QCOMPARE(unknownNow.join(u' '), unknown);
+
+        // The save: refused at the first edit that is not a number, or the very level play sees.
+        try {
+            const rb::TMapRecord saved = SaveRecord(document.Reading());
+            QVERIFY2(refusedAt.isEmpty(), "the save should have stopped");
+            QCOMPARE(rb::FormatMapRecord(saved), rb::FormatMapRecord(document.Record()));
+        } catch (const EditTextError& e) {
+            QCOMPARE(kEditNames.value(e.edit), refusedAt);
+        }
+
+        // Play: a laser with a value it does not know fires no beam.
+        const rb::PlayState play = rb::Play(level, {});
+        QCOMPARE(play.beams.front().outcome == rb::BeamOutcome::None, unknown.contains(u"green"));
+
+        QStringList notANumber;
+        for (const rb::Check& check : rb::CheckLevel(level))
+            if (QString::fromStdString(check.code).endsWith(u"not-a-number"))
+                notANumber << QString::fromStdString(check.code);
+        QCOMPARE(notANumber, checks);
+    }
+
+    // Whatever hands out the level or its record hands out what the texts say now, after every
+    // kind of step and after undo and redo.
+    void levelNeverLagsTheTexts_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<int>("undos");
+        QTest::addColumn<int>("greenX");  // in Record() and Level()
+        QTest::addColumn<bool>("known");
+
+        QTest::newRow("typed") << "on 0; text LGX 4" << 0 << 4 << false;  // its other edits are empty
+        QTest::newRow("typed on") << "on 0; text LGX 4; text LGX 45" << 0 << 45 << false;
+        QTest::newRow("typed away") << "on 0; text LGX 4; text LGX x" << 0 << 0 << false;
+        QTest::newRow("laser switched on after typing") << "text LGX 7; text LGY 1; text LGS 1; text LGXE 1;"
+                                                           "text LGYE 1; on 0" << 0 << 7 << true;
+        QTest::newRow("laser switched off") << "on 0; text LGX 7; off 0" << 0 << 0 << true;
+        QTest::newRow("opened, then typed") << "open; text LRX 5" << 0 << 0 << true;
+        QTest::newRow("opened, typing undone") << "on 0; text LGX 3; open; text LGX 8" << 2 << 3 << false;
+        QTest::newRow("open undone") << "on 0; text LGX 3; open" << 1 << 3 << false;
+    }
+
+    void levelNeverLagsTheTexts()
+    {
+        QFETCH(QString, script);
+        QFETCH(int, undos);
+        QFETCH(int, greenX);
+        QFETCH(bool, known);
+        LevelDocument document;
+        Run(document, script);
+        for (int i = 0; i < undos; ++i)
+            document.UndoStack().undo();
+        QCOMPARE(document.Record().Lasers[rb::Green].X, greenX);
+        QCOMPARE(document.Level().record.Lasers[rb::Green].X, greenX);
+        QCOMPARE(!document.Level().LaserUnknown(rb::Green), known);
+        // The same reading as a fresh one from the state.
+        QCOMPARE(rb::FormatMapRecord(document.Record()), rb::FormatMapRecord(ReadLevel(document.State()).level.record));
+        const QString red = document.State().texts[edits::Laser(rb::Red, edits::kLaserX)];
+        if (document.Record().Lasers[rb::Red].Present)
+            QCOMPARE(QString::number(document.Record().Lasers[rb::Red].X), red);
+    }
+
+    // Opening a level, starting a new one, or undoing or redoing either, puts another level in
+    // place of this one; no other step does.
+    void replacedOnlyByAnotherLevel_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("step");  // "undo" and "redo" take the last step back or again
+        QTest::addColumn<int>("replaced");
+
+        QTest::newRow("open") << "" << "open" << 1;
+        QTest::newRow("open of the level shown") << "open" << "open" << 1;  // no step, still a fresh start
+        QTest::newRow("new level") << "on 0; paint 0 0 3" << "new" << 1;
+        QTest::newRow("open undone") << "open" << "undo" << 1;
+        QTest::newRow("open redone") << "open; undo" << "redo" << 1;
+        QTest::newRow("new level undone") << "on 0; new" << "undo" << 1;
+        QTest::newRow("typing") << "open" << "text LRX 3" << 0;
+        QTest::newRow("typing undone") << "open; text LRX 3" << "undo" << 0;
+        QTest::newRow("board press") << "" << "paint 0 0 3" << 0;
+        QTest::newRow("mode") << "" << "mode 3" << 0;
+        QTest::newRow("laser") << "" << "on 3" << 0;
+        QTest::newRow("object") << "mode 3" << "object 1 1 1" << 0;
+    }
+
+    void replacedOnlyByAnotherLevel()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, step);
+        QFETCH(int, replaced);
+        LevelDocument document;
+        Run(document, before);
+        int replacedCount = 0;
+        int changedCount = 0;
+        connect(&document, &LevelDocument::replaced, this, [&] {
+            QCOMPARE(changedCount, 0);  // before changed(): the old level's leftovers go first
+            ++replacedCount;
+        });
+        connect(&document, &LevelDocument::changed, this, [&] { ++changedCount; });
+        Run(document, step);
+        QCOMPARE(replacedCount, replaced);
+        QCOMPARE(changedCount, 1);
+    }
+
+    // A history shared with a pack of levels: each document's steps go on it, and typing into one
+    // document never merges with typing into another.
+    void sharedHistory()
+    {
+        QUndoStack history;
+        LevelDocument first(history);
+        LevelDocument second(history);
+        Run(first, "text LGX 1; text LGX 12");
+        Run(second, "text LGX 3");
+        Run(first, "text LGX 123");
+        QCOMPARE(history.count(), 3);
+        QCOMPARE(&first.UndoStack(), &history);
+        history.undo();
+        QCOMPARE(first.State().texts[0], QStringLiteral("12"));
+        history.undo();
+        QCOMPARE(second.State().texts[0], QString());
+        QCOMPARE(first.State().texts[0], QStringLiteral("12"));
+    }
+
+    // The history keeps what each step changed, not the whole level: a long day of presses and
+    // typing stays small. (The whole level was about 2.7 KB a step.)
+    void stepsAreSmall_data()
+    {
+        QTest::addColumn<QString>("step");  // {i}: the step's number; {x}, {y}, {s}: a field and a sector
+        QTest::newRow("board press") << "paint {x} {y} {s}";
+        QTest::newRow("typing into one edit, then another") << "text LGX {i}; text LGY {i}";
+        QTest::newRow("laser on and off") << "on 0; off 0";
+        QTest::newRow("mode") << "mode 3; mode 7";
+        QTest::newRow("size") << "size 3; size 2";
+    }
+
+    void stepsAreSmall()
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        QSKIP("the sanitizer's allocator does not report the heap in use");
+#else
+        QFETCH(QString, step);
+        constexpr int kSteps = 2000;
+        constexpr size_t kMostBytesPerStep = 400;
+        LevelDocument document;
+        const size_t heapBefore = mallinfo2().uordblks;
+        for (int i = 0; i < kSteps / 2; ++i)
+            Run(document, QString(step)
+                              .replace(QStringLiteral("{i}"), QString::number(i))
+                              .replace(QStringLiteral("{x}"), QString::number(i % 4))
+                              .replace(QStringLiteral("{y}"), QString::number(i / 4 % 4))
+                              .replace(QStringLiteral("{s}"), QString::number(i / 16 + 1)));
+        const size_t heapAfter = mallinfo2().uordblks;
+        const int steps = document.UndoStack().count();
+        QVERIFY(steps >= kSteps / 2);
+        const size_t perStep = (heapAfter - heapBefore) / size_t(steps);
+        QVERIFY2(perStep <= kMostBytesPerStep, qPrintable(QStringLiteral("%1 bytes a step").arg(perStep)));
+#endif
     }
 };
 

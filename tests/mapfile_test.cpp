@@ -13,6 +13,7 @@
 #include "mapfile.h"
 #include "mapreader.h"
 #include "saved_fields.h"
+#include "small_disk.h"
 #include "tempdir.h"
 
 namespace fs = std::filesystem;
@@ -231,34 +232,97 @@ TEST_F(MapFileOnDisk, DefaultNameIsInTheWorkingDirectory)
     EXPECT_EQ(Lines(ReadBytes(map)).size(), 26u);
 }
 
-// Start-up keeps the previous run's level as a backup before emptying the map file.
+// What lies at a name, as one string: "<none>", "<dir>", "<pipe>", "<device>", a regular file's
+// bytes, or "<link:TARGET>" followed by the bytes of a regular file that the link leads to.
+std::string Describe(const fs::path& path)
+{
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(path, ec);
+    if (fs::is_symlink(status))
+        return "<link:" + fs::read_symlink(path).string() + ">" + (fs::is_regular_file(path, ec) ? ReadBytes(path) : "");
+    switch (status.type()) {
+    case fs::file_type::not_found: return "<none>";
+    case fs::file_type::directory: return "<dir>";
+    case fs::file_type::fifo: return "<pipe>";
+    case fs::file_type::regular: return ReadBytes(path);
+    default: return "<device>";
+    }
+}
+
+// Lays out what Describe reads, and "<hard:OTHER>BYTES": BYTES in OTHER with path a second name of it.
+// A link's bytes, when given, go to its target (relative to the folder of path).
+void Lay(const fs::path& path, const std::string& what)
+{
+    const auto target = [&](const std::string& text, size_t start) {
+        return text.substr(start, text.find('>') - start);
+    };
+    if (what == "<dir>") {
+        fs::create_directory(path);
+    } else if (what == "<pipe>") {
+        mkfifo(path.c_str(), 0600);
+    } else if (what.starts_with("<link:")) {
+        const std::string to = target(what, 6);
+        const std::string bytes = what.substr(what.find('>') + 1);
+        if (!bytes.empty())
+            WriteBytes(path.parent_path() / to, bytes);
+        fs::create_symlink(to, path);
+    } else if (what.starts_with("<hard:")) {
+        const fs::path other = path.parent_path() / target(what, 6);
+        WriteBytes(other, what.substr(what.find('>') + 1));
+        fs::create_hard_link(other, path);
+    } else {
+        WriteBytes(path, what);
+    }
+}
+
+// Start-up keeps the previous run's level as a backup before emptying the map file; then the
+// window's first save appends, or replaces a file that could not be emptied.
 struct BackupCase {
     const char* name;
-    std::optional<std::string> mapBefore;
-    std::optional<std::string> backupBefore;  // "<dir>": a folder is in the way; "<full>": a full disk;
-                                              // "<pipe>": a named pipe nobody reads
-    std::string mapAfter;
-    std::optional<std::string> backupAfter;
+    std::optional<std::string> mapBefore = std::nullopt;     // as Lay takes it
+    std::optional<std::string> backupBefore = std::nullopt;  // "<full>": a link to /dev/full
+    std::string mapAfter;                                    // as Describe gives it
+    std::optional<std::string> backupAfter = std::nullopt;
     const char* reason = "";  // why the backup failed; empty when it did not
+    bool usable = true;       // false: the map file is no regular file, left alone
+    // What the first save then does: "saved" or why not, and what the map file's name shows
+    // afterwards ("<level>" stands for the saved record's bytes; empty: as after start-up).
+    const char* save = "saved";
+    std::string mapAfterSave = "<level>";
+    bool fullDisk = false;  // the folder is a small disk, filled up before start-up
+    std::optional<std::string> other = std::nullopt;  // other.RBM afterwards, for links to it
 };
 
 void PrintTo(const BackupCase& c, std::ostream* os) { *os << c.name; }
 
 class ResetBackup : public MapFileOnDisk, public testing::WithParamInterface<BackupCase> {};
 
+std::string WithLevel(std::string text)
+{
+    const std::string level = rb::FormatMapRecord(WorkedExample());
+    for (size_t at; (at = text.find("<level>")) != std::string::npos;)
+        text.replace(at, 7, level);
+    return text;
+}
+
 TEST_P(ResetBackup, KeepsTheLastSavedLevel)
 {
     const BackupCase& c = GetParam();
+    std::optional<SmallDisk> disk;
+    if (c.fullDisk) {
+        disk.emplace(dir.Path().string(), 256 * 1024);
+        if (!disk->ok())
+            GTEST_SKIP() << disk->why();
+    }
     if (c.mapBefore)
-        WriteBytes(map, *c.mapBefore);
-    if (c.backupBefore == "<dir>")
-        fs::create_directory(backup);
-    else if (c.backupBefore == "<full>")
+        Lay(map, *c.mapBefore);
+    if (c.backupBefore == "<full>")
         fs::create_symlink("/dev/full", backup);
-    else if (c.backupBefore == "<pipe>")
-        mkfifo(backup.c_str(), 0600);
     else if (c.backupBefore)
-        WriteBytes(backup, *c.backupBefore);
+        Lay(backup, *c.backupBefore);
+    if (disk) {
+        ASSERT_TRUE(disk->Fill());
+    }
 
     alarm(10);  // a reset that waits on the pipe ends the test instead of hanging it
     const rb::MapResetResult result = rb::ResetMapFile(map);
@@ -266,17 +330,30 @@ TEST_P(ResetBackup, KeepsTheLastSavedLevel)
 
     EXPECT_EQ(result.backedUp, std::string(c.reason).empty());
     EXPECT_EQ(result.backupReason, c.reason);
-    EXPECT_EQ(ReadBytes(map), c.mapAfter);
-    if (c.backupAfter == "<dir>") {
-        EXPECT_TRUE(fs::is_directory(backup));
-    } else if (c.backupAfter == "<full>") {
-        EXPECT_TRUE(fs::is_symlink(backup));
-    } else if (c.backupAfter == "<pipe>") {
-        EXPECT_TRUE(fs::is_fifo(backup));
-    } else if (c.backupAfter) {
-        EXPECT_EQ(ReadBytes(backup), *c.backupAfter);
-    } else {
-        EXPECT_FALSE(fs::exists(backup));
+    EXPECT_EQ(result.usable, c.usable);
+    if (!result.backedUp) {
+        EXPECT_EQ(rb::EnglishText(result.error), c.reason);
+    }
+    if (!result.usable) {  // the reason every save then gives
+        EXPECT_EQ(rb::EnglishText(result.error), c.save);
+    }
+    if (c.backupAfter == "<full>")
+        EXPECT_EQ(Describe(backup), "<link:/dev/full>");
+    else
+        EXPECT_EQ(Describe(backup), c.backupAfter.value_or("<none>"));
+    EXPECT_EQ(Describe(map), c.mapAfter);
+    // No copy cut short, no empty file made in passing, is left behind.
+    for (const auto& entry : fs::directory_iterator(dir.Path()))
+        EXPECT_EQ(entry.path().filename().string().find(".new-"), std::string::npos) << entry.path();
+
+    // The window's first save.
+    const rb::MapFileResult saved =
+        result.emptied ? rb::WriteMapFile(WorkedExample(), map) : rb::ReplaceMapFile(WorkedExample(), map);
+    EXPECT_EQ(saved.ok ? "saved" : saved.reason, c.save);
+    EXPECT_EQ(saved.reason, rb::EnglishText(saved.error));
+    EXPECT_EQ(Describe(map), c.mapAfterSave.empty() ? c.mapAfter : WithLevel(c.mapAfterSave));
+    if (c.other) {
+        EXPECT_EQ(Describe(dir.File("other.RBM")), WithLevel(*c.other));
     }
 }
 
@@ -286,8 +363,45 @@ INSTANTIATE_TEST_SUITE_P(Cases, ResetBackup, testing::Values(
     BackupCase{"OlderBackupIsReplaced", "A\r\n", "B\r\n", "", "A\r\n"},
     BackupCase{"EmptyMapKeepsOlderBackup", "", "B\r\n", "", "B\r\n"},
     BackupCase{"FolderInTheWayKeepsTheLevel", "A\r\n", "<dir>", "A\r\n", "<dir>", "Is a directory"},
-    BackupCase{"FullDiskKeepsTheLevel", "A\r\n", "<full>", "A\r\n", "<full>", "No space left on device"},
-    BackupCase{"PipeInTheWayKeepsTheLevel", "A\r\n", "<pipe>", "A\r\n", "<pipe>", "No such device or address"}),
+    BackupCase{"PipeInTheWayKeepsTheLevel", "A\r\n", "<pipe>", "A\r\n", "<pipe>", "not a regular file"},
+    // A link at the backup's name is replaced by the backup, never written through.
+    BackupCase{"BackupLinkToAFullDeviceIsReplaced", "A\r\n", "<full>", "", "A\r\n"},
+    BackupCase{"BackupLinkToDevNullIsReplaced", "A\r\n", "<link:/dev/null>", "", "A\r\n"},
+    BackupCase{"BackupLinkToDevZeroIsReplaced", "A\r\n", "<link:/dev/zero>", "", "A\r\n"},
+    BackupCase{"BackupLinkToTheMapIsReplaced", "A\r\n", "<link:map.RBM>", "", "A\r\n"},
+    BackupCase{.name = "BackupLinkToAFileElsewhereIsReplaced", .mapBefore = "A\r\n",
+               .backupBefore = "<link:other.RBM>B\r\n", .mapAfter = "", .backupAfter = "A\r\n", .other = "B\r\n"},
+    // A map file that is no regular file is never written, at start-up or by a save.
+    BackupCase{.name = "MapLinkToDevZero", .mapBefore = "<link:/dev/zero>", .backupBefore = "B\r\n",
+               .mapAfter = "<link:/dev/zero>", .backupAfter = "B\r\n", .usable = false,
+               .save = "not a regular file", .mapAfterSave = ""},
+    BackupCase{.name = "MapLinkToDevNull", .mapBefore = "<link:/dev/null>", .mapAfter = "<link:/dev/null>",
+               .usable = false, .save = "not a regular file", .mapAfterSave = ""},
+    BackupCase{.name = "MapIsAPipe", .mapBefore = "<pipe>", .backupBefore = "B\r\n", .mapAfter = "<pipe>",
+               .backupAfter = "B\r\n", .usable = false, .save = "not a regular file", .mapAfterSave = ""},
+    BackupCase{.name = "MapIsAFolder", .mapBefore = "<dir>", .mapAfter = "<dir>", .usable = false,
+               .save = "Is a directory", .mapAfterSave = ""},
+    // A map file reached through a link stays where the link leads: copied, then emptied there.
+    BackupCase{.name = "MapLinkToAFileElsewhere", .mapBefore = "<link:other.RBM>A\r\n", .backupBefore = "B\r\n",
+               .mapAfter = "<link:other.RBM>", .backupAfter = "A\r\n", .mapAfterSave = "<link:other.RBM><level>",
+               .other = "<level>"},
+    BackupCase{.name = "MapWithASecondName", .mapBefore = "<hard:other.RBM>A\r\n", .backupBefore = "B\r\n",
+               .mapAfter = "", .backupAfter = "A\r\n", .other = "<level>"},
+    // A link to the backup's own name: once the backup is new, the link leads to it, so the map
+    // file is not emptied through it and the first save replaces the link instead.
+    BackupCase{.name = "MapLinkToTheBackup", .mapBefore = "<link:map.RBM.bak>A\r\n",
+               .mapAfter = "<link:map.RBM.bak>A\r\n", .backupAfter = "A\r\n"},
+    // On a full disk the level's name moves to the backup, which needs no space (and the older
+    // backup's space is freed, so the save then fits); a copy needs space, and when it fails the
+    // older backup stays whole and no part of the copy is left.
+    BackupCase{.name = "FullDiskWithAnOlderBackup", .mapBefore = "A\r\n", .backupBefore = "B\r\n", .mapAfter = "",
+               .backupAfter = "A\r\n", .fullDisk = true},
+    BackupCase{.name = "FullDiskWithoutABackup", .mapBefore = "A\r\n", .mapAfter = "", .backupAfter = "A\r\n",
+               .save = "No space left on device", .mapAfterSave = "", .fullDisk = true},
+    BackupCase{.name = "FullDiskCopyKeepsTheOlderBackup", .mapBefore = "<link:other.RBM>A\r\n",
+               .backupBefore = "B\r\n", .mapAfter = "<link:other.RBM>A\r\n", .backupAfter = "B\r\n",
+               .reason = "No space left on device", .save = "No space left on device", .mapAfterSave = "",
+               .fullDisk = true, .other = "A\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Runs fn in a child process (for privileges and limits that must not leak into the
@@ -379,9 +493,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, MapFileSave, testing::Values(
                                                   fs::perms::others_read | fs::perms::others_exec);
                 },
                 true, 0, "Permission denied"},
-    FailureCase{"FullDisk",
+    // A link to a device swallows or refuses every byte: it is never written.
+    FailureCase{"MapIsALinkToAFullDevice",
                 [](const TempDir& d) { fs::create_symlink("/dev/full", d.File("map.RBM")); },
-                false, 0, "No space left on device"},
+                false, 0, "not a regular file"},
+    FailureCase{"MapIsALinkToDevNull",
+                [](const TempDir& d) { fs::create_symlink("/dev/null", d.File("map.RBM")); },
+                false, 0, "not a regular file"},
+    FailureCase{"ReplacingALinkToDevZero",
+                [](const TempDir& d) { fs::create_symlink("/dev/zero", d.File("map.RBM")); },
+                false, 0, "not a regular file", true},
     FailureCase{"MapIsAFolder",
                 [](const TempDir& d) { fs::create_directory(d.File("map.RBM")); },
                 false, 0, "Is a directory"},

@@ -5,7 +5,9 @@
 #include <QApplication>
 #include <QListWidget>
 
+#include "dialogs.h"
 #include "editor_session.h"
+#include "mapfile.h"
 #include "previewpanel.h"
 #include "previewview.h"
 
@@ -248,6 +250,104 @@ private slots:
             QVERIFY(searches >= 2);
         }
         PreviewPanel::SetSolveFunction({});
+    }
+
+    // Trial mirrors belong to the level they were put on: another level (opened, new, or brought
+    // back by undo or redo) starts without them, while a change of the same level keeps them.
+    void trialMirrorsGoWithTheirLevel_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("mirrors");  // the counter once the level has changed
+
+        QTest::newRow("a file opened") << "open" << "Lustra: '/' 0 z 1, '\\' 0 z 2";
+        QTest::newRow("the level shown opened again") << "open saved" << "Lustra: '/' 0, '\\' 0 (bez limitu)";
+        QTest::newRow("a new level") << "new" << "Lustra: '/' 0, '\\' 0 (bez limitu)";
+        QTest::newRow("an open undone") << "open; play; undo" << "Lustra: '/' 0, '\\' 0 (bez limitu)";
+        QTest::newRow("an open redone") << "open; undo; play; redo" << "Lustra: '/' 0 z 1, '\\' 0 z 2";
+        QTest::newRow("the same level changed") << "type LGXE 3" << "Lustra: '/' 3, '\\' 0 (bez limitu)";
+    }
+
+    void trialMirrorsGoWithTheirLevel()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, mirrors);
+        EditorSession s;
+        s.Open();
+        s.Do("mode 1;" + kGreenLevel);
+        // The level a file holds: green as above, with mirror limits.
+        rb::TMapRecord limited;
+        limited.Mode = 6;
+        limited.Lasers[rb::Green] = {true, -1, 1, 2, -1, 1};
+        limited.MirrorsSlash = 1;
+        limited.MirrorsBackslash = 2;
+        WriteFile(s.File("limited.RBM"), QByteArray::fromStdString(rb::FormatMapRecord(limited)));
+
+        const auto play = [&] {
+            for (const rb::Field field : {rb::Field{0, 0}, rb::Field{1, 0}, rb::Field{3, 3}})
+                PressField(s, field.x, field.y);
+        };
+        const auto open = [&](const QString& name) {
+            dialogs::SetOpenFileAnswer([&](const QString&, const QStringList&) { return s.File(name); });
+            QTest::keyClick(s.form.get(), Qt::Key_O, Qt::ControlModifier);
+            dialogs::SetOpenFileAnswer({});
+        };
+        play();
+        QCOMPARE(TextOf(s, "PreviewMirrors"), QStringLiteral("Lustra: '/' 3, '\\' 0 (bez limitu)"));
+        for (const QString& step : how.split(u';')) {
+            const QString action = step.trimmed();
+            if (QWidget* focus = QApplication::focusWidget())
+                focus->clearFocus();  // an edit with the keyboard keeps Ctrl+Z for its own text
+            if (action == u"open")
+                open(QStringLiteral("limited.RBM"));
+            else if (action == u"open saved") {
+                s.Click("BSave");
+                open(QStringLiteral("map.RBM"));
+            } else if (action == u"new")
+                s.form->Document().StartNew();  // no control starts one yet; a pack of levels will
+            else if (action == u"play")
+                play();
+            else if (action == u"undo")
+                QTest::keyClick(s.form.get(), Qt::Key_Z, Qt::ControlModifier);
+            else if (action == u"redo")
+                QTest::keyClick(s.form.get(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+            else
+                s.Do(action);
+        }
+        s.ShowTab(3);
+        QCOMPARE(TextOf(s, "PreviewMirrors"), mirrors);
+        QVERIFY(s.errors.empty());
+    }
+
+    // A keystroke plays the level once, however the verdict and the repaint follow.
+    void keystrokePlaysOnce_data()
+    {
+        QTest::addColumn<bool>("previewShown");
+        QTest::addColumn<int>("plays");
+        QTest::newRow("preview shown") << true << 1;
+        QTest::newRow("preview hidden: played when shown") << false << 0;
+    }
+
+    void keystrokePlaysOnce()
+    {
+        QFETCH(bool, previewShown);
+        QFETCH(int, plays);
+        EditorSession s;
+        s.Open();
+        s.Do("mode 2; type GBU 1;" + kGreenLevel);
+        auto* edit = s.Find<QLineEdit>("LGXE");
+        s.ShowTab(previewShown ? 3 : 1);
+        QTRY_VERIFY_WITH_TIMEOUT(!TextOf(s, "PreviewVerdict").endsWith(QStringLiteral("...")) || !previewShown, 10000);
+        int played = 0;
+        connect(&s.form->Preview(), &PreviewPanel::played, this, [&] { ++played; });
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClick(edit, Qt::Key_3);
+        QTRY_VERIFY_WITH_TIMEOUT(!TextOf(s, "PreviewVerdict").endsWith(QStringLiteral("...")) || !previewShown, 10000);
+        QTest::qWait(50);  // anything queued behind the verdict
+        QCOMPARE(played, 2 * plays);
+        if (!previewShown) {
+            s.ShowTab(3);
+            QCOMPARE(played, 1);  // both keystrokes, played once
+        }
     }
 
     // The texts that change with the level fit their places, with four lasers in either language.

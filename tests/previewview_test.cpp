@@ -390,6 +390,7 @@ void PreviewViewTest::scene()
     QFETCH(std::vector<Probe>, probes);
     PreviewView view;
     view.resize(scene.widget);
+    scene.play.start = rb::MakeStartBoard(scene.level.record);  // as rb::Play gives it
     view.ShowPlay(scene.level, scene.play, scene.trial, scene.marked);
     const QImage image = view.grab().toImage();
     if (const char* dir = std::getenv("RB_PREVIEW_PICTURES"))  // to look at what is drawn
@@ -457,6 +458,7 @@ void PreviewViewTest::press()
     PreviewView view;
     view.resize(widget);
     Scene scene(size);
+    scene.play.start = rb::MakeStartBoard(scene.level.record);  // as rb::Play gives it
     view.ShowPlay(scene.level, scene.play, scene.trial, scene.marked);
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));

@@ -382,6 +382,26 @@ public:
         for (int c = 0; c < rb::kLaserCount; ++c)
             QCOMPARE(s_.Find<QRadioButton>(QString("L%1_0").arg(kLaserLetters[c]))->isChecked(),
                      model_.record.Lasers[c].Present);
+        // The level the document hands out (to the save, the preview and the checks) is the one
+        // its edits show now, never an older number.
+        const rb::Level& level = s_.form->Document().Level();
+        for (int c = 0; c < rb::kLaserCount; ++c) {
+            if (!model_.record.Lasers[c].Present)
+                continue;
+            const rb::TLaserRecord& laser = level.record.Lasers[c];
+            const int32_t inLevel[] = {laser.X, laser.Y, laser.Direction, laser.ExitX, laser.ExitY};
+            bool unknown = false;
+            for (int f = 0; f < 5; ++f) {
+                const QString name = QString("L%1%2").arg(kLaserLetters[c], kLaserFields[f]);
+                const QString text = s_.Find<QLineEdit>(name)->text();
+                try {
+                    QCOMPARE(inLevel[f], rb::ReadIntField(text.toStdString()));
+                } catch (const rb::IntFieldError&) {
+                    unknown = true;
+                }
+            }
+            QCOMPARE(level.unknownLaser[c], unknown);
+        }
     }
 
 private:

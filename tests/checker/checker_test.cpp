@@ -450,6 +450,22 @@ TEST(CheckerFiles, FileThatCannotBeReadIsNamedAndOthersAreStillChecked)
     EXPECT_EQ(all[0]["verdict"].text, "unsolvable");
 }
 
+// --help alone, or with good options and files, prints the usage and checks nothing.
+class HelpCommandLine : public testing::TestWithParam<std::vector<std::string>> {};
+
+TEST_P(HelpCommandLine, PrintsUsageAndSucceeds)
+{
+    const CheckRun run = Check(GetParam());
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out.rfind("usage: raybench2-check", 0), 0u) << run.out;
+    EXPECT_EQ(run.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, HelpCommandLine,
+                         testing::Values(std::vector<std::string>{"--help"}, std::vector<std::string>{"-h"},
+                                         std::vector<std::string>{"--json", "--help", "--sectors", "none"},
+                                         std::vector<std::string>{"missing.RBM", "--help"}));
+
 struct UsageCase {
     const char* name;
     std::vector<std::string> args;
@@ -474,6 +490,11 @@ TEST_P(BadCommandLine, PrintsUsageAndChecksNothing)
 INSTANTIATE_TEST_SUITE_P(Options, BadCommandLine,
                          testing::Values(UsageCase{"no_file", {}}, UsageCase{"only_options", {"--json"}},
                                          UsageCase{"unknown_option", {"--verbose", "FILE"}},
+                                         UsageCase{"unknown_option_after_help", {"--help", "--bogus"}},
+                                         UsageCase{"unknown_option_before_help", {"--bogus", "--help"}},
+                                         UsageCase{"unknown_option_after_help_and_file", {"FILE", "-h", "--bogus"}},
+                                         UsageCase{"unknown_rule_after_help", {"--help", "--sectors=two"}},
+                                         UsageCase{"missing_rule_after_help", {"--help", "--sectors"}},
                                          UsageCase{"sectors_without_rule", {"FILE", "--sectors"}},
                                          UsageCase{"unknown_rule", {"--sectors", "two", "FILE"}},
                                          UsageCase{"unknown_rule_inline", {"--sectors=", "FILE"}}),
@@ -552,6 +573,27 @@ TEST(CheckerStreaming, MemoryDoesNotGrowWithTheFile)
         EXPECT_LT(large.peakKiB, small.peakKiB + 4096) << "few levels: " << small.peakKiB << " KiB";
 #endif
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A grade and its score come with exactly one solution, and only then.
+TEST(CheckerGrade, GradedOnlyWithExactlyOneSolution)
+{
+    TempDir dir;
+    const std::string path = WriteLevels(dir, "levels.RBM", {Unique(), Several()});
+    const JsonValue all = ParsedOutput(Check({"--json", path}));
+    ASSERT_EQ(all.items.size(), 2u);
+    // One mirror that the beam's next field forces: the deductions alone solve it.
+    EXPECT_EQ(all[0]["grade"].text, "easy");
+    EXPECT_EQ(all[0]["score"].kind, JsonValue::Kind::Number);
+    EXPECT_EQ(all[1]["grade"].kind, JsonValue::Kind::Null);
+    EXPECT_EQ(all[1]["score"].kind, JsonValue::Kind::Null);
+    const CheckRun text = Check({path});
+    EXPECT_NE(text.out.find("grade: easy (score 0)\n"), std::string::npos) << text.out;
+    EXPECT_EQ(text.out.find("grade:"), text.out.rfind("grade:")) << "graded once only";
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ constexpr int kAfterBackslash[5] = {0, 2, 1, 4, 3};  // right <-> down, left <->
 bool LaserFires(const rb::Level& level, int laser)
 {
     const rb::TLaserRecord& l = level.record.Lasers[laser];
-    return l.Present && !level.unreadableLaser[laser] && l.Direction >= 1 && l.Direction <= 4;
+    return l.Present && !level.LaserUnknown(laser) && l.Direction >= 1 && l.Direction <= 4;
 }
 
 bool LimitsKept(const rb::TMapRecord& record, int slash, int backslash)

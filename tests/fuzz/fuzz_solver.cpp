@@ -42,7 +42,7 @@ rb::Level AnyLevel(FuzzedDataProvider& in)
                        Coordinate(in, wild),
                        wild ? in.ConsumeIntegral<int32_t>() : in.ConsumeIntegralInRange<int32_t>(0, 5)};
         r.Bounces[c] = wild ? in.ConsumeIntegral<int32_t>() : in.ConsumeIntegralInRange<int32_t>(-1, 8);
-        level.unreadableLaser[c] = in.ConsumeIntegralInRange<int>(0, 15) == 0;
+        level.unknownLaser[c] = in.ConsumeIntegralInRange<int>(0, 15) == 0;
     }
     r.MirrorsSlash = wild ? in.ConsumeIntegral<int32_t>() : in.ConsumeIntegralInRange<int32_t>(-1, 8);
     r.MirrorsBackslash = wild ? in.ConsumeIntegral<int32_t>() : in.ConsumeIntegralInRange<int32_t>(-1, 8);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix, validates the desktop entry and the AppStream
-# metainfo, checks the installed files, and starts the editor the way the desktop menu does.
+# metainfo, checks the installed files, starts the editor the way the desktop menu does, and
+# checks that the launcher's failures reach its error box.
 #   install_test.sh CMAKE BUILD_DIR SOURCE_DIR editor|check-only
 set -euo pipefail
 cmake=$1 build=$2 source=$3 installed=$4
@@ -14,8 +15,10 @@ fail() {
 
 tmp=$(mktemp -d)
 running=()
+mounted=()
 cleanup() {
     for pid in "${running[@]}"; do kill "$pid" 2>/dev/null || true; done
+    for folder in "${mounted[@]}"; do umount "$folder" 2>/dev/null || true; done
     rm -rf "$tmp"
 }
 trap cleanup EXIT
@@ -29,6 +32,7 @@ prefix="$tmp/pre fix'\$x"
 }
 
 [ -x "$prefix/bin/raybench2-check" ] || fail "bin/raybench2-check not installed"
+[ -x "$prefix/bin/raybench2-generate" ] || fail "bin/raybench2-generate not installed"
 if [ "$installed" != editor ]; then
     [ ! -e "$prefix/bin/raybench2" ] || fail "bin/raybench2 installed without the editor built"
     [ ! -e "$prefix/share/applications" ] || fail "a menu entry installed without the editor"
@@ -178,6 +182,60 @@ run_case quotes "$tmp/home" "$odd" "$odd/raybench2" shipped
 run_case own-tile "$tmp/home" "$tmp/own data" "$tmp/own data/raybench2" own
 [ ! -e "$tmp/ran" ] || fail "text from XDG_DATA_HOME was run as a command"
 [ ! -e "$tmp/start/relative" ] || fail "a relative XDG_DATA_HOME was used"
+
+# --- Starts from the menu that cannot prepare the levels folder ----------------------------------
+# The launcher shows why in the editor's error box and starts no editor. The box's seam prints its
+# title and text to standard error instead of waiting for a click.
+#   fail_case NAME MESSAGE [env arguments...]
+fail_case() {
+    local name=$1 message=$2
+    shift 2
+    local log="$tmp/$name.log" status=0
+    (cd "$tmp/start" && exec env "$@" QT_QPA_PLATFORM=offscreen RB_ERROR_BOX_TO_STDERR=1 timeout 60 "${command[@]}") \
+        >"$log" 2>&1 || status=$?
+    [ "$status" = 1 ] || fail "$name: the launcher ended with status $status, not 1"
+    grep -qxF "[error box] raybench2-launcher: $message" "$log" || {
+        fail "$name: the error box did not say: $message"
+        cat "$log" >&2
+    }
+}
+
+touch "$tmp/data-file"
+fail_case data-is-a-file "Nie można utworzyć folderu na poziomy '$tmp/data-file/raybench2': Not a directory." \
+    HOME="$home" XDG_DATA_HOME="$tmp/data-file"
+
+mkdir -p "$tmp/taken"
+touch "$tmp/taken/raybench2"
+fail_case file-in-its-place "Nie można utworzyć folderu na poziomy '$tmp/taken/raybench2': Not a directory." \
+    HOME="$home" XDG_DATA_HOME="$tmp/taken"
+
+# Permissions do not stop root, a read-only file system does.
+mkdir -p "$tmp/read-only"
+if [ "$(id -u)" = 0 ]; then
+    if mount -t tmpfs -o ro,size=16k tmpfs "$tmp/read-only" 2>/dev/null; then
+        mounted+=("$tmp/read-only")
+        fail_case read-only "Nie można utworzyć folderu na poziomy '$tmp/read-only/raybench2': Read-only file system." \
+            HOME="$home" XDG_DATA_HOME="$tmp/read-only"
+    else
+        echo "SKIP: read-only: root cannot mount a read-only tmpfs here, and permissions do not stop root" >&2
+    fi
+else
+    chmod a-w "$tmp/read-only"
+    fail_case read-only "Nie można utworzyć folderu na poziomy '$tmp/read-only/raybench2': Permission denied." \
+        HOME="$home" XDG_DATA_HOME="$tmp/read-only"
+    chmod u+w "$tmp/read-only"
+fi
+
+fail_case no-home "Nie ma gdzie zapisywać poziomów: zmienna HOME nie wskazuje folderu, a XDG_DATA_HOME nie jest ustawiona." \
+    -u HOME -u XDG_DATA_HOME
+
+shipped="$prefix/share/raybench2/Tile.bmp"
+mv "$shipped" "$tmp/shipped-tile"
+fail_case no-shipped-tile \
+    "Nie można skopiować pliku Tile.bmp z '$shipped' do folderu '$tmp/no-tile/raybench2': No such file or directory." \
+    HOME="$home" XDG_DATA_HOME="$tmp/no-tile"
+mv "$tmp/shipped-tile" "$shipped"
+[ -z "$(ls -A "$tmp/no-tile/raybench2")" ] || fail "no-shipped-tile: the levels folder holds $(ls -A "$tmp/no-tile/raybench2")"
 
 [ $failures = 0 ] && echo "install: all checks passed"
 exit $((failures > 0))

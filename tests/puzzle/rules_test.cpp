@@ -123,7 +123,7 @@ TEST_P(Tracer, FollowsTheRules)
 {
     const TraceCase& c = GetParam();
     Level level = MakeLevel(c.board, c.mode, c.lasers);
-    level.unreadableLaser = c.unreadable;
+    level.unknownLaser = c.unreadable;
     const std::vector<Beam> beams = TraceBeams(level, c.placed);
     ASSERT_EQ(beams.size(), c.beams.size());
     for (size_t i = 0; i < beams.size(); ++i) {
@@ -220,7 +220,7 @@ Level WithLimits(Level level, int slash, int backslash)
 
 Level Unreadable(Level level)
 {
-    level.unreadableLaser[0] = true;
+    level.unknownLaser[0] = true;
     return level;
 }
 

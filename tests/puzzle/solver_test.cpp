@@ -60,7 +60,7 @@ void PrintTo(const SolveCase& c, std::ostream* out) { *out << c.name; }
 
 Level Unreadable(Level level)
 {
-    level.unreadableLaser[1] = true;
+    level.unknownLaser[1] = true;
     return level;
 }
 

@@ -1,0 +1,118 @@
+// The generator and the grader on 8 x 8 boards: how long one unique level of each mode and grade
+// takes to make (median and 99th percentile over seeds), how long grading a generated level
+// takes, and the solver's slowest verdict on those levels.
+//
+//   bench_generate [seeds per mode and grade (10)] [levels to grade (1000)]
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "generator.h"
+#include "solver.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Settings a mode cannot meet would otherwise dominate the run; their count is reported.
+constexpr uint64_t kAttempts = 500;
+
+double Milliseconds(Clock::duration d)
+{
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+double Percentile(std::vector<double> v, double p)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const size_t rank = static_cast<size_t>(p / 100.0 * static_cast<double>(v.size()) + 0.999999);
+    return v[std::clamp<size_t>(rank, 1, v.size()) - 1];
+}
+
+// One configuration per mode that the generator can meet at every grade on 8 x 8: the modes
+// without start objects need a sector rule to have unique levels at all.
+rb::GeneratorSettings Settings(int mode, rb::Grade grade, uint64_t seed)
+{
+    rb::GeneratorSettings s;
+    s.size = 4;
+    s.mode = mode;
+    s.lasers = 2;
+    s.grade = grade;
+    s.seed = seed;
+    rb::TMapRecord probe;
+    probe.Mode = mode;
+    s.objects = probe.HasStartObjects() ? 6 : 0;
+    s.sectors = probe.HasStartObjects() ? rb::SectorRule::None : rb::SectorRule::ExactlyOne;
+    return s;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const int seeds = argc > 1 ? std::atoi(argv[1]) : 10;
+    const size_t toGrade = argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 1000;
+    const int modes[] = {1, 2, 3, 5, 6, 7, 8, 9};
+    const rb::Grade grades[] = {rb::Grade::Easy, rb::Grade::Medium, rb::Grade::Hard, rb::Grade::Expert};
+
+    std::vector<rb::Level> made;
+    std::printf("generating one 8 x 8 level, %d seeds per mode and grade (one thread, at most %llu attempts;"
+                " times of the levels made)\n", seeds, static_cast<unsigned long long>(kAttempts));
+    std::printf("%-6s %-8s %10s %10s %8s\n", "mode", "grade", "median ms", "p99 ms", "not met");
+    std::vector<double> byGrade[4];
+    for (const int mode : modes)
+        for (const rb::Grade grade : grades) {
+            std::vector<double> times;
+            int notMet = 0;
+            for (int seed = 1; seed <= seeds; ++seed) {
+                const rb::GeneratorSettings s = Settings(mode, grade, uint64_t(seed));
+                const Clock::time_point t0 = Clock::now();
+                rb::GenerateOptions options;
+                options.maxAttempts = kAttempts;
+                const rb::GenerateResult r = rb::GenerateLevel(s, options);
+                const double ms = Milliseconds(Clock::now() - t0);
+                if (r.status == rb::GenerateStatus::Made) {
+                    times.push_back(ms);
+                    byGrade[int(grade)].push_back(ms);
+                    made.push_back(rb::MakePlayLevel(r.record, s.sectors));
+                } else {
+                    ++notMet;
+                }
+            }
+            std::printf("%-6d %-8s %10.1f %10.1f %8d\n", mode, rb::GradeName(grade), Percentile(times, 50),
+                        Percentile(times, 99), notMet);
+            std::fflush(stdout);
+        }
+    for (const rb::Grade grade : grades)
+        std::printf("all modes, %-7s median %.1f ms, p99 %.1f ms\n", rb::GradeName(grade),
+                    Percentile(byGrade[int(grade)], 50), Percentile(byGrade[int(grade)], 99));
+
+    // Top the set up to the number to grade with medium levels of every mode.
+    for (uint64_t seed = 1000; made.size() < toGrade; ++seed) {
+        const rb::GeneratorSettings s = Settings(modes[seed % 8], rb::Grade::Medium, seed);
+        const rb::GenerateResult r = rb::GenerateLevel(s);
+        if (r.status == rb::GenerateStatus::Made)
+            made.push_back(rb::MakePlayLevel(r.record, s.sectors));
+    }
+    std::vector<double> grading, solving;
+    for (const rb::Level& level : made) {
+        Clock::time_point t0 = Clock::now();
+        const rb::GradeResult g = rb::GradeLevel(level);
+        grading.push_back(Milliseconds(Clock::now() - t0));
+        (void)g;
+        t0 = Clock::now();
+        const rb::SolveResult s = rb::Solve(level);
+        solving.push_back(Milliseconds(Clock::now() - t0));
+        if (s.verdict != rb::Verdict::Unique)
+            std::printf("a generated level is not unique: %s\n", rb::VerdictName(s.verdict));
+    }
+    std::printf("grading %zu generated 8 x 8 levels: median %.3f ms, worst %.3f ms\n", made.size(),
+                Percentile(grading, 50), Percentile(grading, 100));
+    std::printf("solving the same levels: median %.3f ms, p99 %.3f ms, worst %.3f ms\n", Percentile(solving, 50),
+                Percentile(solving, 99), Percentile(solving, 100));
+    return 0;
+}

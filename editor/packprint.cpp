@@ -1,0 +1,113 @@
+#include "packprint.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QPointer>
+#include <QPrinter>
+#include <QWidget>
+
+#include "booklet.h"
+#include "errorbox.h"
+#include "picturefile.h"
+
+namespace {
+
+QString Tr(const char* text)
+{
+    return QCoreApplication::translate("PackPrint", text);
+}
+
+}  // namespace
+
+PackPrint::PackPrint(QWidget* window) : QObject(window), window_(window)
+{
+    solverThread_.setMaxThreadCount(1);
+}
+
+PackPrint::~PackPrint()
+{
+    if (cancel_)
+        *cancel_ = true;
+    solverThread_.clear();
+    solverThread_.waitForDone();
+}
+
+void PackPrint::Start(const std::vector<rb::TMapRecord>& records, const QString& title, rb::SectorRule sectors,
+                      const QString& folder)
+{
+    if (records.empty()) {
+        errorbox::Show(Tr("Pakiet nie ma poziomów do wydrukowania"));
+        emit finished(false);
+        return;
+    }
+    dialogs::BookletChoice initial = choice_;
+    initial.title = title;
+    const std::optional<dialogs::BookletChoice> choice = dialogs::AskBookletChoice(window_, initial);
+    if (!choice)
+        return;
+    choice_ = *choice;
+    QString pdfPath;
+    if (choice_.toPdf) {
+        pdfPath = dialogs::AskSaveFile(window_, Tr("Drukuj pakiet"), QDir(folder).filePath(Tr("pakiet.pdf")),
+                                       {Tr("Dokument PDF (*.pdf)")});
+        if (pdfPath.isEmpty())
+            return;
+        if (QFileInfo(pdfPath).suffix().isEmpty())
+            pdfPath += QStringLiteral(".pdf");
+    }
+    if (!choice_.solutions) {
+        Print(records, choice_, sectors, pdfPath, {});
+        return;
+    }
+    if (cancel_)
+        *cancel_ = true;
+    solverThread_.clear();
+    cancel_ = std::make_shared<std::atomic<bool>>(false);
+    QPointer<PackPrint> self(this);
+    solverThread_.start([self, records, choice = choice_, sectors, pdfPath, cancel = cancel_] {
+        std::vector<rb::SolveResult> results;
+        for (const rb::TMapRecord& record : records) {
+            rb::Level level;
+            level.record = record;
+            level.sectors = sectors;
+            rb::SolveLimits limits;
+            limits.cancel = cancel.get();
+            results.push_back(rb::Solve(level, limits));
+            if (*cancel)
+                return;
+        }
+        QMetaObject::invokeMethod(QCoreApplication::instance(),
+                                  [self, records, choice, sectors, pdfPath, results = std::move(results)] {
+                                      if (self)
+                                          self->Print(records, choice, sectors, pdfPath, results);
+                                  });
+    });
+}
+
+void PackPrint::Print(const std::vector<rb::TMapRecord>& records, const dialogs::BookletChoice& choice,
+                      rb::SectorRule sectors, const QString& pdfPath, const std::vector<rb::SolveResult>& results)
+{
+    render::BookletOptions options;
+    options.title = choice.title;
+    options.perPage = choice.perPage;
+    options.solutions = choice.solutions;
+    options.sectors = sectors;
+    if (!pdfPath.isEmpty()) {
+        const render::WriteResult written = render::WriteWholeFile(pdfPath, render::BookletPdf(records, options, results));
+        if (!written.ok())
+            errorbox::Show(Tr("Nie udało się zapisać pakietu '%1': %2").arg(QDir::toNativeSeparators(pdfPath), written.error));
+        emit finished(written.ok());
+        return;
+    }
+    QPrinter printer;
+    printer.setDocName(choice.title);
+    if (!dialogs::AskPrinter(window_, printer)) {
+        emit finished(false);
+        return;
+    }
+    const bool printed = render::DrawBooklet(printer, records, options, results) > 0;
+    if (!printed)
+        errorbox::Show(Tr("Nie udało się wydrukować pakietu: drukarka nie przyjęła stron"));
+    emit finished(printed);
+}

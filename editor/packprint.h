@@ -1,0 +1,44 @@
+// "Drukuj pakiet...": a pack of levels printed as a booklet (render/booklet.h), to a printer
+// through the print dialog or to a PDF file. The solutions are searched for on a thread of their
+// own first, so the window goes on working; the booklet is then drawn on the window's thread.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QThreadPool>
+#include <atomic>
+#include <memory>
+#include <vector>
+
+#include "dialogs.h"
+#include "maprecord.h"
+#include "rules.h"
+#include "solver.h"
+
+class QWidget;
+
+class PackPrint : public QObject {
+    Q_OBJECT
+public:
+    explicit PackPrint(QWidget* window);
+    ~PackPrint() override;  // stops a running search
+
+    // Asks for the booklet's options and where it goes (a PDF file suggested in folder, or a
+    // printer), then prints the records in their order as levels 1, 2, ... played by the sector
+    // rule given. Failures go to the error box.
+    void Start(const std::vector<rb::TMapRecord>& records, const QString& title, rb::SectorRule sectors,
+               const QString& folder);
+
+signals:
+    // The booklet has been printed or written (or could not be: the error box said why).
+    void finished(bool printed);
+
+private:
+    void Print(const std::vector<rb::TMapRecord>& records, const dialogs::BookletChoice& choice, rb::SectorRule sectors,
+               const QString& pdfPath, const std::vector<rb::SolveResult>& results);
+
+    QWidget* window_;
+    dialogs::BookletChoice choice_;
+    QThreadPool solverThread_;
+    std::shared_ptr<std::atomic<bool>> cancel_;
+};

@@ -1,0 +1,89 @@
+// raybench2-generate: makes levels with exactly one solution and a chosen grade, and appends them
+// to a map file.
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+#include "mapfile.h"
+#include "mapreader.h"
+#include "options.h"
+
+namespace {
+
+enum ExitStatus { kAllMade = 0, kNotMet = 1, kBadInput = 2 };
+
+void Print(std::FILE* stream, const std::string& text)
+{
+    std::fwrite(text.data(), 1, text.size(), stream);
+    std::fflush(stream);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    using namespace rb;
+    GeneratorOptions options = ParseGeneratorOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (options.help) {
+        Print(stdout, GeneratorUsage());
+        return kAllMade;
+    }
+    if (!options.error.empty()) {
+        Print(stderr, "raybench2-generate: " + options.error + "\n\n" + GeneratorUsage());
+        return kBadInput;
+    }
+    // Levels are only ever appended to a map file: anything else the name holds stays as it is.
+    struct stat info;
+    if (stat(options.file.c_str(), &info) == 0) {
+        const MapReadResult read = ReadMapFile(options.file);
+        if (!read.ok()) {
+            Print(stderr, "raybench2-generate: " + options.file + " is not a map file (" + read.error +
+                              "); nothing was written\n");
+            return kBadInput;
+        }
+    }
+    if (!options.seedGiven) {
+        std::random_device device;
+        options.settings.seed = (uint64_t(device()) << 32) ^ device();
+        Print(stderr, "raybench2-generate: seed " + std::to_string(options.settings.seed) + "\n");
+    }
+
+    const bool terminal = isatty(STDERR_FILENO) == 1;
+    for (int i = 0; i < options.count; ++i) {
+        GeneratorSettings settings = options.settings;
+        settings.seed = SeriesSeed(options.settings.seed, uint64_t(i));
+        GenerateOptions run;
+        run.threads = options.threads;
+        run.maxAttempts = options.attempts;
+        std::atomic<uint64_t> shown{0};
+        if (terminal)
+            run.progress = [&](uint64_t attempts) {
+                // Every 16th attempt is plenty for the eye; the line is rewritten in place.
+                if (attempts % 16 == 0 && shown.exchange(attempts) < attempts)
+                    std::fprintf(stderr, "\rlevel %d of %d: %llu attempts", i + 1, options.count,
+                                 static_cast<unsigned long long>(attempts));
+            };
+        const GenerateResult made = GenerateLevel(settings, run);
+        if (terminal)
+            std::fprintf(stderr, "\r\033[K");
+        if (made.status != GenerateStatus::Made) {
+            Print(stderr, "raybench2-generate: level " + std::to_string(i + 1) + " of " +
+                              std::to_string(options.count) + ": " + made.message + " (" + std::to_string(i) +
+                              " made)\n");
+            return kNotMet;
+        }
+        const MapFileResult written = WriteMapFile(made.record, options.file);
+        if (!written.ok) {
+            Print(stderr, "raybench2-generate: cannot write " + options.file + ": " + written.reason + "\n");
+            return kBadInput;
+        }
+        Print(stdout, "level " + std::to_string(i + 1) + ": seed " + std::to_string(settings.seed) + ", " +
+                          GradeName(made.grade.grade) + ", score " + std::to_string(made.grade.score) + "\n");
+    }
+    return kAllMade;
+}

@@ -1,0 +1,68 @@
+// A level generator: a pure function of its settings and a seed. It makes a candidate (lasers
+// on the ring, start objects, a random set of mirrors whose beams give the exits, counts and
+// limits, sectors grown around the mirrors), asks the solver, mends a candidate with several
+// solutions where the mode allows (a block, a field moved to another sector), and keeps only a
+// level with exactly one solution and exactly the grade asked for. The same settings and seed give
+// the same level on any machine and with any number of threads. Standard C++ only.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "grader.h"
+#include "rules.h"
+
+namespace rb {
+
+struct GeneratorSettings {
+    int32_t size = 4;       // the record's Size: 2, 3 or 4 (a board of 4, 6 or 8 fields a side)
+    int32_t mode = 1;       // 1, 2, 3 or 5 to 9
+    int lasers = 1;         // 1 to 4
+    SectorRule sectors = SectorRule::None;
+    Grade grade = Grade::Easy;
+    int objects = 0;        // start objects, in the modes that carry them: 0 to 10
+    uint64_t seed = 0;
+};
+
+// Why settings are refused before any attempt; empty when they can be tried.
+std::string SettingsError(const GeneratorSettings& settings);
+
+struct GenerateOptions {
+    int threads = 1;                            // attempts tried side by side; never changes the level
+    uint64_t maxAttempts = 4000;                // candidates tried before giving up
+    const std::atomic<bool>* cancel = nullptr;  // set to true: stop soon, with nothing
+    // Called now and then from one of the working threads with the attempts made so far.
+    std::function<void(uint64_t attempts)> progress;
+};
+
+enum class GenerateStatus { Made, NotMet, Cancelled, BadSettings };
+
+struct GenerateResult {
+    GenerateStatus status = GenerateStatus::NotMet;
+    TMapRecord record;         // Made: the level
+    GradeResult grade;         // Made: its grade and score
+    uint64_t attempts = 0;     // candidates tried (Made: the index of the one kept, plus one)
+    std::string message;       // NotMet, BadSettings: why, in English
+};
+
+// The level for these settings and seed, or why there is none within the attempts allowed.
+GenerateResult GenerateLevel(const GeneratorSettings& settings, const GenerateOptions& options = {});
+
+// The seed of the n-th level of a series that starts at `seed` (what the command line uses for
+// --count), so that one level of a series can be made again on its own.
+uint64_t SeriesSeed(uint64_t seed, uint64_t n);
+
+// The level the generator's settings play as: the record and the sector rule.
+Level MakePlayLevel(const TMapRecord& record, SectorRule sectors);
+
+// One step of splitmix64: a small, portable pseudo-random generator whose output is the same on
+// every machine (std:: distributions are not).
+struct SplitMix64 {
+    uint64_t state = 0;
+    uint64_t Next();
+    uint64_t Below(uint64_t n);  // 0 <= value < n (n > 0); slightly biased, the same everywhere
+};
+
+}  // namespace rb

@@ -1,0 +1,602 @@
+#include "grader.h"
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+
+#include "beamgeometry.h"
+
+namespace rb {
+
+namespace {
+
+// What may still stand on a free field: a set of these bits.
+constexpr uint8_t kEmptyBit = 1, kSlashBit = 2, kBackslashBit = 4, kMirrorBits = kSlashBit | kBackslashBit;
+constexpr int kDeepest = 2;                 // deeper than this is "expert"
+constexpr uint64_t kMostTrials = 200'000;   // past this the level is "expert" whatever follows
+
+constexpr uint8_t Bit(Piece p) { return p == Piece::Slash ? kSlashBit : p == Piece::Backslash ? kBackslashBit : kEmptyBit; }
+constexpr bool Single(uint8_t set) { return set != 0 && (set & (set - 1)) == 0; }
+constexpr Piece Only(uint8_t set) { return set == kSlashBit ? Piece::Slash : set == kBackslashBit ? Piece::Backslash : Piece::Empty; }
+// The search works with directions as the numbers the file stores (1 right, 2 down, 3 left,
+// 4 up), so that they index small arrays; these wrap the vocabulary's functions for them.
+constexpr int kRight = 1, kDown = 2, kLeft = 3, kUp = 4;
+constexpr int StepX(int d) { return StepX(Direction(d)); }
+constexpr int StepY(int d) { return StepY(Direction(d)); }
+constexpr bool Horizontal(int d) { return Horizontal(Direction(d)); }
+constexpr int Opposite(int d) { return int(Opposite(Direction(d))); }
+constexpr int Turn(Piece p, int d) { return int(Turn(p, Direction(d))); }
+inline int LeavingNumber(Field exit, int side)
+{
+    const std::optional<Direction> d = LeavingDirection(exit, side);
+    return d ? int(*d) : 0;
+}
+inline std::optional<Field> EntryField(Field laser, int d, int side) { return EntryField(laser, Direction(d), side); }
+
+// The fewest turns from (x, y) heading d out through `goal`, which is left heading `leaving`.
+int MinTurns(int x, int y, int d, Field goal, int leaving)
+{
+    const bool across = Horizontal(leaving);
+    const int line = across ? goal.y : goal.x;
+    const int at = across ? y : x;
+    if (d == leaving)
+        return at == line ? 0 : 2;
+    if (d == Opposite(leaving))
+        return at == line ? 4 : 2;
+    const int towards = (line - at) * (across ? StepY(d) : StepX(d));
+    return towards > 0 ? 1 : 3;
+}
+
+struct State {
+    uint8_t open[kMaxBoardSide][kMaxBoardSide];  // free fields: what may stand there; other fields 0
+};
+
+// One beam followed one way: from its first field, heading d, to the ring field `goal`.
+struct Walk {
+    int x = 0, y = 0, d = 0;
+    Field goal;
+    int leaving = 0;     // the direction the beam has when it leaves through `goal`
+    int count = 0;       // its reflection count, in the modes with counts
+    bool forward = true; // from the laser (false: back from the exit)
+};
+
+// Where a walk stands: stopped before a field still open, or ended.
+struct Reach {
+    bool open = false;  // stopped at (x, y), arriving with d, before acting on it
+    bool ok = false;    // ended where it must (when not open)
+    int x = 0, y = 0, d = 0, r = 0;
+};
+
+enum class Outcome { Contradiction, Solved, Stalled };
+
+class Grader {
+public:
+    Grader(const Level& level, const SolveLimits& limits) : level_(level), limits_(limits) {}
+    GradeResult Run();
+
+private:
+    bool Prepare();
+    Piece At(const State& s, int x, int y) const;
+    bool CountFits(const Walk& w, int x, int y, int d, int r) const;
+    Reach Follow(const State& s, const Walk& w, int x, int y, int d, int r,
+                 bool (*visited)[kMaxBoardSide] = nullptr) const;
+    Reach Start(const State& s, const Walk& w, bool (*visited)[kMaxBoardSide] = nullptr) const;
+    bool ContentFits(const State& s, const Walk& w, const Reach& head, Piece kind) const;
+    bool Globals(State& s, bool& changed) const;
+    bool CanLeave(const State& s, const Walk& w, const Reach& head) const;
+    bool Leaf(const State& s) const;
+    Outcome Propagate(State& s) const;
+    bool Refutes(State s, int depth);
+    bool ProbeOnce(State& s, int depth);
+    bool Stop();
+
+    const Level& level_;
+    SolveLimits limits_;
+    int side_ = 4;
+    bool counts_ = false;
+    bool hasLimits_ = false;
+    int slashLimit_ = 0, backslashLimit_ = 0;
+    int maxSteps_ = 0;
+    Piece fixed_[kMaxBoardSide][kMaxBoardSide] = {};
+    bool free_[kMaxBoardSide][kMaxBoardSide] = {};
+    int sectorOf_[kMaxBoardSide][kMaxBoardSide] = {};
+    int sectorCount_ = 0;
+    int startMirrors_[kMaxBoardSide * kMaxBoardSide] = {};
+    Walk walks_[2 * kLaserCount];
+    int walkCount_ = 0;
+    uint64_t trials_ = 0;
+    bool over_ = false;
+};
+
+bool Grader::Prepare()
+{
+    const TMapRecord& r = level_.record;
+    const StartBoard start = MakeStartBoard(r);
+    side_ = start.side;
+    maxSteps_ = 4 * side_ * side_ + 4;
+    counts_ = r.HasBounces();
+    hasLimits_ = r.HasMirrorLimits();
+    slashLimit_ = r.MirrorsSlash;
+    backslashLimit_ = r.MirrorsBackslash;
+    if (hasLimits_ && (level_.unknownLimits || slashLimit_ < 0 || backslashLimit_ < 0))
+        return false;
+    int32_t numbers[kMaxBoardSide * kMaxBoardSide];
+    for (int x = 0; x < side_; ++x)
+        for (int y = 0; y < side_; ++y) {
+            fixed_[x][y] = start.pieces[x][y];
+            free_[x][y] = start.Free({x, y});
+            sectorOf_[x][y] = -1;
+            const int32_t s = r.Sectors[x][y];
+            if (level_.sectors == SectorRule::None || s == 0)
+                continue;
+            int i = 0;
+            while (i < sectorCount_ && numbers[i] != s)
+                ++i;
+            if (i == sectorCount_)
+                numbers[sectorCount_++] = s;
+            sectorOf_[x][y] = i;
+            startMirrors_[i] += IsMirror(fixed_[x][y]);
+        }
+    for (int c = 0; c < kLaserCount; ++c) {
+        const TLaserRecord& l = r.Lasers[c];
+        if (!l.Present)
+            continue;
+        if (level_.LaserUnknown(c) || !ValidDirection(l.Direction))
+            return false;
+        Walk w;
+        w.goal = {l.ExitX, l.ExitY};
+        w.leaving = LeavingNumber(w.goal, side_);
+        w.count = counts_ ? r.Bounces[c] : 0;
+        if (w.leaving == 0 || w.count < 0)
+            return false;
+        w.d = l.Direction;
+        std::optional<Field> inPort;
+        if (start.OnBoard({l.X, l.Y})) {
+            w.x = l.X + StepX(l.Direction);
+            w.y = l.Y + StepY(l.Direction);
+        } else if (const std::optional<Field> entry = EntryField({l.X, l.Y}, l.Direction, side_)) {
+            w.x = entry->x;
+            w.y = entry->y;
+            inPort = Field{entry->x - StepX(l.Direction), entry->y - StepY(l.Direction)};
+        } else {
+            return false;
+        }
+        walks_[walkCount_++] = w;
+        if (inPort) {
+            // The same path run back from the exit: it must come out where the beam came in.
+            Walk back;
+            back.d = Opposite(w.leaving);
+            back.x = w.goal.x + StepX(back.d);
+            back.y = w.goal.y + StepY(back.d);
+            back.goal = *inPort;
+            back.leaving = Opposite(l.Direction);
+            back.count = w.count;
+            back.forward = false;
+            walks_[walkCount_++] = back;
+        }
+    }
+    return true;  // no laser: nothing to work out, and the deductions say so at once
+}
+
+// The content of a field as far as it is known; Block stands for "not known yet" on free fields.
+Piece Grader::At(const State& s, int x, int y) const
+{
+    if (!free_[x][y])
+        return fixed_[x][y];
+    return Single(s.open[x][y]) ? Only(s.open[x][y]) : Piece::Block;
+}
+
+bool Grader::CountFits(const Walk& w, int x, int y, int d, int r) const
+{
+    if (!counts_)
+        return true;
+    const int left = w.count - r;
+    const int least = MinTurns(x, y, d, w.goal, w.leaving);
+    return least <= left && (left - least) % 2 == 0;
+}
+
+// D1: follows the walk from (x, y) heading d through the known fields.
+Reach Grader::Follow(const State& s, const Walk& w, int x, int y, int d, int r,
+                     bool (*visited)[kMaxBoardSide]) const
+{
+    for (int step = 0; step <= maxSteps_; ++step) {
+        if (x < 0 || y < 0 || x >= side_ || y >= side_) {
+            Reach end;
+            end.ok = Field{x, y} == w.goal && (!counts_ || r == w.count);
+            return end;
+        }
+        if (free_[x][y] && !Single(s.open[x][y]))
+            return {true, false, x, y, d, r};
+        if (visited)
+            visited[x][y] = true;
+        const Piece p = At(s, x, y);
+        if (p == Piece::Block)
+            return {};
+        if (IsMirror(p)) {
+            d = Turn(p, d);
+            ++r;
+            if (!CountFits(w, x, y, d, r))
+                return {};
+        }
+        x += StepX(d);
+        y += StepY(d);
+    }
+    return {};  // more steps than (field, direction) pairs: it loops
+}
+
+Reach Grader::Start(const State& s, const Walk& w, bool (*visited)[kMaxBoardSide]) const
+{
+    return Follow(s, w, w.x, w.y, w.d, 0, visited);
+}
+
+// D2 and D3: whether `kind` on the open field where the walk stands lets it go on.
+bool Grader::ContentFits(const State& s, const Walk& w, const Reach& head, Piece kind) const
+{
+    const int d = Turn(kind, head.d);
+    const int r = head.r + IsMirror(kind);
+    if (IsMirror(kind) && !CountFits(w, head.x, head.y, d, r))
+        return false;
+    if (kind == Piece::Empty && counts_ && !CountFits(w, head.x, head.y, d, r))
+        return false;
+    State t = s;
+    t.open[head.x][head.y] = Bit(kind);
+    const Reach next = Follow(t, w, head.x + StepX(d), head.y + StepY(d), d, r);
+    return next.open || next.ok;
+}
+
+// D4 and D5; false when a rule is already broken.
+bool Grader::Globals(State& s, bool& changed) const
+{
+    int slashUsed = 0, backslashUsed = 0;
+    int mirrors[kMaxBoardSide * kMaxBoardSide];
+    std::copy(startMirrors_, startMirrors_ + sectorCount_, mirrors);
+    for (int x = 0; x < side_; ++x)
+        for (int y = 0; y < side_; ++y) {
+            if (!free_[x][y])
+                continue;
+            const uint8_t o = s.open[x][y];
+            if (o == 0)
+                return false;
+            if (o == kSlashBit || o == kBackslashBit) {
+                (o == kSlashBit ? slashUsed : backslashUsed) += 1;
+                if (sectorOf_[x][y] >= 0)
+                    ++mirrors[sectorOf_[x][y]];
+            }
+        }
+    const auto strike = [&](int x, int y, uint8_t bits) {
+        uint8_t& o = s.open[x][y];
+        if (Single(o) || (o & bits) == 0)
+            return true;
+        o = uint8_t(o & ~bits);
+        changed = true;
+        return o != 0;
+    };
+    // D5
+    int emptySectors = 0;
+    if (level_.sectors != SectorRule::None) {
+        int candidates[kMaxBoardSide * kMaxBoardSide] = {};
+        Field last[kMaxBoardSide * kMaxBoardSide];
+        for (int i = 0; i < sectorCount_; ++i)
+            if (mirrors[i] > 1)
+                return false;
+        for (int x = 0; x < side_; ++x)
+            for (int y = 0; y < side_; ++y) {
+                const int i = sectorOf_[x][y];
+                if (i < 0 || !free_[x][y])
+                    continue;
+                if (mirrors[i] > 0) {
+                    if (!strike(x, y, kMirrorBits))
+                        return false;
+                } else if (s.open[x][y] & kMirrorBits) {
+                    ++candidates[i];
+                    last[i] = {x, y};
+                }
+            }
+        if (level_.sectors == SectorRule::ExactlyOne)
+            for (int i = 0; i < sectorCount_; ++i) {
+                if (mirrors[i] > 0)
+                    continue;
+                ++emptySectors;
+                if (candidates[i] == 0)
+                    return false;
+                if (candidates[i] == 1 && !strike(last[i].x, last[i].y, kEmptyBit))
+                    return false;
+            }
+    }
+    // D4
+    if (!hasLimits_)
+        return true;
+    if (slashUsed > slashLimit_ || backslashUsed > backslashLimit_)
+        return false;
+    const int64_t spare = int64_t(slashLimit_) + backslashLimit_ - slashUsed - backslashUsed - emptySectors;
+    if (spare < 0)
+        return false;
+    for (int x = 0; x < side_; ++x)
+        for (int y = 0; y < side_; ++y) {
+            if (!free_[x][y])
+                continue;
+            uint8_t bits = 0;
+            if (slashUsed == slashLimit_)
+                bits |= kSlashBit;
+            if (backslashUsed == backslashLimit_)
+                bits |= kBackslashBit;
+            const int i = sectorOf_[x][y];
+            const bool owed = i >= 0 && level_.sectors == SectorRule::ExactlyOne && mirrors[i] == 0;
+            if (spare == 0 && !owed)
+                bits |= kMirrorBits;
+            if (bits && !strike(x, y, bits))
+                return false;
+        }
+    return true;
+}
+
+// D6: a 0-1 breadth-first search over (field, direction) through what fields may still hold.
+bool Grader::CanLeave(const State& s, const Walk& w, const Reach& head) const
+{
+    constexpr int kSpan = kMaxBoardSide + 2;
+    constexpr int16_t kUnreached = 32767;
+    int16_t best[kSpan][kSpan][4];
+    std::fill(&best[0][0][0], &best[0][0][0] + kSpan * kSpan * 4, kUnreached);
+    struct Node {
+        int8_t x, y, d;
+        int16_t turns;
+    };
+    Node queue[2 * kSpan * kSpan * 4 + 8];
+    constexpr unsigned kRing = sizeof(queue) / sizeof(queue[0]);
+    unsigned front = kRing / 2, back = kRing / 2;
+    const auto push = [&](int x, int y, int d, int turns, bool turned) {
+        int16_t& known = best[x + 1][y + 1][d - 1];
+        if (turns >= known)
+            return;
+        known = int16_t(turns);
+        const Node n{int8_t(x), int8_t(y), int8_t(d), int16_t(turns)};
+        if (turned)
+            queue[back++ % kRing] = n;
+        else
+            queue[--front % kRing] = n;
+    };
+    push(head.x, head.y, head.d, 0, false);
+    int least = kUnreached;
+    while (front != back) {
+        const Node n = queue[front++ % kRing];
+        if (n.turns > best[n.x + 1][n.y + 1][n.d - 1] || n.turns >= least)
+            continue;
+        if (n.x < 0 || n.y < 0 || n.x >= side_ || n.y >= side_) {
+            if (Field{n.x, n.y} == w.goal && n.d == w.leaving)
+                least = std::min<int>(least, n.turns);
+            continue;
+        }
+        uint8_t options;
+        if (free_[n.x][n.y])
+            options = s.open[n.x][n.y];
+        else if (fixed_[n.x][n.y] == Piece::Block)
+            options = 0;
+        else
+            options = Bit(fixed_[n.x][n.y]);
+        for (const Piece kind : {Piece::Empty, Piece::Slash, Piece::Backslash}) {
+            if (!(options & Bit(kind)))
+                continue;
+            const int d = Turn(kind, n.d);
+            const int nx = n.x + StepX(d), ny = n.y + StepY(d);
+            const bool off = nx < 0 || ny < 0 || nx >= side_ || ny >= side_;
+            if (off && Field{nx, ny} != w.goal)
+                continue;
+            push(nx, ny, d, n.turns + IsMirror(kind), IsMirror(kind));
+        }
+    }
+    if (least == kUnreached)
+        return false;
+    if (!counts_)
+        return true;
+    const int left = w.count - head.r;
+    return least <= left && (left - least) % 2 == 0;
+}
+
+// Every beam ends where it must: whether the mirrors it met, with a mirror owed to each sector
+// still empty, keep the limits and the sector rule.
+bool Grader::Leaf(const State& s) const
+{
+    bool visited[kMaxBoardSide][kMaxBoardSide] = {};
+    for (int i = 0; i < walkCount_; ++i)
+        if (walks_[i].forward)
+            Start(s, walks_[i], visited);
+    std::vector<PlacedMirror> placed;
+    for (int x = 0; x < side_; ++x)
+        for (int y = 0; y < side_; ++y)
+            if (visited[x][y] && free_[x][y] && IsMirror(At(s, x, y)))
+                placed.push_back({{x, y}, At(s, x, y)});
+    if (level_.sectors == SectorRule::ExactlyOne) {
+        bool filled[kMaxBoardSide * kMaxBoardSide] = {};
+        for (int x = 0; x < side_; ++x)
+            for (int y = 0; y < side_; ++y) {
+                const int i = sectorOf_[x][y];
+                if (i >= 0 && (IsMirror(fixed_[x][y]) || (visited[x][y] && free_[x][y] && IsMirror(At(s, x, y)))))
+                    filled[i] = true;
+            }
+        int slashCount = 0, backslashCount = 0;
+        for (const PlacedMirror& m : placed)
+            (m.kind == Piece::Slash ? slashCount : backslashCount) += 1;
+        for (int x = 0; x < side_; ++x)
+            for (int y = 0; y < side_; ++y) {
+                const int i = sectorOf_[x][y];
+                if (i < 0 || filled[i] || !free_[x][y] || visited[x][y] || !(s.open[x][y] & kMirrorBits))
+                    continue;
+                const bool slashFree = !hasLimits_ || slashCount < slashLimit_;
+                const Piece kind = (s.open[x][y] & kSlashBit) && slashFree ? Piece::Slash : Piece::Backslash;
+                (kind == Piece::Slash ? slashCount : backslashCount) += 1;
+                placed.push_back({{x, y}, kind});
+                filled[i] = true;
+            }
+    }
+    return Play(level_, placed).solved;
+}
+
+Outcome Grader::Propagate(State& s) const
+{
+    for (;;) {
+        bool changed = false;
+        if (!Globals(s, changed))
+            return Outcome::Contradiction;
+        bool finished = true;
+        Reach heads[2 * kLaserCount];
+        for (int i = 0; i < walkCount_; ++i) {
+            const Walk& w = walks_[i];
+            heads[i] = Start(s, w);
+            const Reach& h = heads[i];
+            if (!h.open) {
+                if (!h.ok)
+                    return Outcome::Contradiction;
+                continue;
+            }
+            finished = finished && !w.forward;
+            uint8_t& o = s.open[h.x][h.y];
+            uint8_t keep = 0;
+            for (const Piece kind : {Piece::Empty, Piece::Slash, Piece::Backslash})
+                if ((o & Bit(kind)) && ContentFits(s, w, h, kind))
+                    keep |= Bit(kind);
+            if (keep == 0)
+                return Outcome::Contradiction;
+            if (keep != o) {
+                o = keep;
+                changed = true;
+            }
+        }
+        if (changed)
+            continue;
+        if (finished)
+            return Leaf(s) ? Outcome::Solved : Outcome::Contradiction;
+        for (int i = 0; i < walkCount_; ++i)
+            if (walks_[i].forward && heads[i].open && !CanLeave(s, walks_[i], heads[i]))
+                return Outcome::Contradiction;
+        return Outcome::Stalled;
+    }
+}
+
+bool Grader::Stop()
+{
+    if (++trials_ > kMostTrials)
+        over_ = true;
+    if ((trials_ & 255) == 0 && limits_.cancel && limits_.cancel->load(std::memory_order_relaxed))
+        over_ = true;
+    return over_;
+}
+
+// Whether the deductions, with suppositions up to `depth` deep, break a rule on `s`.
+bool Grader::Refutes(State s, int depth)
+{
+    for (;;) {
+        const Outcome o = Propagate(s);
+        if (o == Outcome::Contradiction)
+            return true;
+        if (o == Outcome::Solved || depth == 0 || over_)
+            return false;
+        if (!ProbeOnce(s, depth))
+            return false;
+    }
+}
+
+// Supposes each content of each open field where a beam stands, in a fixed order, and strikes
+// off the first one that `depth` - 1 deeper breaks a rule. False when none does.
+bool Grader::ProbeOnce(State& s, int depth)
+{
+    for (int i = 0; i < walkCount_; ++i) {
+        const Reach h = Start(s, walks_[i]);
+        if (!h.open)
+            continue;
+        const uint8_t o = s.open[h.x][h.y];
+        for (const Piece kind : {Piece::Empty, Piece::Slash, Piece::Backslash}) {
+            if (!(o & Bit(kind)))
+                continue;
+            if (Stop())
+                return false;
+            State t = s;
+            t.open[h.x][h.y] = Bit(kind);
+            if (Refutes(t, depth - 1)) {
+                s.open[h.x][h.y] = uint8_t(o & ~Bit(kind));
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+GradeResult Grader::Run()
+{
+    GradeResult result;
+    if (!Prepare())
+        return result;
+    State s;
+    std::memset(&s, 0, sizeof s);
+    for (int x = 0; x < side_; ++x)
+        for (int y = 0; y < side_; ++y)
+            s.open[x][y] = free_[x][y] ? uint8_t(kEmptyBit | kMirrorBits) : 0;
+    int deepest = 0;
+    for (;;) {
+        const Outcome o = Propagate(s);
+        if (o == Outcome::Solved)
+            break;
+        if (o == Outcome::Contradiction)
+            return {Grade::Expert, trials_};  // never on a level with a solution: the deductions are sound
+        int depth = 1;
+        while (depth <= kDeepest && !ProbeOnce(s, depth) && !over_)
+            ++depth;
+        if (depth > kDeepest || over_)
+            return {Grade::Expert, trials_};
+        deepest = std::max(deepest, depth);
+    }
+    result.grade = Grade(deepest);
+    result.score = trials_;
+    return result;
+}
+
+}  // namespace
+
+GradeResult GradeLevel(const Level& level, const SolveLimits& limits)
+{
+    return Grader(level, limits).Run();
+}
+
+Assessment Assess(const Level& level, const SolveLimits& limits)
+{
+    Assessment a;
+    a.solve = Solve(level, limits);
+    if (a.solve.verdict == Verdict::Unique) {
+        a.grade = GradeLevel(level, limits);
+        a.graded = !(limits.cancel && limits.cancel->load(std::memory_order_relaxed));
+    }
+    return a;
+}
+
+const char* GradeName(Grade grade)
+{
+    switch (grade) {
+    case Grade::Easy: return "easy";
+    case Grade::Medium: return "medium";
+    case Grade::Hard: return "hard";
+    case Grade::Expert: return "expert";
+    }
+    return "expert";
+}
+
+const char* GradeNamePl(Grade grade)
+{
+    switch (grade) {
+    case Grade::Easy: return "łatwy";
+    case Grade::Medium: return "średni";
+    case Grade::Hard: return "trudny";
+    case Grade::Expert: return "ekspert";
+    }
+    return "ekspert";
+}
+
+bool ParseGrade(const char* name, Grade& grade)
+{
+    for (const Grade g : {Grade::Easy, Grade::Medium, Grade::Hard, Grade::Expert})
+        if (std::strcmp(name, GradeName(g)) == 0) {
+            grade = g;
+            return true;
+        }
+    return false;
+}
+
+}  // namespace rb

@@ -1,0 +1,70 @@
+// How hard a level with exactly one solution is, measured the way a player solves it: a solver
+// that keeps, for every free field, what may still stand there (nothing, '/', '\'), applies
+// deductions until nothing more follows, and supposes only when they stall. The grade is how
+// deep the suppositions had to go.
+//
+// The deductions (each follows from the rules of play in rules.h):
+//  D1 Beams.      Every beam is followed from its laser through the fields whose content is
+//                 known, and, for a laser beside the board, backwards from its exit (a path runs
+//                 the same both ways). A beam that ends anywhere but where it must (a block, a
+//                 loop, another ring field, the wrong count) breaks a rule.
+//  D2 Next field. Where a beam reaches a field still open, each content it could take there is
+//                 followed on through the known fields; one that ends as in D1 is struck off. A
+//                 field left with one content takes it.
+//  D3 Counts.     In the modes with reflection counts a beam with k reflections still to make
+//                 needs at least as many turns as the shortest way to its exit, and the rest an
+//                 even number (every turn swaps the axis); a content that breaks this is struck.
+//  D4 Limits.     A kind of mirror whose limit is used up is struck everywhere; under "exactly
+//                 one" the mirrors still owed to empty sectors count against the limits, and
+//                 when they use up the rest no field outside those sectors may hold a mirror.
+//  D5 Sectors.    A sector that holds a mirror strikes the mirrors from its other fields; under
+//                 "exactly one", the one field of an empty sector that can still hold a mirror
+//                 must hold one, and a sector with none breaks the rule.
+//  D6 Exits.      A beam that can no longer reach its exit (with its count) through fields that
+//                 could still hold what it needs breaks a rule.
+// A supposition puts one content on a field where a beam stands still open ("if '/' stood here");
+// when the deductions, and deeper suppositions up to the depth allowed, then break a rule, that
+// content is struck off.
+//
+// Grades: easy (the deductions alone solve it), medium (one supposition at a time), hard (a
+// supposition inside a supposition), expert (deeper, or search). Standard C++ only.
+#pragma once
+
+#include <cstdint>
+
+#include "solver.h"
+
+namespace rb {
+
+enum class Grade : uint8_t { Easy = 0, Medium = 1, Hard = 2, Expert = 3 };
+
+struct GradeResult {
+    Grade grade = Grade::Expert;
+    // Orders levels within a grade: the suppositions tried, at every depth, on the way to the
+    // solution (0 for a level the deductions solve alone).
+    uint64_t score = 0;
+};
+
+// A verdict and, when there is exactly one solution, its grade, from one run.
+struct Assessment {
+    SolveResult solve;
+    bool graded = false;  // the verdict is Unique and the grade below applies
+    GradeResult grade;
+};
+
+// Grades a level that has exactly one solution (the result says nothing useful otherwise).
+// Deterministic. Stops early, as expert, when `limits` cancels it.
+GradeResult GradeLevel(const Level& level, const SolveLimits& limits = {});
+
+// Solves the level and grades it when its solution is unique: what the preview, the checker and
+// a pack's level list show.
+Assessment Assess(const Level& level, const SolveLimits& limits = {});
+
+// The grade's name in reports and on the command line: easy, medium, hard, expert.
+const char* GradeName(Grade grade);
+// The grade's name in the program's own language: łatwy, średni, trudny, ekspert (UTF-8).
+const char* GradeNamePl(Grade grade);
+// Reads a name GradeName gives; false when it is none of them.
+bool ParseGrade(const char* name, Grade& grade);
+
+}  // namespace rb

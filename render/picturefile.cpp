@@ -1,0 +1,93 @@
+#include "picturefile.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QPainter>
+#include <QSaveFile>
+#include <QSvgGenerator>
+#include <cmath>
+
+namespace render {
+
+PictureFormat FormatOfPath(const QString& path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("png"))
+        return PictureFormat::Png;
+    if (suffix == QLatin1String("svg"))
+        return PictureFormat::Svg;
+    if (suffix == QLatin1String("pdf"))
+        return PictureFormat::Pdf;
+    return PictureFormat::Unknown;
+}
+
+LevelPicture MakeLevelPicture(const rb::Level& level, const PictureOptions& options, const rb::SolveResult& result)
+{
+    LevelPicture picture;
+    picture.level = level;
+    if (options.solution && !result.solutions.empty()) {
+        for (const rb::SolutionMirror& m : result.solutions.front())
+            picture.placed.push_back(m.mirror);
+        picture.framed = result.differing;
+    }
+    if (options.beams)
+        picture.play = rb::Play(level, picture.placed);
+    return picture;
+}
+
+QSize PictureSize(int side, double scale)
+{
+    const int extent = static_cast<int>(std::ceil((side + 2) * kPictureFieldPixels * scale));
+    return {extent, extent};
+}
+
+QImage RenderImage(const LevelPicture& picture, double scale)
+{
+    const LevelRenderer renderer(picture);
+    const QSize size = PictureSize(rb::MakeStartBoard(picture.level.record).side, scale);
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    // Whole pixels at whole scales, so grid lines stay sharp at 1x, 2x and 4x.
+    renderer.Draw(painter, renderer.Geometry(size, true));
+    return image;
+}
+
+QByteArray EncodePicture(const LevelPicture& picture, PictureFormat format, double scale)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (format == PictureFormat::Png) {
+        RenderImage(picture, scale).save(&buffer, "PNG");
+    } else if (format == PictureFormat::Svg) {
+        const LevelRenderer renderer(picture);
+        const QSize size = PictureSize(rb::MakeStartBoard(picture.level.record).side, scale);
+        QSvgGenerator svg;
+        svg.setOutputDevice(&buffer);
+        svg.setSize(size);
+        svg.setViewBox(QRect(QPoint(0, 0), size));
+        svg.setTitle(QStringLiteral("Raybench"));
+        QPainter painter(&svg);
+        painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
+        renderer.Draw(painter, renderer.Geometry(size, true));
+    }
+    return bytes;
+}
+
+WriteResult WriteWholeFile(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {file.errorString()};
+    if (file.write(bytes) != bytes.size()) {
+        const QString error = file.errorString();
+        file.cancelWriting();
+        return {error};
+    }
+    if (!file.commit())
+        return {file.errorString()};
+    return {};
+}
+
+}  // namespace render

@@ -1,0 +1,23 @@
+// The command line of raybench2-render.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+struct RenderOptions {
+    int level = 0;         // from 1; 0: the default (every level for PDF, the last for PNG and SVG)
+    bool all = false;
+    bool solution = false;
+    bool beams = false;
+    bool english = false;
+    double scale = 1;
+    int perPage = 4;
+    QString title;         // the booklet's; empty: the map file's name
+    QString input;
+    QString output;
+    bool help = false;
+    QString error;         // what is wrong with the command line; empty when it is usable
+};
+
+RenderOptions ParseRenderOptions(const QStringList& arguments);  // without the program's name
+QString RenderUsage();

@@ -1,0 +1,168 @@
+// raybench2-generate through its command line: exit statuses, what it appends, and the files it
+// must leave alone.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../tempdir.h"
+#include "checks.h"
+#include "mapfile.h"
+#include "mapreader.h"
+#include "solver.h"
+
+extern char** environ;
+
+namespace {
+
+struct GenerateRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string Slurp(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+GenerateRun Generate(const std::vector<std::string>& arguments)
+{
+    TempDir scratch;
+    const std::string outPath = scratch.File("out");
+    const std::string errPath = scratch.File("err");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    std::vector<std::string> args = {RB_GENERATOR};
+    args.insert(args.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    GenerateRun run;
+    pid_t pid = 0;
+    if (posix_spawn(&pid, RB_GENERATOR, &actions, nullptr, argv.data(), environ) == 0) {
+        int wstatus = 0;
+        waitpid(pid, &wstatus, 0);
+        run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    run.out = Slurp(outPath);
+    run.err = Slurp(errPath);
+    return run;
+}
+
+std::vector<std::string> Settings(const std::string& file)
+{
+    return {"--size", "6", "--mode", "9", "--lasers", "2", "--sectors", "none", "--grade", "medium",
+            "--objects", "5", "--seed", "42", "-o", file};
+}
+
+TEST(GenerateCommand, AppendsTheLevelsAskedForToAMapFile)
+{
+    TempDir dir;
+    const std::string file = dir.File("map.RBM");
+    rb::TMapRecord first;
+    first.Mode = 1;
+    ASSERT_TRUE(rb::WriteMapFile(first, file).ok);
+    std::vector<std::string> args = Settings(file);
+    args.insert(args.end(), {"--count", "3"});
+    const GenerateRun run = Generate(args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const rb::MapReadResult read = rb::ReadMapFile(file);
+    ASSERT_TRUE(read.ok()) << read.error;
+    ASSERT_EQ(read.records.size(), 4u);
+    EXPECT_EQ(read.records[0], first);
+    for (size_t i = 1; i < read.records.size(); ++i) {
+        rb::Level level;
+        level.record = read.records[i];
+        EXPECT_EQ(rb::Solve(level).verdict, rb::Verdict::Unique);
+        EXPECT_TRUE(rb::CheckLevel(level).empty());
+    }
+    EXPECT_NE(run.out.find("level 3: seed"), std::string::npos) << run.out;
+    EXPECT_EQ(run.err, "");  // not a terminal: no progress
+}
+
+TEST(GenerateCommand, SameSeedSameBytesWhateverTheThreads)
+{
+    TempDir dir;
+    std::vector<std::string> one = Settings(dir.File("one.RBM"));
+    std::vector<std::string> four = Settings(dir.File("four.RBM"));
+    four.insert(four.end(), {"-j", "4", "--count", "2"});
+    one.insert(one.end(), {"--count", "2"});
+    ASSERT_EQ(Generate(one).status, 0);
+    ASSERT_EQ(Generate(four).status, 0);
+    EXPECT_EQ(Slurp(dir.File("one.RBM")), Slurp(dir.File("four.RBM")));
+}
+
+struct StatusCase {
+    const char* name;
+    std::vector<std::string> arguments;  // "FILE" stands for a map file in a fresh folder
+    int status;
+    const char* says;
+};
+
+class GenerateStatus : public testing::TestWithParam<StatusCase> {};
+
+TEST_P(GenerateStatus, ExitsWithItsStatusAndSaysWhy)
+{
+    TempDir dir;
+    std::vector<std::string> args = GetParam().arguments;
+    for (std::string& a : args) {
+        if (a == "FILE")
+            a = dir.File("map.RBM");
+        if (a == "DIR")
+            a = dir.Path().string();
+    }
+    const GenerateRun run = Generate(args);
+    EXPECT_EQ(run.status, GetParam().status) << run.err;
+    EXPECT_NE(run.err.find(GetParam().says), std::string::npos) << run.err;
+}
+
+const StatusCase kStatusCases[] = {
+    {"no arguments", {}, 2, "--size is missing"},
+    {"size 5", {"--size", "5", "--mode", "1", "--lasers", "1", "--sectors", "none", "--grade", "easy", "-o", "FILE"}, 2,
+     "4, 6 or 8"},
+    {"mode 4", {"--size", "4", "--mode", "4", "--lasers", "1", "--sectors", "none", "--grade", "easy", "-o", "FILE"}, 2,
+     "game mode"},
+    {"unknown grade", {"--size", "4", "--mode", "2", "--lasers", "1", "--sectors", "none", "--grade", "łatwy", "-o", "FILE"},
+     2, "easy, medium, hard or expert"},
+    {"unknown option", {"--colour", "red"}, 2, "unknown option"},
+    {"no file", {"--size", "4", "--mode", "2", "--lasers", "1", "--sectors", "none", "--grade", "easy"}, 2, "-o is missing"},
+    {"a folder", {"--size", "4", "--mode", "2", "--lasers", "1", "--sectors", "none", "--grade", "easy", "--seed", "1", "-o", "DIR"},
+     2, "not a map file"},
+    {"cannot be met", {"--size", "4", "--mode", "1", "--lasers", "1", "--sectors", "none", "--grade", "expert", "--seed", "1",
+                       "--attempts", "200", "-o", "FILE"},
+     1, "200 attempts"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, GenerateStatus, testing::ValuesIn(kStatusCases), [](const auto& info) {
+    std::string name;
+    for (const char* p = info.param.name; *p; ++p)
+        name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    return name;
+});
+
+TEST(GenerateCommand, LeavesAFileThatIsNotAMapFileAlone)
+{
+    TempDir dir;
+    const std::string file = dir.File("notes.txt");
+    std::ofstream(file, std::ios::binary) << "my notes\n";
+    std::vector<std::string> args = Settings(file);
+    const GenerateRun run = Generate(args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("is not a map file"), std::string::npos) << run.err;
+    EXPECT_EQ(Slurp(file), "my notes\n");
+}
+
+}  // namespace

@@ -1,0 +1,233 @@
+// "Generuj poziom...": the dialog makes the level the library makes for its settings, off the
+// window's thread, can be stopped, remembers its settings; the window takes the level as one
+// undo step and plays it under the sector rule it was made for.
+#include <QSignalSpy>
+#include <QMenu>
+#include <QSpinBox>
+
+#include "dialogs.h"
+#include "editor_session.h"
+#include "generatedialog.h"
+#include "mapfile.h"
+#include "previewpanel.h"
+
+namespace {
+
+template <class T>
+T* Child(QWidget* parent, const char* name)
+{
+    T* w = parent->findChild<T*>(QString::fromLatin1(name));
+    if (!w)
+        qFatal("no %s", name);
+    return w;
+}
+
+void Choose(QComboBox* combo, const QVariant& data)
+{
+    const int index = combo->findData(data);
+    QVERIFY(index >= 0);
+    combo->setCurrentIndex(index);
+}
+
+}  // namespace
+
+class GenerateWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void windowTakesTheLevelAsOneUndoStep();
+    void closedDialogChangesNothing();
+    void suggestionMakesTheLevelUniqueInOneStep();
+    void dialogMakesTheLibrarysLevel_data();
+    void dialogMakesTheLibrarysLevel();
+    void stoppingKeepsTheDialogOpen();
+    void seedThatIsNotANumberIsRefused();
+    void diceGivesANewSeed();
+};
+
+void GenerateWindowTest::windowTakesTheLevelAsOneUndoStep()
+{
+    rb::GeneratorSettings settings;
+    settings.size = 3;
+    settings.mode = 5;
+    settings.lasers = 2;
+    settings.objects = 4;
+    settings.sectors = rb::SectorRule::AtMostOne;
+    settings.grade = rb::Grade::Medium;
+    settings.seed = 11;
+    const rb::GenerateResult made = rb::GenerateLevel(settings);
+    QCOMPARE(int(made.status), int(rb::GenerateStatus::Made));
+
+    EditorSession s;
+    s.Open();
+    int asked = 0;
+    dialogs::SetGenerateAnswer([&](QWidget*) {
+        ++asked;
+        return std::optional<dialogs::GeneratedLevel>({made.record, settings.sectors});
+    });
+    const int steps = s.form->Document().UndoStack().count();
+    const rb::TMapRecord before = s.form->Document().Record();
+    s.Click("BGenerate");
+    dialogs::SetGenerateAnswer({});
+    QCOMPARE(asked, 1);
+    QCOMPARE(rb::FormatMapRecord(s.form->Document().Record()), rb::FormatMapRecord(made.record));
+    QCOMPARE(s.form->Document().UndoStack().count(), steps + 1);
+    QCOMPARE(s.Find<QComboBox>("PreviewSectors")->currentIndex(), int(rb::SectorRule::AtMostOne));
+
+    // The preview finds it unique under that rule.
+    s.ShowTab(3);
+    auto* verdict = s.Find<QLabel>("PreviewVerdict");
+    QTRY_VERIFY(verdict->text().startsWith(QStringLiteral("Rozwiązanie: jedyne")));
+    QVERIFY2(verdict->text().contains(QStringLiteral("Trudność: średni (wynik %1).").arg(made.grade.score)),
+             qPrintable(verdict->text()));
+
+    s.form->Document().UndoStack().undo();
+    QCOMPARE(rb::FormatMapRecord(s.form->Document().Record()), rb::FormatMapRecord(before));
+}
+
+void GenerateWindowTest::closedDialogChangesNothing()
+{
+    EditorSession s;
+    s.Open();
+    dialogs::SetGenerateAnswer([](QWidget*) { return std::optional<dialogs::GeneratedLevel>(); });
+    const int steps = s.form->Document().UndoStack().count();
+    s.Click("BGenerate");
+    dialogs::SetGenerateAnswer({});
+    QCOMPARE(s.form->Document().UndoStack().count(), steps);
+}
+
+void GenerateWindowTest::suggestionMakesTheLevelUniqueInOneStep()
+{
+    // Mode 8, one laser from the left of row 0 to the right of row 3, a block, two of each mirror:
+    // several ways down.
+    rb::TMapRecord r;
+    r.Size = 2;
+    r.Mode = 8;
+    r.ObjectCount = 1;
+    r.Objects[0] = {2, 2, 3};
+    r.Lasers[rb::Green] = {true, -1, 0, 4, 3, 1};
+    r.MirrorsSlash = 2;
+    r.MirrorsBackslash = 2;
+    EditorSession s;
+    s.Open();
+    s.form->Document().Open(r);
+    s.ShowTab(3);
+    auto* fix = s.Find<QPushButton>("BFixUnique");
+    auto* verdict = s.Find<QLabel>("PreviewVerdict");
+    QTRY_VERIFY(verdict->text().startsWith(QStringLiteral("Rozwiązania: kilka")));
+    QTRY_VERIFY(fix->isEnabled());
+    const QList<QAction*> actions = fix->menu()->actions();
+    QVERIFY(!actions.isEmpty());
+    QVERIFY(actions.size() <= 5);
+    const int steps = s.form->Document().UndoStack().count();
+    actions.front()->trigger();
+    QCOMPARE(s.form->Document().UndoStack().count(), steps + 1);
+    QTRY_VERIFY(verdict->text().startsWith(QStringLiteral("Rozwiązanie: jedyne")));
+    QVERIFY(!fix->isEnabled());
+    s.form->Document().UndoStack().undo();
+    QTRY_VERIFY(verdict->text().startsWith(QStringLiteral("Rozwiązania: kilka")));
+}
+
+void GenerateWindowTest::dialogMakesTheLibrarysLevel_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("lasers");
+    QTest::addColumn<int>("sectors");
+    QTest::addColumn<int>("grade");
+    QTest::addColumn<int>("objects");
+    QTest::newRow("6x6 mode 9 medium") << 3 << 9 << 2 << 0 << 1 << 5;
+    QTest::newRow("4x4 mode 1 exactly one medium") << 2 << 1 << 2 << 2 << 1 << 0;
+    QTest::newRow("8x8 mode 7 at most one hard") << 4 << 7 << 2 << 1 << 2 << 0;
+}
+
+void GenerateWindowTest::dialogMakesTheLibrarysLevel()
+{
+    QFETCH(int, size);
+    QFETCH(int, mode);
+    QFETCH(int, lasers);
+    QFETCH(int, sectors);
+    QFETCH(int, grade);
+    QFETCH(int, objects);
+    GenerateDialog dialog;
+    dialog.show();
+    Choose(Child<QComboBox>(&dialog, "GenSize"), size);
+    Choose(Child<QComboBox>(&dialog, "GenMode"), mode);
+    Child<QSpinBox>(&dialog, "GenLasers")->setValue(lasers);
+    Child<QComboBox>(&dialog, "GenSectors")->setCurrentIndex(sectors);
+    Choose(Child<QComboBox>(&dialog, "GenGrade"), grade);
+    Child<QSpinBox>(&dialog, "GenObjects")->setValue(objects);
+    QCOMPARE(Child<QSpinBox>(&dialog, "GenObjects")->isEnabled(), mode == 3 || mode == 5 || mode == 8 || mode == 9);
+    QLineEdit* seed = Child<QLineEdit>(&dialog, "GenSeed");
+    seed->setText(QStringLiteral("2024"));
+    QSignalSpy ended(&dialog, &GenerateDialog::generationEnded);
+    QTest::mouseClick(Child<QPushButton>(&dialog, "GenStart"), Qt::LeftButton);
+    QVERIFY(ended.wait(20000));
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+
+    rb::GeneratorSettings expected = dialog.Settings();
+    QCOMPARE(expected.seed, uint64_t(2024));
+    const rb::GenerateResult made = rb::GenerateLevel(expected);
+    QCOMPARE(rb::FormatMapRecord(dialog.Record()), rb::FormatMapRecord(made.record));
+    QCOMPARE(int(dialog.Sectors()), sectors);
+    QCOMPARE(int(dialog.Grade().grade), grade);
+
+    // The next dialog of the run starts from these settings.
+    GenerateDialog next;
+    QCOMPARE(next.Settings().size, size);
+    QCOMPARE(next.Settings().mode, mode);
+    QCOMPARE(next.Settings().lasers, lasers);
+    QCOMPARE(int(next.Settings().sectors), sectors);
+    QCOMPARE(int(next.Settings().grade), grade);
+}
+
+void GenerateWindowTest::stoppingKeepsTheDialogOpen()
+{
+    GenerateDialog dialog;
+    dialog.show();
+    // Mode 1 with no sectors on an open board: no attempt ever succeeds, so the run lasts.
+    Choose(Child<QComboBox>(&dialog, "GenSize"), 2);
+    Choose(Child<QComboBox>(&dialog, "GenMode"), 1);
+    Child<QSpinBox>(&dialog, "GenLasers")->setValue(1);
+    Child<QComboBox>(&dialog, "GenSectors")->setCurrentIndex(0);
+    Choose(Child<QComboBox>(&dialog, "GenGrade"), int(rb::Grade::Expert));
+    QSignalSpy ended(&dialog, &GenerateDialog::generationEnded);
+    QTest::mouseClick(Child<QPushButton>(&dialog, "GenStart"), Qt::LeftButton);
+    QVERIFY(!Child<QPushButton>(&dialog, "GenStart")->isEnabled());
+    QTest::mouseClick(Child<QPushButton>(&dialog, "GenClose"), Qt::LeftButton);
+    QVERIFY(ended.wait(5000));
+    QVERIFY(dialog.isVisible());
+    const QString progress = Child<QLabel>(&dialog, "GenProgress")->text();
+    QVERIFY2(progress == QStringLiteral("Przerwano.") || progress.startsWith(QStringLiteral("Nie znaleziono")),
+             qPrintable(progress));
+    QVERIFY(Child<QPushButton>(&dialog, "GenStart")->isEnabled());
+    QTest::mouseClick(Child<QPushButton>(&dialog, "GenClose"), Qt::LeftButton);
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+}
+
+void GenerateWindowTest::seedThatIsNotANumberIsRefused()
+{
+    GenerateDialog dialog;
+    dialog.show();
+    Child<QLineEdit>(&dialog, "GenSeed")->setText(QStringLiteral("abc"));
+    QSignalSpy ended(&dialog, &GenerateDialog::generationEnded);
+    QTest::mouseClick(Child<QPushButton>(&dialog, "GenStart"), Qt::LeftButton);
+    QVERIFY(Child<QLabel>(&dialog, "GenProgress")->text().startsWith(QStringLiteral("Ziarno musi")));
+    QVERIFY(Child<QPushButton>(&dialog, "GenStart")->isEnabled());
+    QCOMPARE(ended.count(), 0);
+}
+
+void GenerateWindowTest::diceGivesANewSeed()
+{
+    GenerateDialog dialog;
+    QLineEdit* seed = Child<QLineEdit>(&dialog, "GenSeed");
+    const QString first = seed->text();
+    bool ok = false;
+    first.toULongLong(&ok);
+    QVERIFY(ok);
+    QTest::mouseClick(Child<QPushButton>(&dialog, "GenDice"), Qt::LeftButton);
+    QVERIFY(seed->text() != first);  // two 64-bit draws alike: once in 2^64
+}
+
+QTEST_MAIN(GenerateWindowTest)
+#include "generate_window_test.moc"

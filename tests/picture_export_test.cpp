@@ -1,0 +1,157 @@
+// "Eksportuj obraz..." through the real window: the button and Ctrl+E, the options and file
+// dialogs answered through their seams, and the picture the file then holds.
+#include <QSignalSpy>
+#include <QXmlStreamReader>
+
+#include "dialogs.h"
+#include "editor_session.h"
+#include "levelrenderer.h"
+#include "pictureexport.h"
+
+namespace {
+
+// Green left of row 1 fires right; in mode 6 with one '/' the only way out at (2, -1) is '/' at (2, 1).
+const char* const kLevel = "click LG_0; type LGX -1; type LGY 1; type LGS 1; type LGXE 2; type LGYE -1; mode 6; type LimiLeft 1; "
+                           "type LimiRight 0";
+
+bool AreaHas(const QImage& image, const QRectF& field, const QRectF& area, const QColor& colour)
+{
+    const QRect pixels = QRectF(field.left() + area.left() * field.width(), field.top() + area.top() * field.height(),
+                                area.width() * field.width(), area.height() * field.height())
+                             .toRect();
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y)
+        for (int x = pixels.left(); x <= pixels.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (std::abs(c.red() - colour.red()) <= 24 && std::abs(c.green() - colour.green()) <= 24 &&
+                std::abs(c.blue() - colour.blue()) <= 24)
+                return true;
+        }
+    return false;
+}
+
+}  // namespace
+
+class PictureExportTest : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup()
+    {
+        dialogs::SetPictureChoiceAnswer({});
+        dialogs::SetSaveFileAnswer({});
+    }
+
+    void exportWritesWhatWasChosen_data()
+    {
+        QTest::addColumn<bool>("shortcut");
+        QTest::addColumn<QString>("name");  // typed in the file dialog
+        QTest::addColumn<bool>("beams");
+        QTest::addColumn<bool>("solution");
+        QTest::addColumn<int>("scale");
+        QTest::addColumn<QString>("written");  // the file that appears; empty: none
+        QTest::addColumn<QString>("error");     // start of the error box's text; empty: none
+        QTest::newRow("button, PNG 1x with beams") << false << "a.png" << true << false << 1 << "a.png" << "";
+        QTest::newRow("Ctrl+E, PNG 2x with the solution") << true << "b.png" << true << true << 2 << "b.png" << "";
+        QTest::newRow("PNG 4x, the level alone") << false << "c.PNG" << false << false << 4 << "c.PNG" << "";
+        QTest::newRow("SVG with the solution") << true << "d.svg" << true << true << 2 << "d.svg" << "";
+        QTest::newRow("no suffix is PNG") << false << "e" << false << false << 1 << "e.png" << "";
+        QTest::newRow("other suffix refused") << false << "f.jpg" << true << false << 1 << ""
+                                              << "Obraz zapisuje się jako PNG albo SVG";
+        QTest::newRow("unwritable folder") << false << "missing/g.png" << true << false << 1 << ""
+                                           << "Nie udało się zapisać obrazu";
+    }
+
+    void exportWritesWhatWasChosen()
+    {
+        QFETCH(bool, shortcut);
+        QFETCH(QString, name);
+        QFETCH(bool, beams);
+        QFETCH(bool, solution);
+        QFETCH(int, scale);
+        QFETCH(QString, written);
+        QFETCH(QString, error);
+        EditorSession s;
+        s.Open();
+        s.Do(QString::fromLatin1(kLevel));
+        dialogs::SetPictureChoiceAnswer([&](const dialogs::PictureChoice&) {
+            return std::optional(dialogs::PictureChoice{beams, solution, scale});
+        });
+        QString suggested;
+        dialogs::SetSaveFileAnswer([&](const QString& offered, const QStringList&) {
+            suggested = offered;
+            return s.File(name);
+        });
+        auto* exporter = s.form->findChild<PictureExport*>(QStringLiteral("PictureExport"));
+        QVERIFY(exporter);
+        QSignalSpy done(exporter, &PictureExport::finished);
+        s.ShowTab(3);
+        if (shortcut)
+            QTest::keyClick(s.form.get(), Qt::Key_E, Qt::ControlModifier);
+        else
+            s.Click(QStringLiteral("BExportPicture"));
+        QTRY_COMPARE_WITH_TIMEOUT(done.count(), 1, 20000);
+        QCOMPARE(QFileInfo(suggested).absolutePath(), QFileInfo(s.File(QStringLiteral("map.RBM"))).absolutePath());
+
+        QCOMPARE(done[0][1].toBool(), !written.isEmpty());
+        QCOMPARE(s.errors.empty(), error.isEmpty());
+        if (!error.isEmpty()) {
+            QVERIFY2(s.errors[0].text.startsWith(error), qPrintable(s.errors[0].text));
+            QCOMPARE(QDir(s.Folder()).entryList({QStringLiteral("f*"), QStringLiteral("g*")}, QDir::Files), QStringList());
+            return;
+        }
+        const QString path = s.File(written);
+        QVERIFY(QFile::exists(path));
+        const QColor green = render::LevelRenderer::LaserColour(rb::Green);
+        if (written.endsWith(QLatin1String(".svg"))) {
+            QXmlStreamReader xml(ReadFile(path));
+            bool greenStroke = false;
+            while (!xml.atEnd())
+                if (xml.readNext() == QXmlStreamReader::StartElement)
+                    greenStroke = greenStroke || xml.attributes().value(QLatin1String("stroke")) == green.name();
+            QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+            QCOMPARE(greenStroke, beams);
+            return;
+        }
+        const QImage image(path);
+        QCOMPARE(image.size(), QSize(240 * scale, 240 * scale));
+        const render::BoardGeometry g = render::BoardGeometry::Fit(image.size(), 4);
+        const QRectF centre(0.3, 0.3, 0.4, 0.4);
+        // With the solution the beam turns up at (2, 1); without it, it crosses the whole row.
+        QCOMPARE(AreaHas(image, g.FieldRect(1, 1), centre, green), beams);
+        QCOMPARE(AreaHas(image, g.FieldRect(2, 0), centre, green), beams && solution);
+        QCOMPARE(AreaHas(image, g.FieldRect(3, 1), centre, green), beams && !solution);
+        QCOMPARE(AreaHas(image, g.FieldRect(2, 1), QRectF(0.2, 0.55, 0.25, 0.25),
+                         render::LevelRenderer::PlacedMirrorColour()),
+                 solution);
+    }
+
+    void cancelledDialogsWriteNothing_data()
+    {
+        QTest::addColumn<bool>("cancelOptions");
+        QTest::newRow("options cancelled") << true;
+        QTest::newRow("file dialog cancelled") << false;
+    }
+
+    void cancelledDialogsWriteNothing()
+    {
+        QFETCH(bool, cancelOptions);
+        EditorSession s;
+        s.Open();
+        bool fileAsked = false;
+        dialogs::SetPictureChoiceAnswer([&](const dialogs::PictureChoice& initial) {
+            return cancelOptions ? std::nullopt : std::optional(initial);
+        });
+        dialogs::SetSaveFileAnswer([&](const QString&, const QStringList&) {
+            fileAsked = true;
+            return QString();
+        });
+        const QStringList before = QDir(s.Folder()).entryList(QDir::Files);
+        s.Click(QStringLiteral("BExportPicture"));
+        QTest::qWait(50);
+        QCOMPARE(fileAsked, !cancelOptions);
+        QCOMPARE(QDir(s.Folder()).entryList(QDir::Files), before);
+        QVERIFY(s.errors.empty());
+    }
+};
+
+QTEST_MAIN(PictureExportTest)
+#include "picture_export_test.moc"

@@ -1,0 +1,405 @@
+// The renderer without widgets: the geometry both ways, pictures of levels as PNG at several
+// scales and as SVG, the printed booklet's pages, and raybench2-render on the command line.
+#include <QDir>
+#include <QFontMetricsF>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTranslator>
+#include <QDirIterator>
+#include <QXmlStreamReader>
+#include <string>
+
+#include "booklet.h"
+#include "boardgeometry.h"
+#include "levelrenderer.h"
+#include "mapfile.h"
+#include "picturefile.h"
+
+namespace {
+
+const QRectF kCentre(0.3, 0.3, 0.4, 0.4);
+
+// A 4x4 level in mode 6 with one '/' allowed: the green laser left of row 1 must leave at (2, -1),
+// so its one solution is '/' at (2, 1). The red laser fires down column 3 and leaves below.
+rb::TMapRecord OneSolutionLevel()
+{
+    rb::TMapRecord r;
+    r.Size = 2;
+    r.Mode = 6;
+    r.MirrorsSlash = 1;
+    r.Lasers[rb::Green] = {true, -1, 1, 2, -1, 1};
+    r.Lasers[rb::Red] = {true, 3, -1, 3, 4, 2};
+    return r;
+}
+
+// The green laser fires into a block: no solution.
+rb::TMapRecord NoSolutionLevel()
+{
+    rb::TMapRecord r;
+    r.Size = 3;
+    r.Mode = 3;
+    r.Objects[0] = {0, 2, 3};
+    r.ObjectCount = 1;
+    r.Lasers[rb::Green] = {true, -1, 2, 6, 2, 1};
+    return r;
+}
+
+bool AreaHas(const QImage& image, const QRectF& field, const QRectF& area, const QColor& colour, int tolerance = 24)
+{
+    const QRect pixels(QPoint(int(field.left() + area.left() * field.width()), int(field.top() + area.top() * field.height())),
+                       QPoint(int(field.left() + area.right() * field.width()), int(field.top() + area.bottom() * field.height())));
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y)
+        for (int x = pixels.left(); x <= pixels.right(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (std::abs(qRed(p) - colour.red()) <= tolerance && std::abs(qGreen(p) - colour.green()) <= tolerance &&
+                std::abs(qBlue(p) - colour.blue()) <= tolerance)
+                return true;
+        }
+    return false;
+}
+
+// The number of pages a PDF holds, counted from its page objects.
+int PdfPages(const QByteArray& pdf)
+{
+    return int(QString::fromLatin1(pdf).count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?![a-zA-Z])"))));
+}
+
+void WriteMapFile(const QString& path, const std::vector<rb::TMapRecord>& records)
+{
+    std::string bytes;
+    for (const rb::TMapRecord& r : records)
+        bytes += rb::FormatMapRecord(r);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()))
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+}  // namespace
+
+class RenderTest : public QObject {
+    Q_OBJECT
+private slots:
+    void geometryBothWays_data()
+    {
+        QTest::addColumn<QSizeF>("area");
+        QTest::addColumn<int>("side");
+        QTest::addColumn<int>("ring");
+        QTest::addColumn<bool>("wholePixels");
+        QTest::newRow("preview 4x4") << QSizeF(400, 400) << 4 << 1 << true;
+        QTest::newRow("preview 8x8 wide") << QSizeF(600, 400) << 8 << 1 << true;
+        QTest::newRow("picture 6x6 at 2x") << QSizeF(640, 640) << 6 << 1 << true;
+        QTest::newRow("page cell, fractional") << QSizeF(1033.7, 811.3) << 8 << 1 << false;
+        QTest::newRow("tile board") << QSizeF(320, 320) << 8 << 0 << true;
+        QTest::newRow("tiny, still whole fields") << QSizeF(37, 41) << 4 << 1 << true;
+    }
+
+    void geometryBothWays()
+    {
+        QFETCH(QSizeF, area);
+        QFETCH(int, side);
+        QFETCH(int, ring);
+        QFETCH(bool, wholePixels);
+        const render::BoardGeometry g = render::BoardGeometry::Fit(area, side, ring, wholePixels);
+        QVERIFY(QRectF(QPointF(0, 0), area).contains(g.DrawnRect()));
+        QVERIFY(g.DrawnRect().width() > std::min(area.width(), area.height()) - (side + 2 * ring));
+        if (wholePixels)
+            QCOMPARE(g.FieldPixels(), std::floor(g.FieldPixels()));
+        for (int x = 0; x < side; ++x)
+            for (int y = 0; y < side; ++y) {
+                const QRectF r = g.FieldRect(x, y);
+                for (QPointF p : {r.topLeft(), r.center(), r.bottomRight() - QPointF(0.01, 0.01)}) {
+                    const std::optional<rb::Field> back = g.BoardFieldAt(p);
+                    QVERIFY2(back && *back == (rb::Field{x, y}), qPrintable(QStringLiteral("(%1, %2)").arg(x).arg(y)));
+                }
+            }
+        // The ring and everything beyond are no board field.
+        const QRectF board = g.BoardRect();
+        for (QPointF p : {board.topLeft() - QPointF(0.01, 0), board.topLeft() - QPointF(0, 0.01), board.bottomRight(),
+                          QPointF(board.right() + 0.01, board.center().y()), QPointF(-5, -5), QPointF(area.width(), area.height())})
+            QVERIFY2(!g.BoardFieldAt(p), qPrintable(QStringLiteral("%1, %2").arg(p.x()).arg(p.y())));
+        QVERIFY(g.InDrawnArea({-ring, side - 1 + ring}));
+        QVERIFY(!g.InDrawnArea({-ring - 1, 0}));
+        QVERIFY(!g.InDrawnArea({std::numeric_limits<int32_t>::max(), 0}));
+    }
+
+    void sectorNumberFitsItsField_data()
+    {
+        QTest::addColumn<double>("field");  // pixels
+        QTest::addColumn<int>("sector");
+        QTest::addColumn<bool>("drawn");    // some text is drawn
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("thumbnail field: colour only") << 6.0 << 12 << false << false;
+        QTest::newRow("short number at 1x") << 40.0 << 12 << true << true;
+        QTest::newRow("lowest number at 1x, cut") << 40.0 << std::numeric_limits<int32_t>::min() << true << false;
+        QTest::newRow("lowest number at 4x, whole in smaller type") << 160.0 << std::numeric_limits<int32_t>::min() << true << true;
+        QTest::newRow("sector 0 has none") << 40.0 << 0 << false << true;
+    }
+
+    void sectorNumberFitsItsField()
+    {
+        QFETCH(double, field);
+        QFETCH(int, sector);
+        QFETCH(bool, drawn);
+        QFETCH(bool, whole);
+        rb::Level level;
+        level.record.Sectors[1][1] = sector;
+        const render::LevelRenderer renderer({level, {}, {}, {}});
+        const render::BoardGeometry g = render::BoardGeometry::Fixed(4, field, 1);
+        QImage device(10, 10, QImage::Format_RGB32);
+        const render::SectorLabel label = renderer.SectorNumber({1, 1}, g, &device);
+        QCOMPARE(!label.text.isEmpty(), drawn);
+        QCOMPARE(label.whole, whole);
+        if (drawn) {
+            QVERIFY(g.FieldRect(1, 1).contains(label.box));
+            QVERIFY(QFontMetricsF(label.font, &device).horizontalAdvance(label.text) <= label.box.width());
+            QVERIFY(label.font.pixelSize() >= 7);
+            QCOMPARE(label.text == QString::number(sector), whole);
+        }
+    }
+
+    void pngBeamsWhereTheGeometrySays_data()
+    {
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<bool>("beams");
+        QTest::newRow("1x with beams") << 1.0 << true;
+        QTest::newRow("2x with beams") << 2.0 << true;
+        QTest::newRow("4x with beams") << 4.0 << true;
+        QTest::newRow("2x without beams") << 2.0 << false;
+    }
+
+    void pngBeamsWhereTheGeometrySays()
+    {
+        QFETCH(double, scale);
+        QFETCH(bool, beams);
+        rb::Level level;
+        level.record = OneSolutionLevel();
+        const render::LevelPicture picture = render::MakeLevelPicture(level, {beams, false, scale});
+        QImage image;
+        QVERIFY(image.loadFromData(render::EncodePicture(picture, render::PictureFormat::Png, scale), "PNG"));
+        QCOMPARE(image.size(), QSize(int(240 * scale), int(240 * scale)));
+        const render::BoardGeometry g = render::LevelRenderer(picture).Geometry(image.size());
+        QCOMPARE(g.FieldPixels(), 40 * scale);
+        const QColor green = render::LevelRenderer::LaserColour(rb::Green);
+        const QColor red = render::LevelRenderer::LaserColour(rb::Red);
+        // Without mirrors green crosses row 1 and leaves right; red goes down column 3.
+        for (int x = 0; x <= 4; ++x)
+            QCOMPARE(AreaHas(image, g.FieldRect(x, 1), kCentre, green), beams);
+        for (int y = 0; y <= 4; ++y)
+            QCOMPARE(AreaHas(image, g.FieldRect(3, y), kCentre, red), beams);
+        QVERIFY(!AreaHas(image, g.FieldRect(1, 2), kCentre, green));
+        QVERIFY(!AreaHas(image, g.FieldRect(1, 0), kCentre, red));
+        // Sharp at every scale: the grid between two empty fields is one pixel line, not a blur.
+        const int between = int(g.FieldRect(2, 2).left());
+        const int y = int(g.FieldCentre(2, 2).y());
+        QCOMPARE(QColor(image.pixel(between - 1, y)), QColor(Qt::white));
+        QCOMPARE(QColor(image.pixel(between + 1, y)), QColor(Qt::white));
+    }
+
+    void solutionPictureShowsItsMirror()
+    {
+        rb::Level level;
+        level.record = OneSolutionLevel();
+        const rb::SolveResult result = rb::Solve(level);
+        QCOMPARE(result.verdict, rb::Verdict::Unique);
+        const render::LevelPicture picture = render::MakeLevelPicture(level, {true, true, 2}, result);
+        const QImage image = render::RenderImage(picture, 2);
+        const render::BoardGeometry g = render::LevelRenderer(picture).Geometry(image.size());
+        const QColor green = render::LevelRenderer::LaserColour(rb::Green);
+        QVERIFY(AreaHas(image, g.FieldRect(2, 1), QRectF(0.2, 0.55, 0.25, 0.25), render::LevelRenderer::PlacedMirrorColour()));
+        QVERIFY(AreaHas(image, g.FieldRect(2, 0), kCentre, green));
+        QVERIFY(!AreaHas(image, g.FieldRect(3, 1), QRectF(0.3, 0.3, 0.1, 0.1), green));
+    }
+
+    void svgParsesWithItsSizeAndBeamColours_data()
+    {
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<int>("size");
+        QTest::newRow("1x, 4x4") << 1.0 << 240;
+        QTest::newRow("3x, 4x4") << 3.0 << 720;
+    }
+
+    void svgParsesWithItsSizeAndBeamColours()
+    {
+        QFETCH(double, scale);
+        QFETCH(int, size);
+        rb::Level level;
+        level.record = OneSolutionLevel();
+        const QByteArray svg = render::EncodePicture(render::MakeLevelPicture(level, {true, false, scale}),
+                                                     render::PictureFormat::Svg, scale);
+        QXmlStreamReader xml(svg);
+        QString viewBox;
+        QStringList colours;
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            if (xml.name() == QLatin1String("svg"))
+                viewBox = xml.attributes().value(QLatin1String("viewBox")).toString();
+            for (const char* attribute : {"stroke", "fill"})
+                colours << xml.attributes().value(QLatin1String(attribute)).toString().toLower();
+        }
+        QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+        QCOMPARE(viewBox, QStringLiteral("0 0 %1 %1").arg(size));
+        for (int laser : {rb::Green, rb::Red})
+            QVERIFY2(colours.contains(render::LevelRenderer::LaserColour(laser).name()),
+                     qPrintable(render::LevelRenderer::LaserColour(laser).name()));
+    }
+
+    void bookletPages_data()
+    {
+        QTest::addColumn<int>("levels");
+        QTest::addColumn<int>("perPage");
+        QTest::addColumn<bool>("solutions");
+        QTest::addColumn<int>("pages");
+        // The title page with the rules, the levels' pages, then as many for the solutions.
+        QTest::newRow("7 at 4 a page with solutions") << 7 << 4 << true << 5;
+        QTest::newRow("7 at 4 a page without") << 7 << 4 << false << 3;
+        QTest::newRow("1 at 1 a page with solutions") << 1 << 1 << true << 3;
+        QTest::newRow("6 at 6 a page") << 6 << 6 << true << 3;
+        QTest::newRow("5 at 2 a page") << 5 << 2 << true << 7;
+        QTest::newRow("13 at 6 a page") << 13 << 6 << false << 4;
+    }
+
+    void bookletPages()
+    {
+        QFETCH(int, levels);
+        QFETCH(int, perPage);
+        QFETCH(bool, solutions);
+        QFETCH(int, pages);
+        std::vector<rb::TMapRecord> records;
+        for (int i = 0; i < levels; ++i)
+            records.push_back(i % 3 == 2 ? NoSolutionLevel() : OneSolutionLevel());
+        render::BookletOptions options;
+        options.title = QStringLiteral("Pakiet");
+        options.perPage = perPage;
+        options.solutions = solutions;
+        QCOMPARE(render::BookletPages(levels, options), pages);
+        const QByteArray pdf = render::BookletPdf(records, options);
+        QVERIFY(pdf.startsWith("%PDF-"));
+        QCOMPARE(PdfPages(pdf), pages);
+    }
+
+    void commandLine_data()
+    {
+        QTest::addColumn<QStringList>("arguments");  // IN: the map file of 7 levels, BAD: not a map file
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QStringList>("written");     // files under the output folder afterwards
+        QTest::addColumn<QString>("message");         // in the error output
+        QTest::addColumn<int>("pdfPages");            // of out.pdf; 0: not looked at
+
+        QTest::newRow("last level to PNG") << QStringList{"IN", "OUT/level.png"} << 0 << QStringList{"level.png"} << "" << 0;
+        QTest::newRow("one level to SVG with beams and solution")
+            << QStringList{"--level", "2", "--beams", "--solution", "IN", "OUT/level.svg"} << 0 << QStringList{"level.svg"} << "" << 0;
+        QTest::newRow("every level to a folder")
+            << QStringList{"--all", "--scale", "2", "IN", "OUT/pictures"} << 0
+            << QStringList{"pictures/level-1.png", "pictures/level-2.png", "pictures/level-3.png", "pictures/level-4.png",
+                           "pictures/level-5.png", "pictures/level-6.png", "pictures/level-7.png"}
+            << "" << 0;
+        QTest::newRow("booklet of 7, 4 a page, with solutions")
+            << QStringList{"--all", "--per-page", "4", "--solution", "IN", "OUT/out.pdf"} << 0 << QStringList{"out.pdf"} << "" << 5;
+        QTest::newRow("booklet in English") << QStringList{"--english", "IN", "OUT/out.pdf"} << 0 << QStringList{"out.pdf"} << "" << 3;
+        QTest::newRow("missing map file") << QStringList{"OUT/none.RBM", "OUT/level.png"} << 2 << QStringList{}
+                                          << "No such file or directory" << 0;
+        QTest::newRow("not a map file") << QStringList{"BAD", "OUT/out.pdf"} << 2 << QStringList{} << "line 1" << 0;
+        QTest::newRow("output into a missing folder") << QStringList{"IN", "OUT/no/such/level.png"} << 2 << QStringList{}
+                                                      << "cannot write" << 0;
+        QTest::newRow("output is a folder") << QStringList{"IN", "OUT/taken.png"} << 2 << QStringList{"taken.png"}
+                                            << "cannot write" << 0;
+        QTest::newRow("several pictures into a file") << QStringList{"--all", "IN", "OUT/plain"} << 2 << QStringList{"plain"}
+                                                      << "not a folder" << 0;
+        QTest::newRow("no such level") << QStringList{"--level", "8", "IN", "OUT/level.png"} << 2 << QStringList{}
+                                       << "no level 8" << 0;
+        QTest::newRow("unknown picture kind") << QStringList{"IN", "OUT/level.bmp"} << 2 << QStringList{} << ".png, .svg or .pdf" << 0;
+        QTest::newRow("per page not offered") << QStringList{"--per-page", "3", "IN", "OUT/out.pdf"} << 2 << QStringList{}
+                                              << "1, 2, 4 or 6" << 0;
+    }
+
+    void commandLine()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, status);
+        QFETCH(QStringList, written);
+        QFETCH(QString, message);
+        QFETCH(int, pdfPages);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString in = folder.filePath(QStringLiteral("in.RBM"));
+        std::vector<rb::TMapRecord> levels;
+        for (int i = 0; i < 7; ++i)
+            levels.push_back(i == 3 ? NoSolutionLevel() : OneSolutionLevel());
+        WriteMapFile(in, levels);
+        const QString bad = folder.filePath(QStringLiteral("bad.RBM"));
+        QFile badFile(bad);
+        QVERIFY(badFile.open(QIODevice::WriteOnly) && badFile.write("not a map\r\n") > 0);
+        badFile.close();
+        QDir out(folder.filePath(QStringLiteral("out")));
+        QVERIFY(out.mkpath(QStringLiteral("taken.png")));
+        QFile plain(out.filePath(QStringLiteral("plain")));
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+        plain.close();
+
+        for (QString& a : arguments) {
+            if (a == QLatin1String("IN"))
+                a = in;
+            else if (a == QLatin1String("BAD"))
+                a = bad;
+            a.replace(QLatin1String("OUT/"), out.path() + u'/');
+        }
+        QProcess process;
+        process.start(QStringLiteral(RB_RENDER), arguments);
+        QVERIFY(process.waitForFinished(60000));
+        const QString errors = QString::fromUtf8(process.readAllStandardError());
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(process.exitCode() == status, qPrintable(errors));
+        QVERIFY2(errors.contains(message), qPrintable(errors));
+
+        QStringList found;
+        QDirIterator it(out.path(), QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            found << out.relativeFilePath(it.next());
+        found.sort();
+        QStringList expected = written;
+        if (!expected.contains(QStringLiteral("taken.png")))
+            expected << QStringLiteral("taken.png");
+        if (!expected.contains(QStringLiteral("plain")))
+            expected << QStringLiteral("plain");
+        if (expected.contains(QStringLiteral("pictures/level-1.png")))
+            expected << QStringLiteral("pictures");
+        expected.sort();
+        QCOMPARE(found, expected);
+        for (const QString& name : written) {
+            const QString path = out.filePath(name);
+            if (name.endsWith(QLatin1String(".png")) && !QFileInfo(path).isDir())
+                QVERIFY2(!QImage(path).isNull(), qPrintable(name));
+        }
+        if (pdfPages)
+            QCOMPARE(PdfPages(ReadAll(out.filePath(QStringLiteral("out.pdf")))), pdfPages);
+    }
+
+    void textsFollowTheLanguage()
+    {
+        // The words come from the translation file the window loads when it switches to English.
+        const QStringList polish = render::RulesOfPlay();
+        QCOMPARE(polish.size(), 10);
+        QVERIFY(polish.front().startsWith(QStringLiteral("Plansza ma")));
+        QTranslator english;
+        QVERIFY(english.load(QStringLiteral(":/i18n/raybench2_en.qm")));
+        QCoreApplication::installTranslator(&english);
+        const QStringList rules = render::RulesOfPlay();
+        QCoreApplication::removeTranslator(&english);
+        QCOMPARE(rules.size(), 10);
+        QVERIFY(rules.front().startsWith(QStringLiteral("The board has")));
+        for (int i = 0; i < rules.size(); ++i)
+            QVERIFY2(rules[i] != polish[i] && !rules[i].isEmpty(), qPrintable(polish[i]));
+    }
+};
+
+QTEST_MAIN(RenderTest)
+#include "render_test.moc"
