@@ -123,8 +123,12 @@ bool LevelPack::Reload(QString* error)
 
 void LevelPack::StartOn(const QString& path)
 {
-    if (Open(path))
-        return;
+    if (!Open(path))
+        SetUnread(path);
+}
+
+void LevelPack::SetUnread(const QString& path)
+{
     path_ = path;
     levels_.clear();
     stamp_ = {};

@@ -43,6 +43,8 @@ public:
     // Start-up: the file at path is the pack even when it cannot be read now (it is then empty and
     // counts as changed, so nothing is written over it before it is read again).
     void StartOn(const QString& path);
+    // The file at path is the pack, not read yet: empty, and counted as changed until it is read.
+    void SetUnread(const QString& path);
 
     const QString& Path() const { return path_; }
     int Count() const { return static_cast<int>(levels_.size()); }

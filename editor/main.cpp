@@ -439,7 +439,9 @@ void TForm1::BLANGClick()
 void TForm1::SetUpPackTab()
 {
     pack_ = std::make_unique<LevelPack>(document_.UndoStack());
-    pack_->StartOn(mapPath_);
+    // Read after start-up has emptied the file (ReadPackAfterReset): the previous run's levels,
+    // however many, are not read only to be thrown away.
+    pack_->SetUnread(mapPath_);
     packModel_ = std::make_unique<PackListModel>(*pack_);
     ui->PackList->setModel(packModel_.get());
     ui->PackList->setItemDelegate(new PackItemDelegate(ui->PackList));

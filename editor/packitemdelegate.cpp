@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "packlistmodel.h"
+#include "grader.h"
 #include "solver.h"
 
 namespace {
@@ -11,7 +12,7 @@ namespace {
 constexpr int kRowHeight = 36;
 constexpr int kNumberWidth = 60;
 // Where each text column starts after the thumbnail, and how wide it is.
-constexpr int kColumnWidths[] = {36, 52, 56, 120, 44};  // size, mode, lasers, verdict, grade
+constexpr int kColumnWidths[] = {36, 52, 56, 110, 56};  // size, mode, lasers, verdict, grade
 
 }  // namespace
 
@@ -26,6 +27,16 @@ QString PackItemDelegate::VerdictText(int verdict) const
     }
 }
 
+QString PackItemDelegate::GradeText(int grade) const
+{
+    switch (grade) {
+    case static_cast<int>(rb::Grade::Easy): return tr("łatwy");
+    case static_cast<int>(rb::Grade::Medium): return tr("średni");
+    case static_cast<int>(rb::Grade::Hard): return tr("trudny");
+    default: return tr("ekspert");
+    }
+}
+
 QStringList PackItemDelegate::ColumnTexts(const QModelIndex& index) const
 {
     const int size = index.data(PackListModel::SizeRole).toInt();
@@ -36,7 +47,7 @@ QStringList PackItemDelegate::ColumnTexts(const QModelIndex& index) const
     return {QStringLiteral("%1x%2").arg(side).arg(side), tr("tryb %1").arg(index.data(PackListModel::ModeRole).toInt()),
             tr("lasery: %1").arg(index.data(PackListModel::LasersRole).toInt()),
             VerdictText(index.data(PackListModel::VerdictRole).toInt()),
-            grade.isValid() ? grade.toString() : QStringLiteral("—")};
+            grade.isValid() ? GradeText(grade.toInt()) : QStringLiteral("—")};
 }
 
 void PackItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const

@@ -17,4 +17,6 @@ public:
     QStringList ColumnTexts(const QModelIndex& index) const;
     // The verdict in words: none yet, no solution, one, several, or not found within the limit.
     QString VerdictText(int verdict) const;
+    // The difficulty grade in words (easy, medium, hard, expert).
+    QString GradeText(int grade) const;
 };

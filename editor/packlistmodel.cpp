@@ -6,6 +6,7 @@
 #include <QMimeData>
 
 #include "levelpack.h"
+#include "grader.h"
 #include "levelthumbnail.h"
 #include "mapreader.h"
 #include "rules.h"
@@ -16,6 +17,7 @@ const QString kRowsMimeType = QStringLiteral("application/x-raybench2-pack-rows"
 
 // Not a verdict: the search was stopped because the pack changed, so it is asked again when shown.
 constexpr int kCancelled = -2;
+constexpr int kNoGrade = -1;
 
 }  // namespace
 
@@ -82,8 +84,11 @@ QVariant PackListModel::data(const QModelIndex& index, int role) const
     }
     case VerdictRole:
         return Verdict(level);
-    case GradeRole:
-        return {};
+    case GradeRole: {
+        // Known once the verdict is, and only for a level with exactly one solution.
+        const auto known = verdicts_.constFind(level);
+        return known != verdicts_.cend() && known->grade != kNoGrade ? QVariant(known->grade) : QVariant();
+    }
     case ThumbnailRole: {
         if (const QImage* known = thumbnails_.object(level))
             return *known;
@@ -99,7 +104,7 @@ QVariant PackListModel::data(const QModelIndex& index, int role) const
 QVariant PackListModel::Verdict(const QByteArray& level) const
 {
     if (const auto known = verdicts_.constFind(level); known != verdicts_.cend())
-        return *known;
+        return known->verdict;
     if (solving_.contains(level))
         return kPendingVerdict;
     const Facts& facts = FactsOf(level);
@@ -111,26 +116,32 @@ QVariant PackListModel::Verdict(const QByteArray& level) const
     auto* self = const_cast<PackListModel*>(this);
     solver_.start([self, level, play, cancel = cancel_, generation = generation_] {
         int verdict = kCancelled;
+        int grade = kNoGrade;
         if (!cancel->load()) {
             rb::SolveLimits limits;
             limits.cancel = cancel.get();
-            const rb::SolveResult result = rb::Solve(play, limits);
-            if (!cancel->load())
-                verdict = static_cast<int>(result.verdict);
+            // One run gives the verdict and, for a level with exactly one solution, its grade.
+            const rb::Assessment assessment = rb::Assess(play, limits);
+            if (!cancel->load()) {
+                verdict = static_cast<int>(assessment.solve.verdict);
+                if (assessment.graded)
+                    grade = static_cast<int>(assessment.grade.grade);
+            }
         }
-        QMetaObject::invokeMethod(self, [self, level, verdict, generation] { self->VerdictFound(level, verdict, generation); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            self, [self, level, verdict, grade, generation] { self->VerdictFound(level, verdict, grade, generation); },
+            Qt::QueuedConnection);
     });
     return kPendingVerdict;
 }
 
-void PackListModel::VerdictFound(const QByteArray& level, int verdict, int generation)
+void PackListModel::VerdictFound(const QByteArray& level, int verdict, int grade, int generation)
 {
     if (generation == generation_)
         solving_.remove(level);
     if (verdict == kCancelled)
         return;
-    verdicts_.insert(level, verdict);
+    verdicts_.insert(level, {verdict, grade});
     // Only the rows on screen are drawn again; finding the level's rows would walk the whole pack.
     if (rowCount() > 0)
         emit dataChanged(index(0), index(rowCount() - 1), {VerdictRole});

@@ -28,7 +28,7 @@ public:
         ModeRole,                       // int
         LasersRole,                     // int: present lasers
         VerdictRole,                    // int: rb::Verdict, or -1 while it is being worked out
-        GradeRole,                      // the difficulty grade; invalid until the grader is in
+        GradeRole,                      // int: rb::Grade, invalid while unknown or when not one solution
         ThumbnailRole,                  // QImage
     };
     static constexpr int kPendingVerdict = -1;
@@ -64,13 +64,17 @@ private:
     QVariant Verdict(const QByteArray& level) const;
     void PackChanged();
     void EditedRowChanged(int row);
-    void VerdictFound(const QByteArray& level, int verdict, int generation);
+    void VerdictFound(const QByteArray& level, int verdict, int grade, int generation);
 
     LevelPack& pack_;
     int editedRow_ = -1;
     mutable QCache<QByteArray, Facts> facts_;
     mutable QCache<QByteArray, QImage> thumbnails_;
-    mutable QHash<QByteArray, int> verdicts_;  // a few bytes each: kept for every level ever solved
+    struct Assessed {
+        int verdict = 0;  // rb::Verdict
+        int grade = -1;   // rb::Grade, -1 for none
+    };
+    mutable QHash<QByteArray, Assessed> verdicts_;  // a few bytes each: kept for every level ever solved
     mutable QSet<QByteArray> solving_;
     mutable QThreadPool solver_;
     // Set when the pack changes: the searches started for the old list stop.

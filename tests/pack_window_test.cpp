@@ -10,6 +10,7 @@
 #include "editor_session.h"
 #include "levelpack.h"
 #include "mapfile.h"
+#include "grader.h"
 #include "mapreader.h"
 #include "packitemdelegate.h"
 #include "packlistmodel.h"
@@ -368,11 +369,12 @@ private slots:
         s.form->PackModel().WaitForVerdicts();
         (void)second.data(PackListModel::VerdictRole);  // asks for it, if the paint has not
         s.form->PackModel().WaitForVerdicts();
-        // B: 6x6, mode 1, no laser: solved at once with nothing placed (every present laser satisfied).
+        // B: 6x6, mode 1, no laser; the verdict and grade are those the rules library gives.
+        const rb::Assessment assessment = rb::Assess(rb::Level{RecordNamed(u'B')});
         QCOMPARE(delegate->ColumnTexts(second),
                  (QStringList{QStringLiteral("6x6"), QStringLiteral("tryb 1"), QStringLiteral("lasery: 0"),
-                              delegate->VerdictText(int(rb::Solve(rb::Level{RecordNamed(u'B')}).verdict)),
-                              QStringLiteral("—")}));
+                              delegate->VerdictText(int(assessment.solve.verdict)),
+                              assessment.graded ? delegate->GradeText(int(assessment.grade.grade)) : QStringLiteral("—")}));
         QVERIFY(delegate->ColumnTexts(second)[3] != delegate->VerdictText(PackListModel::kPendingVerdict));
     }
 };

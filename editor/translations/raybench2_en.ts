@@ -794,6 +794,22 @@
 <context>
     <name>PackItemDelegate</name>
     <message>
+        <source>łatwy</source>
+        <translation>easy</translation>
+    </message>
+    <message>
+        <source>średni</source>
+        <translation>medium</translation>
+    </message>
+    <message>
+        <source>trudny</source>
+        <translation>hard</translation>
+    </message>
+    <message>
+        <source>ekspert</source>
+        <translation>expert</translation>
+    </message>
+    <message>
         <source>…</source>
         <translation>…</translation>
     </message>
