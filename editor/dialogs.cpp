@@ -45,9 +45,15 @@ BookletChoiceAnswer& CurrentBookletAnswer()
 PrinterAnswer& CurrentPrinterAnswer()
 {
     static PrinterAnswer answer;
+    return answer;
+}
+
 QuestionAnswer& CurrentQuestionAnswer()
 {
     static QuestionAnswer answer;
+    return answer;
+}
+
 GenerateAnswer& CurrentGenerateAnswer()
 {
     static GenerateAnswer answer;
@@ -203,6 +209,8 @@ bool AskPrinter(QWidget* parent, QPrinter& printer)
     QPrintDialog dialog(&printer, parent);
     dialog.setObjectName(QStringLiteral("PrintDialog"));
     return dialog.exec() == QDialog::Accepted;
+}
+
 void SetQuestionAnswer(QuestionAnswer answer)
 {
     CurrentQuestionAnswer() = std::move(answer);
@@ -226,6 +234,8 @@ QMessageBox::StandardButton AskSaveChanges(QWidget* parent, int level)
 {
     return Ask(parent, Tr("Zapisać zmiany w poziomie %1?").arg(level),
                QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+}
+
 void SetGenerateAnswer(GenerateAnswer answer)
 {
     CurrentGenerateAnswer() = std::move(answer);
