@@ -8,26 +8,26 @@
 #include <vector>
 
 #include "booklet.h"
-#include "levelgen.h"
+#include "levelmaker.h"
 #include "levelrenderer.h"
 #include "solver.h"
 
 namespace {
 
-std::vector<rb::GeneratedLevel> Levels(int count)
+std::vector<rb::MadeLevel> Levels(int count)
 {
-    std::vector<rb::GeneratedLevel> levels;
+    std::vector<rb::MadeLevel> levels;
     for (int i = 0; i < count; ++i)
-        levels.push_back(rb::GenerateLevel(uint64_t(i) + 1, rb::kGameModes[i % std::size(rb::kGameModes)]));
+        levels.push_back(rb::MakeDesignerLevel(uint64_t(i) + 1, rb::kPlayableModes[i % std::size(rb::kPlayableModes)]));
     return levels;
 }
 
 // 10,000 thumbnails of 64 x 64 pixels with their beams, each a whole render of its own level.
 void Thumbnails10000(benchmark::State& state)
 {
-    const std::vector<rb::GeneratedLevel> levels = Levels(10000);
+    const std::vector<rb::MadeLevel> levels = Levels(10000);
     std::vector<render::LevelPicture> pictures;
-    for (const rb::GeneratedLevel& g : levels)
+    for (const rb::MadeLevel& g : levels)
         pictures.push_back({g.level, rb::Play(g.level, {}), {}, {}});
     QImage thumbnail(64, 64, QImage::Format_RGB32);
     for (auto _ : state) {
@@ -51,7 +51,7 @@ void Booklet100(benchmark::State& state)
 {
     std::vector<rb::TMapRecord> records;
     std::vector<rb::SolveResult> results;
-    for (const rb::GeneratedLevel& g : Levels(100)) {
+    for (const rb::MadeLevel& g : Levels(100)) {
         records.push_back(g.level.record);
         results.push_back(rb::Solve(g.level));
     }

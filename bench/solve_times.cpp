@@ -9,11 +9,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "levelgen.h"
+#include "levelmaker.h"
 #include "solver.h"
 #include "z3model.h"
 
@@ -66,9 +67,9 @@ int main(int argc, char** argv)
     const int z3Every = argc > 2 ? std::atoi(argv[2]) : 5;
     constexpr uint64_t kSeed = 20261215;
 
-    std::vector<rb::GeneratedLevel> generated;
+    std::vector<rb::MadeLevel> generated;
     for (int i = 0; i < levels; ++i)
-        generated.push_back(rb::GenerateLevel(kSeed + static_cast<uint64_t>(i), rb::kPlayableModes[i % std::size(rb::kPlayableModes)]));
+        generated.push_back(rb::MakeDesignerLevel(kSeed + static_cast<uint64_t>(i), rb::kPlayableModes[i % std::size(rb::kPlayableModes)]));
 
     std::vector<double> all;
     std::map<int, std::vector<double>> byMode;
@@ -77,7 +78,7 @@ int main(int argc, char** argv)
     std::vector<rb::Verdict> verdicts;
     double worst = -1;
     uint64_t worstSeed = 0;
-    for (const rb::GeneratedLevel& g : generated) {
+    for (const rb::MadeLevel& g : generated) {
         const Clock::time_point start = Clock::now();
         const rb::SolveResult result = rb::Solve(g.level);
         const double us = Microseconds(Clock::now() - start);
@@ -117,7 +118,7 @@ int main(int argc, char** argv)
     int disagreements = 0;
     int gaveUp = 0;
     for (int i = 0; i < levels; i += z3Every) {
-        const rb::GeneratedLevel& g = generated[static_cast<size_t>(i)];
+        const rb::MadeLevel& g = generated[static_cast<size_t>(i)];
         const Clock::time_point start = Clock::now();
         const rb::Verdict z3 = rb::Z3Verdict(g.level);
         theirs.push_back(Microseconds(Clock::now() - start));

@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "checks.h"
-#include "levelgen.h"
+#include "levelmaker.h"
 #include "rules.h"
 
 namespace {

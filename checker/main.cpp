@@ -1,4 +1,5 @@
 // raybench2-check: checks every level of the given map files from the command line.
+#include <QCoreApplication>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -6,6 +7,7 @@
 #include "mapreader.h"
 #include "options.h"
 #include "report.h"
+#include "texts.h"
 
 namespace {
 
@@ -36,6 +38,12 @@ int main(int argc, char** argv)
 {
     using namespace rb;
     const CheckerOptions options = ParseCheckerOptions(std::vector<std::string>(argv + 1, argv + argc));
+    // The checks are worded through the texts' translation, which needs an application; it gets
+    // none of the arguments, so no file name is ever taken for an option of Qt's.
+    int qtArgc = 1;
+    char* qtArgv[] = {argv[0], nullptr};
+    QCoreApplication application(qtArgc, qtArgv);
+    texts::InstallEnglish(&application);
     if (options.help) {
         Print(stdout, CheckerUsage());
         return kAllPass;

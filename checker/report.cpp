@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "checktext.h"
 #include "jsontext.h"
 
 namespace rb {
@@ -61,10 +62,16 @@ bool HasEndField(const Beam& beam)
     return beam.outcome == BeamOutcome::Leaves || beam.outcome == BeamOutcome::Blocked;
 }
 
+// The check in English, the checker's language.
+std::string CheckMessage(const Check& check)
+{
+    return texts::CheckText(check).toStdString();
+}
+
 std::string CheckJson(const Check& check)
 {
     return std::string("{\"severity\": ") + (check.severity == Severity::Error ? "\"error\"" : "\"warning\"") +
-           ", \"code\": " + JsonString(check.code) + ", \"message\": " + JsonString(check.messageEn) + "}";
+           ", \"code\": " + JsonString(CheckName(check.code)) + ", \"message\": " + JsonString(CheckMessage(check)) + "}";
 }
 
 std::string BeamJson(const Beam& beam)
@@ -77,7 +84,7 @@ std::string BeamJson(const Beam& beam)
         at += std::to_string(beam.at.y);
         at += "]";
     }
-    return std::string("{\"laser\": \"") + LaserName(beam.laser) + "\", \"outcome\": \"" + OutcomeName(beam.outcome) +
+    return std::string("{\"laser\": \"") + LaserId(beam.laser) + "\", \"outcome\": \"" + OutcomeName(beam.outcome) +
            "\", \"at\": " + at + ", \"reflections\": " + std::to_string(beam.reflections) +
            ", \"satisfied\": " + (beam.satisfied ? "true" : "false") + "}";
 }
@@ -128,7 +135,7 @@ std::string SolutionText(const TMapRecord& record, const Solution& solution)
 
 std::string BeamText(const Beam& beam)
 {
-    std::string out = std::string(LaserName(beam.laser)) + ": ";
+    std::string out = std::string(LaserId(beam.laser)) + ": ";
     switch (beam.outcome) {
     case BeamOutcome::None: out += "fires no beam"; break;
     case BeamOutcome::Misses: out += "misses the board"; break;
@@ -214,8 +221,8 @@ std::string LevelText(const LevelReport& report)
     } else {
         out += "checks:\n";
         for (const Check& c : report.checks)
-            out += std::string("  ") + (c.severity == Severity::Error ? "error   " : "warning ") + c.messageEn + " [" +
-                   c.code + "]\n";
+            out += std::string("  ") + (c.severity == Severity::Error ? "error   " : "warning ") + CheckMessage(c) + " [" +
+                   CheckName(c.code) + "]\n";
     }
     if (report.beams.empty()) {
         out += "beams: no laser present\n";

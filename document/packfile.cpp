@@ -51,22 +51,32 @@ FileStamp StampOf(const QString& path, QByteArrayView bytes)
 ReadResult ReadLevels(const QString& path)
 {
     ReadResult result;
-    if (!QFileInfo::exists(path)) {
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink()) {
         result.stamp = StampOf(path, {});
         return result;
     }
-    // The reader refuses pipes, devices and oversized files before reading a byte.
-    const rb::MapReadResult read = rb::ReadMapFile(path.toStdString());
-    if (!read.ok()) {
-        result.error = QString::fromStdString(read.error);
+    QFile file(path);
+    QByteArray bytes;
+    const bool readable = info.isFile() && static_cast<uintmax_t>(info.size()) <= rb::kMaxMapFileBytes &&
+                          file.open(QIODevice::ReadOnly) && (bytes = file.readAll()).size() == info.size();
+    if (!readable) {
+        // The reader refuses pipes, devices and oversized files unread, and words the system's reason.
+        const rb::MapReadResult read = rb::ReadMapFile(path.toStdString());
+        result.error = read.ok() ? QString::fromStdString(rb::EnglishText(rb::FileError::Of(rb::FileProblem::Incomplete)))
+                                 : QString::fromStdString(read.error);
         return result;
     }
-    // The reader accepts exactly what the writer produces, so each record's own bytes are the
-    // writer's bytes for it, and the levels joined are the file.
-    result.levels.reserve(static_cast<qsizetype>(read.records.size()));
-    for (const rb::TMapRecord& record : read.records)
-        result.levels.push_back(QByteArray::fromStdString(rb::FormatMapRecord(record)));
-    result.stamp = StampOf(path, Join(result.levels));
+    // One pass notes where each level lies; each level is then its own bytes from the file, exactly.
+    const rb::MapIndex index = rb::IndexMapBytes(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+    if (!index.ok()) {
+        result.error = QString::fromStdString(index.error);
+        return result;
+    }
+    result.levels.reserve(static_cast<qsizetype>(index.levels.size()));
+    for (const rb::MapLevelSpan& span : index.levels)
+        result.levels.push_back(bytes.mid(static_cast<qsizetype>(span.offset), static_cast<qsizetype>(span.size)));
+    result.stamp = StampOf(path, bytes);
     return result;
 }
 

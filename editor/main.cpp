@@ -26,6 +26,7 @@
 #include "packlistview.h"
 #include "previewpanel.h"
 #include "radiogroup.h"
+#include "texts.h"
 #include "ui_main.h"
 #include "vocabulary.h"
 
@@ -313,7 +314,6 @@ void TForm1::SetUpMapReading()
     // Beside the open button on the map tab, shown only while a large file is read.
     openProgress_ = new QLabel(ui->Panel1);
     openProgress_->setObjectName(QStringLiteral("OpenProgress"));
-    openProgress_->setGeometry(232, 8, 140, 25);
     cancelOpen_ = new QPushButton(ui->Panel1);
     cancelOpen_->setObjectName(QStringLiteral("BCancelOpen"));
     cancelOpen_->setGeometry(372, 8, 56, 25);
@@ -337,6 +337,9 @@ bool TForm1::IsReadingMap() const
 
 void TForm1::ShowMapReading(bool reading)
 {
+    // Set each time: fitting the page's labels to their texts (on a language switch) would give
+    // this one, empty until a reading starts, the width of nothing.
+    openProgress_->setGeometry(232, 8, 140, 25);
     openProgress_->setVisible(reading);
     cancelOpen_->setVisible(reading);
     cancelOpen_->setText(tr("Anuluj"));
@@ -345,7 +348,7 @@ void TForm1::ShowMapReading(bool reading)
 
 void TForm1::MapReadingProgress(int percent)
 {
-    openProgress_->setText(tr("Wczytywanie mapy... %1%").arg(percent));
+    openProgress_->setText(tr("Wczytywanie: %1%").arg(percent));
     ShowMapReading(true);
 }
 
@@ -416,6 +419,7 @@ void TForm1::BLANGClick()
     english_ = std::make_unique<QTranslator>();
     if (english_->load(QStringLiteral(":/i18n/raybench2_en.qm")))
         QCoreApplication::installTranslator(english_.get());
+    texts::InstallEnglish(this);  // the words of checks, beams, verdicts and file errors
     // Texts only: selections, the chosen mode, the panels and everything typed stay as they are.
     showing_ = true;
     ui->retranslateUi(this);
@@ -423,7 +427,7 @@ void TForm1::BLANGClick()
     ShowDocument();
     MarkLabelsUnfitted();
     TabControl1Change();
-    preview_->SetEnglish(true);
+    preview_->LanguageChanged();
     ShowPack();
     ui->BLANG->hide();
     Language = 2;

@@ -11,6 +11,8 @@
 #include <iterator>
 
 #include "checks.h"
+#include "checktext.h"
+#include "playtext.h"
 #include "leveldocument.h"
 #include "previewview.h"
 
@@ -19,11 +21,6 @@ namespace {
 QString Tr(const char* text)
 {
     return QCoreApplication::translate("PreviewPanel", text);
-}
-
-QString ShownField(rb::Field f)
-{
-    return QString::fromStdString(rb::FieldText(f));
 }
 
 // The items of the sector rule list (PreviewSectors) in their order, each the rule it stands for.
@@ -83,9 +80,8 @@ PreviewPanel::~PreviewPanel()
     solverThread_.waitForDone();
 }
 
-void PreviewPanel::SetEnglish(bool english)
+void PreviewPanel::LanguageChanged()
 {
-    english_ = english;
     if (stale_)
         return;  // shown in the new language when the tab is next shown
     ShowChecks();
@@ -137,10 +133,10 @@ void PreviewPanel::ShowChecks()
     ui_.checks->clear();
     for (const rb::Check& check : rb::CheckLevel(level_)) {
         const bool error = check.severity == rb::Severity::Error;
-        const QString message = QString::fromStdString(english_ ? check.messageEn : check.messagePl);
+        const QString message = texts::CheckText(check);
         auto* item = new QListWidgetItem((error ? Tr("Błąd: %1") : Tr("Uwaga: %1")).arg(message), ui_.checks);
         item->setForeground(error ? QColor(0xb0, 0x00, 0x20) : QColor(0x80, 0x50, 0x00));
-        item->setData(Qt::UserRole, QString::fromStdString(check.code));
+        item->setData(Qt::UserRole, QString::fromLatin1(rb::CheckName(check.code)));
     }
 }
 
@@ -161,7 +157,7 @@ void PreviewPanel::ShowPlay()
 
     QStringList lines;
     for (const rb::Beam& beam : play.beams)
-        lines << BeamLine(beam);
+        lines << texts::BeamText(beam, level_.record);
     ui_.beams->setText(lines.join(u'\n'));
 
     const rb::TMapRecord& record = level_.record;
@@ -175,28 +171,6 @@ void PreviewPanel::ShowPlay()
         ui_.mirrors->setText(Tr("Lustra: '/' %1, '\\' %2 (bez limitu)").arg(play.slashUsed).arg(play.backslashUsed));
     const bool anyLaser = !play.beams.empty();
     ui_.solved->setText(play.solved && anyLaser ? Tr("Rozwiązane!") : QString());
-}
-
-QString PreviewPanel::BeamLine(const rb::Beam& beam) const
-{
-    static const char* const kNames[] = {QT_TRANSLATE_NOOP("PreviewPanel", "Zielony"),
-                                         QT_TRANSLATE_NOOP("PreviewPanel", "Czerwony"),
-                                         QT_TRANSLATE_NOOP("PreviewPanel", "Żółty"),
-                                         QT_TRANSLATE_NOOP("PreviewPanel", "Niebieski")};
-    QString where;
-    switch (beam.outcome) {
-    case rb::BeamOutcome::Leaves: where = Tr("wychodzi %1").arg(ShownField(beam.at)); break;
-    case rb::BeamOutcome::Blocked: where = Tr("blok %1").arg(ShownField(beam.at)); break;
-    case rb::BeamOutcome::Loops: where = Tr("pętla %1").arg(ShownField(beam.at)); break;
-    case rb::BeamOutcome::Misses: where = Tr("omija planszę"); break;
-    case rb::BeamOutcome::None: where = Tr("brak promienia"); break;
-    }
-    const rb::TMapRecord& record = level_.record;
-    const QString reflections = record.HasBounces()
-                                    ? Tr("odbicia %1/%2").arg(beam.reflections).arg(record.Bounces[beam.laser])
-                                    : Tr("odbicia %1").arg(beam.reflections);
-    return QStringLiteral("%1: %2, %3, %4")
-        .arg(Tr(kNames[beam.laser]), where, reflections, beam.satisfied ? Tr("spełniony") : Tr("niespełniony"));
 }
 
 void PreviewPanel::FieldPressed(int x, int y, Qt::MouseButton button)
@@ -278,32 +252,13 @@ void PreviewPanel::ShowVerdict(uint64_t generation, const rb::SolveResult& resul
     result_ = result;
     graded_ = graded;
     grade_ = grade;
-    QString text;
-    switch (result.verdict) {
-    case rb::Verdict::Unsolvable: text = Tr("Rozwiązanie: brak (poziomu nie da się rozwiązać)."); break;
-    case rb::Verdict::Unique: {
+    QString text = texts::VerdictText(result);
+    if (result.verdict == rb::Verdict::Unique && graded) {
         static const char* const kGrades[] = {
             QT_TRANSLATE_NOOP("PreviewPanel", "łatwy"), QT_TRANSLATE_NOOP("PreviewPanel", "średni"),
             QT_TRANSLATE_NOOP("PreviewPanel", "trudny"), QT_TRANSLATE_NOOP("PreviewPanel", "ekspert")};
-        text = Tr("Rozwiązanie: jedyne.");
-        if (graded)
-            text += QLatin1Char(' ') +
-                    Tr("Trudność: %1 (wynik %2).").arg(Tr(kGrades[static_cast<int>(grade.grade)])).arg(grade.score);
-        break;
-    }
-    case rb::Verdict::Several: {
-        // The fields are framed on the board; the words name the first few of them.
-        constexpr size_t kNamed = 6;
-        QStringList fields;
-        for (size_t i = 0; i < result.differing.size() && i < kNamed; ++i)
-            fields << ShownField(result.differing[i]);
-        QString named = fields.join(QStringLiteral(", "));
-        if (result.differing.size() > kNamed)
-            named = Tr("%1 i jeszcze %2").arg(named).arg(result.differing.size() - kNamed);
-        text = Tr("Rozwiązania: kilka; różnią się na polach %1.").arg(named);
-        break;
-    }
-    case rb::Verdict::Unknown: text = Tr("Rozwiązanie: nie wiadomo (przekroczono limit szukania)."); break;
+        text += QLatin1Char(' ') +
+                Tr("Trudność: %1 (wynik %2).").arg(Tr(kGrades[static_cast<int>(grade.grade)])).arg(grade.score);
     }
     ui_.verdict->setText(text);
     ui_.showSolution->setEnabled(!result.solutions.empty());
@@ -348,7 +303,7 @@ void PreviewPanel::ShowSuggestions(uint64_t generation, const std::vector<rb::Le
 
 QString PreviewPanel::SuggestionText(const rb::LevelChange& change) const
 {
-    const QString field = ShownField(change.field);
+    const QString field = texts::FieldText(change.field);
     switch (change.kind) {
     case rb::ChangeKind::Block: return Tr("Blok na %1").arg(field);
     case rb::ChangeKind::StartMirror:

@@ -41,8 +41,8 @@ public:
     PreviewPanel(const Controls& controls, LevelDocument& document, QObject* parent = nullptr);
     ~PreviewPanel() override;  // stops the search, waiting at most for one of its short steps
 
-    // Texts follow the interface language; the checks carry both.
-    void SetEnglish(bool english);
+    // The interface language has changed: every text is made anew in it.
+    void LanguageChanged();
 
     // The tab is shown or hidden. Hidden, the panel only notes that the level changed, so that
     // start-up and typing elsewhere cost nothing; shown, it catches up at once.
@@ -60,11 +60,11 @@ signals:
     void played();
 
 private:
-    void LevelChanged();  // a new level: its verdict is looked for anew
+    void LevelChanged();   // a new level: its verdict is looked for anew
     void LevelReplaced();  // another level: the old one's trial mirrors go with it
-    void ShowChecks();    // lists what is probably wrong with the level
-    void Replay();        // plays the level with the trial mirrors and shows the state of play
-    void ShowPlay();      // shows the state of play as last played (with the latest marked fields)
+    void ShowChecks();     // lists what is probably wrong with the level
+    void Replay();         // plays the level with the trial mirrors and shows the state of play
+    void ShowPlay();       // shows the state of play as last played (with the latest marked fields)
     void FieldPressed(int x, int y, Qt::MouseButton button);
     void ClearClick();
     void ShowSolutionClick();
@@ -76,7 +76,6 @@ private:
     void ShowSuggestions(uint64_t generation, const std::vector<rb::LevelChange>& changes);
     void ApplySuggestion(const rb::LevelChange& change);
     QString SuggestionText(const rb::LevelChange& change) const;
-    QString BeamLine(const rb::Beam& beam) const;
 
     Controls ui_;
     LevelDocument& document_;
@@ -84,7 +83,6 @@ private:
     rb::PlayState play_;  // level_ played with trial_
     std::vector<rb::PlacedMirror> trial_;
     std::vector<rb::Field> marked_;
-    bool english_ = false;
     bool shown_ = false;
     bool stale_ = true;  // the level changed while the tab was hidden
 

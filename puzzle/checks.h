@@ -1,8 +1,10 @@
-// What is probably wrong with a level: non-blocking checks, each with a stable code, a severity
-// and a message in Polish and in English. The level can always be saved whatever they say.
+// What is probably wrong with a level: non-blocking checks, each a stable code with a severity
+// and the fields, lasers and numbers it is about. The library says no sentence: every surface
+// words a check in its user's language (the window and the checker through texts/checktext.h).
+// The level can always be saved whatever they say.
 #pragma once
 
-#include <string>
+#include <cstdint>
 #include <vector>
 
 #include "rules.h"
@@ -11,19 +13,55 @@ namespace rb {
 
 enum class Severity { Error, Warning };
 
-struct Check {
-    Severity severity = Severity::Error;
-    std::string code;       // stable, e.g. "beam-misses"; tools and tests rely on it
-    std::string messagePl;  // UTF-8
-    std::string messageEn;
+// Every check; the comment names the parameters each one fills.
+enum class CheckCode {
+    // Errors
+    NoLaser,                 // -
+    BadDirection,            // laser, value: the direction
+    BeamMisses,              // laser, field: the laser's
+    LaserNotANumber,         // laser
+    LimitNotANumber,         // -
+    Parity,                  // laser, field: the exit, evenNeeded, value: the reflection count
+    NegativeBounces,         // laser, value: the reflection count
+    NegativeSlashLimit,      // value: the limit of '/' mirrors
+    NegativeBackslashLimit,  // value: the limit of '\' mirrors
+    NotAMode,                // value: the mode
+    // Warnings
+    LaserOffRing,            // laser, field: the laser's
+    ExitOffRing,             // laser, field: the exit
+    ExitOnLaser,             // laser, field: the exit
+    LasersShareField,        // laser: the first, otherLaser: the later one, field
+    ObjectBadType,           // object, value: the type
+    ObjectOffBoard,          // object, field
+    ObjectOnLaser,           // object, laser, field
+    ObjectsShareField,       // object: the first, otherObject: the later one, field
+    ObjectsNotSaved,         // value: the mode, count: the accepted objects
+    FieldWithoutSector,      // count: the fields, field: the first of them
+    SectorWithoutFreeField,  // value: the sector
 };
 
+inline constexpr int kCheckCodeCount = int(CheckCode::SectorWithoutFreeField) + 1;
+
+struct Check {
+    Severity severity = Severity::Error;
+    CheckCode code = CheckCode::NoLaser;
+    LaserColour laser = Green;
+    LaserColour otherLaser = Green;
+    Field field;
+    int object = 0;       // start objects count from 1, as the designer counts the accepted ones
+    int otherObject = 0;
+    int64_t value = 0;
+    int64_t count = 0;
+    bool evenNeeded = false;
+
+    bool operator==(const Check&) const = default;
+};
+
+// The code's stable name, e.g. "beam-misses"; tools, reports and tests rely on it. The three
+// negative values share "negative-value".
+const char* CheckName(CheckCode code);
+
 // Every check that applies to the level, errors first, each group in a fixed order.
-// Error codes:   no-laser, bad-direction, beam-misses, laser-not-a-number, limit-not-a-number,
-//                parity, negative-value, not-a-mode.
-// Warning codes: laser-off-ring, exit-off-ring, exit-on-laser, lasers-share-field,
-//                object-bad-type, object-off-board, object-on-laser, objects-share-field,
-//                objects-not-saved, field-without-sector, sector-without-free-field.
 std::vector<Check> CheckLevel(const Level& level);
 
 // The ring: the off-board fields beside an edge of the board (corners excluded: no beam

@@ -178,7 +178,7 @@ std::string FieldText(Field field)
     return text;
 }
 
-const char* LaserName(LaserColour laser)
+const char* LaserId(LaserColour laser)
 {
     static const char* const kNames[kLaserCount] = {"green", "red", "yellow", "blue"};
     return laser >= 0 && laser < kLaserCount ? kNames[laser] : "?";

@@ -105,8 +105,9 @@ StartBoard MakeStartBoard(const TMapRecord& record);
 // A field as reports and messages write it: "(x, y)".
 std::string FieldText(Field field);
 
-// A laser's colour in English, lower case: green, red, yellow, blue.
-const char* LaserName(LaserColour laser);
+// A laser's stable name in reports and JSON: green, red, yellow, blue. A code like the check
+// names, not a word of any language (texts/texts.h words the colours).
+const char* LaserId(LaserColour laser);
 
 // The beams of every present laser, in colour order, with the given placed mirrors on the
 // start board. Mirrors on fields that are not free, and pieces other than '/' and '\', are

@@ -372,7 +372,7 @@ private slots:
         // the window goes on working.
         QVERIFY(s.form->IsReadingMap());
         QTRY_VERIFY(held.Chunks() >= 1);
-        QTRY_VERIFY(s.Find<QLabel>("OpenProgress")->text().startsWith(QString::fromUtf8("Wczytywanie mapy... ")));
+        QTRY_VERIFY(s.Find<QLabel>("OpenProgress")->text().startsWith(QString::fromUtf8("Wczytywanie: ")));
         QVERIFY(s.Find<QLabel>("OpenProgress")->isVisible());
         QVERIFY(s.Find<QPushButton>("BCancelOpen")->isVisible());
         QCOMPARE(s.Find<QPushButton>("BCancelOpen")->text(), QStringLiteral("Anuluj"));
@@ -403,6 +403,38 @@ private slots:
         QTRY_COMPARE(s.form->Document().Record().Sectors[0][0], opened);
         QCOMPARE(s.form->Document().Record().Sectors[1][2], opened ? 0 : 9);
         QCOMPARE(s.MapFile(), QByteArray());  // opening never writes
+    }
+
+    void progressLineFits_data()
+    {
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<QString>("longest");  // the line at 100 %
+        QTest::newRow("Polish") << false << QString::fromUtf8("Wczytywanie: 100%");
+        QTest::newRow("English") << true << QStringLiteral("Reading: 100%");
+    }
+
+    void progressLineFits()
+    {
+        QFETCH(bool, english);
+        QFETCH(QString, longest);
+        EditorSession s;
+        s.Open();
+        if (english)
+            s.Click("BLANG");
+        WriteFile(s.File("many.RBM"), ManyLevels(16000));
+        HeldReading held;
+        s.form->OpenMapFile(s.File("many.RBM"));
+        auto* line = s.Find<QLabel>("OpenProgress");
+        auto* cancel = s.Find<QPushButton>("BCancelOpen");
+        QTRY_VERIFY(line->isVisible());
+        QCOMPARE(line->text().left(longest.size() - 4), longest.left(longest.size() - 4));
+        QCOMPARE(cancel->text(), english ? QStringLiteral("Cancel") : QStringLiteral("Anuluj"));
+        QVERIFY2(line->fontMetrics().horizontalAdvance(longest) <= line->width(),
+                 qPrintable(QStringLiteral("%1: %2 px in %3").arg(longest).arg(line->fontMetrics().horizontalAdvance(longest)).arg(line->width())));
+        QVERIFY(cancel->fontMetrics().horizontalAdvance(cancel->text()) + 8 <= cancel->width());
+        QVERIFY(line->geometry().right() < cancel->geometry().left());
+        QVERIFY(cancel->geometry().right() < s.Find<QWidget>("BLANG")->geometry().left());
+        s.Click("BCancelOpen");
     }
 
     void readingCancelledChangesNothing_data()

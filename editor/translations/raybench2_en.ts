@@ -324,8 +324,8 @@
         <translation>Level number, from 1 to %1:</translation>
     </message>
     <message>
-        <source>Wczytywanie mapy... %1%</source>
-        <translation>Reading the map... %1%</translation>
+        <source>Wczytywanie: %1%</source>
+        <translation>Reading: %1%</translation>
     </message>
     <message>
         <source>Anuluj</source>
@@ -469,58 +469,6 @@
     <message>
         <source>Rozwiązane!</source>
         <translation>Solved!</translation>
-    </message>
-    <message>
-        <source>Zielony</source>
-        <translation>Green</translation>
-    </message>
-    <message>
-        <source>Czerwony</source>
-        <translation>Red</translation>
-    </message>
-    <message>
-        <source>Żółty</source>
-        <translation>Yellow</translation>
-    </message>
-    <message>
-        <source>Niebieski</source>
-        <translation>Blue</translation>
-    </message>
-    <message>
-        <source>wychodzi %1</source>
-        <translation>leaves %1</translation>
-    </message>
-    <message>
-        <source>blok %1</source>
-        <translation>blocked %1</translation>
-    </message>
-    <message>
-        <source>pętla %1</source>
-        <translation>loops %1</translation>
-    </message>
-    <message>
-        <source>omija planszę</source>
-        <translation>misses the board</translation>
-    </message>
-    <message>
-        <source>brak promienia</source>
-        <translation>no beam</translation>
-    </message>
-    <message>
-        <source>odbicia %1/%2</source>
-        <translation>reflections %1/%2</translation>
-    </message>
-    <message>
-        <source>odbicia %1</source>
-        <translation>reflections %1</translation>
-    </message>
-    <message>
-        <source>spełniony</source>
-        <translation>satisfied</translation>
-    </message>
-    <message>
-        <source>niespełniony</source>
-        <translation>not satisfied</translation>
     </message>
     <message>
         <source>Szukam rozwiązań...</source>

@@ -594,6 +594,27 @@ TEST(CheckerGrade, GradedOnlyWithExactlyOneSolution)
     const CheckRun text = Check({path});
     EXPECT_NE(text.out.find("grade: easy (score 0)\n"), std::string::npos) << text.out;
     EXPECT_EQ(text.out.find("grade:"), text.out.rfind("grade:")) << "graded once only";
+// The checks' words come from the wording library's English translation: the very sentences,
+// in both outputs, and never the Polish source text.
+TEST(CheckerWords, ChecksAreEnglishSentencesInBothOutputs)
+{
+    TempDir dir;
+    const std::string path = WriteLevels(dir, "map.RBM", {EveryOutcome()});
+    const std::string direction = "Blue laser: direction 0 is not 1 to 4.";
+    const std::string misses = "Yellow laser at (-1, 3) fires past the board.";
+
+    const CheckRun text = Check({path});
+    EXPECT_NE(text.out.find("  error   " + direction + " [bad-direction]\n"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("  error   " + misses + " [beam-misses]\n"), std::string::npos) << text.out;
+    EXPECT_EQ(text.out.find("laser na"), std::string::npos) << text.out;
+
+    const JsonValue all = ParsedOutput(Check({"--json", path}));
+    ASSERT_EQ(all.items.size(), 1u);
+    std::vector<std::string> messages;
+    for (const JsonValue& c : all[0]["checks"].items)
+        messages.push_back(c["message"].text);
+    EXPECT_TRUE(Contains(messages, direction)) << text.out;
+    EXPECT_TRUE(Contains(messages, misses)) << text.out;
 }
 
 }  // namespace

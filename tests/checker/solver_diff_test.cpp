@@ -9,13 +9,13 @@
 #include <string>
 
 #include "reference_solver.h"
-#include "small_levels.h"
+#include "levelmaker.h"
 #include "solver.h"
 
 namespace {
 
-using reference::Describe;
-using reference::MakeSmallLevel;
+using rb::DescribeLevel;
+using rb::MakeSmallLevel;
 using rb::BeamOutcome;
 using rb::Field;
 using rb::Piece;
@@ -168,7 +168,7 @@ TEST_P(SolverDifferential, SameVerdictAndSolutionsAsExhaustiveSearch)
     const bool onlyOne = OnlySeed(&single);
     for (int i = 0; i < (onlyOne ? 1 : param.levels) && failures < kMaxReportedFailures; ++i) {
         const uint64_t seed = onlyOne ? single : LevelSeed(param.mode, i);
-        const reference::SmallLevel small = MakeSmallLevel(seed, param.mode, RuleOf(seed));
+        const rb::MadeLevel small = MakeSmallLevel(seed, param.mode, RuleOf(seed));
         const reference::Enumeration ref = reference::EnumerateSolutions(small.level);
 
         // The reference must find the hidden placement when the targets were read from it.
@@ -181,7 +181,7 @@ TEST_P(SolverDifferential, SameVerdictAndSolutionsAsExhaustiveSearch)
         if (!why.empty()) {
             ++failures;
             ADD_FAILURE() << why << "\n  seed " << seed << " (RB_DIFF_SEED=" << seed << " to run only it), mode "
-                          << param.mode << "\n  " << Describe(small.level);
+                          << param.mode << "\n  " << DescribeLevel(small.level);
         }
         ++mix[{small.level.sectors, got.verdict}];
     }
@@ -209,10 +209,10 @@ INSTANTIATE_TEST_SUITE_P(LasersOnBoard, SolverDifferential,
 TEST(TraceDifferential, SameBeamsAsReference)
 {
     int failures = 0;
-    for (int mode : {1, 2, 3, 5, 6, 7, 8, 9})
+    for (int32_t mode : rb::kPlayableModes)
         for (int i = 0; i < 300 && failures < kMaxReportedFailures; ++i) {
             const uint64_t seed = LevelSeed(mode, 500'000 + i);
-            const reference::SmallLevel small = MakeSmallLevel(seed, mode, RuleOf(seed));
+            const rb::MadeLevel small = MakeSmallLevel(seed, mode, RuleOf(seed));
             for (const auto& placed : {std::vector<rb::PlacedMirror>{}, small.hidden}) {
                 reference::Board board = reference::MakeBoard(small.level.record);
                 for (const rb::PlacedMirror& m : placed)
@@ -245,7 +245,7 @@ TEST(TraceDifferential, SameBeamsAsReference)
                 if (!why.empty()) {
                     ++failures;
                     ADD_FAILURE() << why << "\n  with " << placed.size() << " mirrors placed; seed " << seed
-                                  << ", mode " << mode << "\n  " << Describe(small.level);
+                                  << ", mode " << mode << "\n  " << DescribeLevel(small.level);
                 }
             }
         }

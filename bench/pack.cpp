@@ -1,0 +1,174 @@
+// The level pack at 10,000 levels: opening it until the list is first painted, one delete, one move
+// and one save in place (each against a plain write of the same bytes), how long the list keeps the
+// window's thread for each, and the memory of the open pack. Prints a table; see bench/README.md.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+#include <vector>
+
+#include "levelmaker.h"
+#include "levelpack.h"
+#include "main.h"
+#include "mapfile.h"
+#include "packfile.h"
+#include "packlistmodel.h"
+#include "packlistview.h"
+#include "program.h"
+
+namespace {
+
+constexpr int kLevels = 10'000;
+constexpr int kRepeats = 15;
+constexpr auto& kModes = rb::kPlayableModes;  // the modes a game plays, in turn
+
+// Kilobytes of the process's resident memory: now, and at its peak.
+long StatusKb(const char* field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(static_cast<qsizetype>(std::strlen(field))).trimmed().split(' ').front().toLong();
+    return -1;
+}
+
+// Paints the viewport of the list and says how long it took.
+class PaintClock : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted = true;
+        return false;
+    }
+    bool painted = false;
+};
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+double Max(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
+
+// A write of the bytes with nothing else: open, write, close.
+double PlainWriteMs(const QString& path, const QByteArray& bytes, bool sync)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (::write(fd, bytes.constData(), static_cast<size_t>(bytes.size())) != bytes.size())
+        std::perror("write");
+    if (sync)
+        ::fsync(fd);
+    ::close(fd);
+    return timer.nsecsElapsed() / 1e6;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    QFile::copy(QStringLiteral(RB_ASSETS "/Tile.bmp"), dir.filePath(QStringLiteral("Tile.bmp")));
+
+    QByteArray packBytes;
+    for (int i = 0; i < kLevels; ++i)
+        packBytes += QByteArray::fromStdString(
+            rb::FormatMapRecord(rb::MakeDesignerLevel(static_cast<uint64_t>(i), kModes[i % 8]).level.record));
+    const QString packPath = dir.filePath(QStringLiteral("pack.RBM"));
+    {
+        QFile file(packPath);
+        if (!file.open(QIODevice::WriteOnly) || file.write(packBytes) != packBytes.size())
+            return 1;
+    }
+
+    const std::unique_ptr<TForm1> form = StartEditor(dir.path());
+    if (!QTest::qWaitForWindowExposed(form.get()))
+        return 1;
+    auto* tabs = form->findChild<QTabWidget*>(QStringLiteral("TabControl1"));
+    auto* list = form->findChild<PackListView*>(QStringLiteral("PackList"));
+    tabs->setCurrentWidget(list->parentWidget());
+    QApplication::processEvents();
+    PaintClock clock;
+    list->viewport()->installEventFilter(&clock);
+
+    const long rssBefore = StatusKb("VmRSS:");
+    QElapsedTimer timer;
+    timer.start();
+    form->OpenPack(packPath);
+    const double openCallMs = timer.nsecsElapsed() / 1e6;
+    while (!clock.painted)
+        QApplication::processEvents();
+    const double openPaintMs = timer.nsecsElapsed() / 1e6;
+    const long rssAfter = StatusKb("VmRSS:");
+
+    LevelPack& pack = form->Pack();
+    std::printf("pack: %d levels, %lld bytes\n", pack.Count(), static_cast<long long>(packBytes.size()));
+    std::printf("open until the list is painted: %.1f ms (of which reading and loading level 1: %.1f ms)\n",
+                openPaintMs, openCallMs);
+    std::printf("memory: resident %ld KB before opening, %ld KB after (+%ld KB); peak %ld KB\n", rssBefore, rssAfter,
+                rssAfter - rssBefore, StatusKb("VmHWM:"));
+
+    // Each change: the pack's own time (check, write, list), then the list's repaint, then undo.
+    const int middle = kLevels / 2;
+    struct Op {
+        const char* name;
+        std::function<PackResult()> run;
+    };
+    const QByteArray other = pack.Level(0);
+    const Op ops[] = {
+        {"delete", [&] { return pack.Remove({middle}); }},
+        {"move", [&] { return pack.Shift({middle}, 1); }},
+        {"save in place", [&] { return pack.Replace(middle, other); }},
+    };
+    std::vector<double> plain, plainSynced;
+    const QString plainPath = dir.filePath(QStringLiteral("plain.RBM"));
+    for (int i = 0; i < kRepeats; ++i) {
+        plain.push_back(PlainWriteMs(plainPath, packBytes, false));
+        plainSynced.push_back(PlainWriteMs(plainPath, packBytes, true));
+    }
+    std::printf("plain write of the same bytes: %.2f ms median (open, write, close); with fsync %.2f ms\n",
+                Median(plain), Median(plainSynced));
+    std::vector<double> replace;
+    for (int i = 0; i < kRepeats; ++i) {
+        timer.restart();
+        pack::ReplaceFile(plainPath, packBytes);
+        replace.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    std::printf("new file renamed over the old (fsync): %.2f ms median\n", Median(replace));
+
+    for (const Op& op : ops) {
+        std::vector<double> total, listPaint;
+        for (int i = 0; i < kRepeats; ++i) {
+            clock.painted = false;
+            timer.restart();
+            if (!op.run().ok())
+                return 2;
+            const double changed = timer.nsecsElapsed() / 1e6;
+            QElapsedTimer paint;
+            paint.start();
+            list->viewport()->repaint();
+            QApplication::processEvents();
+            total.push_back(changed);
+            listPaint.push_back(paint.nsecsElapsed() / 1e6);
+            form->Document().UndoStack().undo();
+            QApplication::processEvents();
+        }
+        std::printf("%-14s %.2f ms median, %.2f ms max (%.2fx the plain write, %.2fx with fsync); list repaint %.2f ms max\n",
+                    op.name, Median(total), Max(total), Median(total) / Median(plain),
+                    Median(total) / Median(plainSynced), Max(listPaint));
+    }
+    return 0;
+}

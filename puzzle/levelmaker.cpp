@@ -1,0 +1,387 @@
+#include "levelmaker.h"
+
+#include <algorithm>
+
+#include "mapfile.h"
+
+namespace rb {
+
+uint64_t Dice::Next()
+{
+    uint64_t z = (state_ += 0x9e3779b97f4a7c15ULL);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+    return z ^ (z >> 31);
+}
+
+int Dice::Between(int low, int high)
+{
+    const uint64_t range = uint64_t(int64_t(high) - low) + 1;
+    return int(int64_t(low) + int64_t(Next() % range));
+}
+
+bool Dice::Chance(double p)
+{
+    return double(Next() >> 11) * 0x1.0p-53 < p;
+}
+
+namespace {
+
+std::vector<LaserColour> ShuffledColours(Dice& dice)
+{
+    std::vector<LaserColour> colours = {Green, Red, Yellow, Blue};
+    dice.Shuffle(colours);
+    return colours;
+}
+
+// A field of the ring of a board of `side` and the direction that fires from it onto the board.
+Field RingField(Dice& dice, int side, Direction* inward)
+{
+    const int edge = dice.Between(0, 3);
+    const int along = dice.Between(0, side - 1);
+    switch (edge) {
+    case 0: *inward = Direction::Right; return {-1, along};
+    case 1: *inward = Direction::Left; return {side, along};
+    case 2: *inward = Direction::Down; return {along, -1};
+    default: *inward = Direction::Up; return {along, side};
+    }
+}
+
+Field BoardField(Dice& dice, int side)
+{
+    return {dice.Between(0, side - 1), dice.Between(0, side - 1)};
+}
+
+// The mirrors of `placed` that some beam touches.
+std::vector<PlacedMirror> Touched(const std::vector<PlacedMirror>& placed, const std::vector<Beam>& beams)
+{
+    std::vector<PlacedMirror> touched;
+    for (const PlacedMirror& m : placed)
+        if (std::any_of(beams.begin(), beams.end(), [&](const Beam& b) {
+                return std::any_of(b.path.begin(), b.path.end(), [&](const BeamStep& s) { return s.field == m.field; });
+            }))
+            touched.push_back(m);
+    return touched;
+}
+
+// ---- 8 x 8 levels -----------------------------------------------------------------------------
+
+constexpr int kDesignerSide = 8;
+
+void PaintSquares(TMapRecord& r)
+{
+    for (int x = 0; x < kDesignerSide; ++x)
+        for (int y = 0; y < kDesignerSide; ++y)
+            r.Sectors[x][y] = 1 + (x / 2) * 4 + y / 2;
+}
+
+TMapRecord DesignerStart(Dice& dice, int32_t mode)
+{
+    TMapRecord r;
+    r.Size = kDesignerSide / 2;
+    r.Mode = mode;
+    PaintSquares(r);
+    const int lasers = dice.Between(1, 4);
+    const std::vector<LaserColour> colours = ShuffledColours(dice);
+    for (int k = 0; k < lasers; ++k) {
+        TLaserRecord l;
+        l.Present = true;
+        bool taken = true;
+        while (taken) {
+            Direction inward = Direction::Right;
+            const Field f = RingField(dice, kDesignerSide, &inward);
+            l.X = f.x;
+            l.Y = f.y;
+            l.Direction = int32_t(inward);
+            taken = false;
+            for (const TLaserRecord& other : r.Lasers)
+                taken = taken || (other.Present && other.X == l.X && other.Y == l.Y);
+        }
+        r.Lasers[colours[size_t(k)]] = l;
+    }
+    if (r.HasStartObjects()) {
+        r.ObjectCount = dice.Between(3, kMaxStartObjects);
+        for (int k = 0; k < r.ObjectCount; ++k) {
+            const Field f = BoardField(dice, kDesignerSide);
+            r.Objects[k] = {f.x, f.y, dice.Chance(0.6) ? dice.Between(1, 2) : 3};
+        }
+    }
+    return r;
+}
+
+// ---- 4 x 4 levels -----------------------------------------------------------------------------
+
+constexpr int kSmallSide = 4;
+
+void PaintSmallSectors(Dice& dice, TMapRecord& record)
+{
+    const int count = dice.Between(0, 4);
+    for (int x = 0; x < kSmallSide; ++x)
+        for (int y = 0; y < kSmallSide; ++y)
+            record.Sectors[x][y] = count == 0 ? 0 : dice.Between(0, count);
+}
+
+void PlaceSmallLasers(Dice& dice, TMapRecord& record, bool onBoard)
+{
+    const std::vector<LaserColour> colours = ShuffledColours(dice);
+    const int count = onBoard ? 4 : (dice.Chance(0.02) ? 0 : dice.Between(1, 4));
+    // On-board lasers stand on distinct fields, so each takes one field from the search.
+    std::vector<Field> taken;
+    for (int k = 0; k < count; ++k) {
+        TLaserRecord& l = record.Lasers[colours[size_t(k)]];
+        l.Present = true;
+        const bool ring = onBoard ? (k == 0 && dice.Chance(0.2)) : dice.Chance(0.85);
+        if (ring) {
+            Direction inward = Direction::Right;
+            const Field f = RingField(dice, kSmallSide, &inward);
+            l.X = f.x;
+            l.Y = f.y;
+            l.Direction = dice.Chance(0.95) ? int32_t(inward) : dice.Between(1, 4);
+        } else {
+            Field f = BoardField(dice, kSmallSide);
+            while (onBoard && std::find(taken.begin(), taken.end(), f) != taken.end())
+                f = BoardField(dice, kSmallSide);
+            taken.push_back(f);
+            l.X = f.x;
+            l.Y = f.y;
+            l.Direction = dice.Between(1, 4);
+        }
+        if (dice.Chance(0.02))
+            l.Direction = dice.Chance(0.5) ? 0 : 5;
+    }
+}
+
+void PlaceSmallObjects(Dice& dice, TMapRecord& record)
+{
+    const int count = dice.Between(6, 10);
+    record.ObjectCount = count;
+    for (int k = 0; k < kMaxStartObjects; ++k) {
+        TStartObject& o = record.Objects[k];
+        const Field f = BoardField(dice, kSmallSide);
+        o.X = f.x;
+        o.Y = f.y;
+        o.Type = dice.Chance(0.75) ? dice.Between(1, 2) : 3;
+        // Now and then an object that does not count: off the board or of no known type.
+        if (dice.Chance(0.05))
+            o.X = dice.Chance(0.5) ? -1 : kSmallSide;
+        if (dice.Chance(0.03))
+            o.Type = dice.Chance(0.5) ? 0 : 4;
+    }
+    // Objects past the count stay in the record now and then; they must not count.
+    if (dice.Chance(0.3))
+        record.ObjectCount = std::max(0, count - dice.Between(1, 3));
+}
+
+int FreeFieldCount(const TMapRecord& record)
+{
+    const StartBoard board = MakeStartBoard(record);
+    int free = 0;
+    for (int x = 0; x < board.side; ++x)
+        for (int y = 0; y < board.side; ++y)
+            free += board.Free({x, y});
+    return free;
+}
+
+// Under a sector rule, two start mirrors in one sector make a level that no placement can
+// solve; designers paint sectors around them. Fields of a second start mirror lose their sector.
+void KeepOneStartMirrorPerSector(TMapRecord& record)
+{
+    const StartBoard board = MakeStartBoard(record);
+    std::vector<bool> filled(kMaxBoardSide * kMaxBoardSide + 1, false);
+    for (int x = 0; x < board.side; ++x)
+        for (int y = 0; y < board.side; ++y) {
+            const int32_t s = SectorOf(record, {x, y});
+            if (s <= 0 || s >= int32_t(filled.size()) || !IsMirror(board.pieces[x][y]))
+                continue;
+            if (filled[size_t(s)])
+                record.Sectors[x][y] = 0;
+            filled[size_t(s)] = true;
+        }
+}
+
+// A random placement that keeps the sector rule where it easily can.
+std::vector<PlacedMirror> HiddenPlacement(Dice& dice, const Level& level, double density)
+{
+    const TMapRecord& record = level.record;
+    const StartBoard board = MakeStartBoard(record);
+    std::vector<int> mirrors(kMaxBoardSide * kMaxBoardSide + 1, 0);  // per sector number (0 to 4 here)
+    const auto sectorAt = [&](int x, int y) { return std::clamp<int32_t>(SectorOf(record, {x, y}), 0, 64); };
+    std::vector<int32_t> sectors;  // painted on the board, ascending
+    for (int x = 0; x < board.side; ++x)
+        for (int y = 0; y < board.side; ++y) {
+            if (IsMirror(board.pieces[x][y]))
+                ++mirrors[size_t(sectorAt(x, y))];
+            if (sectorAt(x, y) != 0)
+                sectors.push_back(sectorAt(x, y));
+        }
+    std::sort(sectors.begin(), sectors.end());
+    sectors.erase(std::unique(sectors.begin(), sectors.end()), sectors.end());
+    std::vector<PlacedMirror> placed;
+    const auto place = [&](int x, int y) {
+        placed.push_back({{x, y}, dice.Chance(0.5) ? Piece::Slash : Piece::Backslash});
+        ++mirrors[size_t(sectorAt(x, y))];
+    };
+    for (int x = 0; x < board.side; ++x)
+        for (int y = 0; y < board.side; ++y) {
+            const int s = sectorAt(x, y);
+            if (!board.Free({x, y}) || (level.sectors != SectorRule::None && s != 0 && mirrors[size_t(s)] > 0))
+                continue;
+            if (dice.Chance(density))
+                place(x, y);
+        }
+    if (level.sectors == SectorRule::ExactlyOne)
+        for (int32_t s : sectors)
+            for (int x = 0; x < board.side && mirrors[size_t(s)] == 0; ++x)
+                for (int y = 0; y < board.side && mirrors[size_t(s)] == 0; ++y)
+                    if (board.Free({x, y}) && sectorAt(x, y) == s &&
+                        std::none_of(placed.begin(), placed.end(),
+                                     [&](const PlacedMirror& m) { return m.field == Field{x, y}; }))
+                        place(x, y);
+    return placed;
+}
+
+int LeavingBeams(const Level& level, const std::vector<PlacedMirror>& placed)
+{
+    const std::vector<Beam> beams = TraceBeams(level, placed);
+    return int(std::count_if(beams.begin(), beams.end(), [](const Beam& b) { return b.outcome == BeamOutcome::Leaves; }));
+}
+
+// Exits, reflection counts and limits, mostly as the hidden placement makes them.
+void ReadSmallTargets(Dice& dice, MadeLevel& made)
+{
+    TMapRecord& record = made.level.record;
+    for (const Beam& b : TraceBeams(made.level, made.hidden)) {
+        TLaserRecord& l = record.Lasers[b.laser];
+        Field exit = b.at;
+        if (b.outcome != BeamOutcome::Leaves || dice.Chance(0.12)) {
+            Direction ignored = Direction::Right;
+            exit = RingField(dice, kSmallSide, &ignored);
+        }
+        l.ExitX = exit.x;
+        l.ExitY = exit.y;
+        record.Bounces[b.laser] = dice.Chance(0.85) ? b.reflections : dice.Between(0, 4);
+    }
+    if (record.HasMirrorLimits()) {
+        int slash = 0;
+        int backslash = 0;
+        for (const PlacedMirror& m : made.hidden)
+            (m.kind == Piece::Slash ? slash : backslash) += 1;
+        const int deltas[] = {-1, 0, 0, 0, 1, 2};
+        record.MirrorsSlash = std::max(0, slash + deltas[dice.Between(0, 5)]);
+        record.MirrorsBackslash = std::max(0, backslash + deltas[dice.Between(0, 5)]);
+    }
+}
+
+}  // namespace
+
+MadeLevel MakeDesignerLevel(uint64_t seed, int32_t mode)
+{
+    Dice dice(seed);
+    MadeLevel made;
+    made.seed = seed;
+    for (;;) {
+        made.level = Level{};
+        made.level.record = DesignerStart(dice, mode);
+        const StartBoard board = MakeStartBoard(made.level.record);
+        // A few tries at a placement under which every beam leaves; else a new start.
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            std::vector<PlacedMirror> placed;
+            for (int x = 0; x < kDesignerSide; ++x)
+                for (int y = 0; y < kDesignerSide; ++y)
+                    if (board.Free({x, y}) && dice.Chance(0.15))
+                        placed.push_back({{x, y}, dice.Chance(0.5) ? Piece::Slash : Piece::Backslash});
+            const std::vector<Beam> beams = TraceBeams(made.level, placed);
+            if (!std::all_of(beams.begin(), beams.end(), [](const Beam& b) { return b.outcome == BeamOutcome::Leaves; }))
+                continue;
+            made.hidden = Touched(placed, beams);  // the mirrors no beam touches are no part of it
+            TMapRecord& r = made.level.record;
+            for (const Beam& b : beams) {
+                r.Lasers[b.laser].ExitX = b.at.x;
+                r.Lasers[b.laser].ExitY = b.at.y;
+                r.Bounces[b.laser] = b.reflections;
+            }
+            if (r.HasMirrorLimits()) {
+                r.MirrorsSlash = int32_t(std::count_if(made.hidden.begin(), made.hidden.end(),
+                                                       [](const PlacedMirror& m) { return m.kind == Piece::Slash; }));
+                r.MirrorsBackslash = int32_t(made.hidden.size()) - r.MirrorsSlash;
+                // Designers often leave one mirror to spare.
+                if (dice.Chance(0.3))
+                    ++(dice.Chance(0.5) ? r.MirrorsSlash : r.MirrorsBackslash);
+            }
+            return made;
+        }
+    }
+}
+
+MadeLevel MakeSmallLevel(uint64_t seed, int32_t mode, SectorRule sectors)
+{
+    Dice dice(seed);
+    MadeLevel made;
+    made.seed = seed;
+    TMapRecord& record = made.level.record;
+    made.level.sectors = sectors;
+    const bool objects = ModeOf(mode).startObjects;
+    // Redraw until the search stays small (rarely more than a few times).
+    do {
+        record = TMapRecord{};
+        record.Size = kSmallSide / 2;
+        record.Mode = mode;
+        PaintSmallSectors(dice, record);
+        PlaceSmallLasers(dice, record, !objects);
+        if (objects)
+            PlaceSmallObjects(dice, record);
+    } while (FreeFieldCount(record) > (objects ? 10 : 13));
+    if (sectors != SectorRule::None)
+        KeepOneStartMirrorPerSector(record);
+    // Designers set exits where beams can get out: of a few hidden placements, keep the one
+    // under which the most beams leave the board.
+    int bestLeaving = -1;
+    for (int attempt = 0; attempt < 12; ++attempt) {
+        std::vector<PlacedMirror> hidden = HiddenPlacement(dice, made.level, objects ? 0.35 : 0.3);
+        const int leaving = LeavingBeams(made.level, hidden);
+        if (leaving > bestLeaving) {
+            bestLeaving = leaving;
+            made.hidden = std::move(hidden);
+        }
+    }
+    ReadSmallTargets(dice, made);
+    return made;
+}
+
+Level BusyLevel()
+{
+    Level level;
+    TMapRecord& r = level.record;
+    r.Size = kDesignerSide / 2;
+    r.Mode = 9;
+    PaintSquares(r);
+    r.Lasers[Green] = {true, -1, 1, 5, -1, 1};
+    r.Lasers[Red] = {true, 8, 6, -1, 2, 3};
+    r.Lasers[Yellow] = {true, 3, -1, 8, 4, 2};
+    r.Lasers[Blue] = {true, 6, 8, 0, 8, 4};
+    r.Bounces[Green] = 1;
+    r.Bounces[Red] = 2;
+    r.Bounces[Yellow] = 1;
+    r.Bounces[Blue] = 3;
+    r.MirrorsSlash = 3;
+    r.MirrorsBackslash = 3;
+    r.ObjectCount = 10;
+    const TStartObject objects[] = {{5, 1, 1}, {2, 2, 3}, {4, 4, 2}, {1, 5, 1}, {6, 2, 2},
+                                    {0, 7, 3}, {7, 0, 3}, {3, 6, 1}, {5, 5, 3}, {2, 0, 2}};
+    std::copy(std::begin(objects), std::end(objects), r.Objects);
+    return level;
+}
+
+std::string DescribeLevel(const Level& level)
+{
+    std::string lines;
+    for (char c : FormatMapRecord(level.record))
+        if (c != '\r')
+            lines += c == '\n' ? ' ' : c;
+    const char* rule = level.sectors == SectorRule::None        ? "none"
+                       : level.sectors == SectorRule::AtMostOne ? "at-most-one"
+                                                                : "exactly-one";
+    return "map file lines: " + lines + "| sectors " + rule;
+}
+
+}  // namespace rb

@@ -1,0 +1,72 @@
+// Why a file could not be read or written, in words of both languages: never the system's
+// English inside a Polish sentence.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <set>
+
+#include "english.h"
+#include "fileerrortext.h"
+
+namespace {
+
+using rbtest::InEnglish;
+
+TEST(FileErrorText, EachSystemErrorAUserCanMeetHasItsOwnWords)
+{
+    struct Row {
+        int errnoValue;
+        const char *polish, *english;
+    };
+    const Row rows[] = {
+        {ENOENT, "nie ma takiego pliku ani folderu", "no such file or folder"},
+        {EACCES, "brak uprawnień", "permission denied"},
+        {EPERM, "system nie pozwala na tę operację", "the system does not allow it"},
+        {ENOSPC, "brak miejsca na dysku", "no space left on the disk"},
+        {EROFS, "dysk jest tylko do odczytu", "the disk is read-only"},
+        {EISDIR, "to jest folder, nie plik", "it is a folder, not a file"},
+        {ENOTDIR, "część ścieżki nie jest folderem", "a part of the path is not a folder"},
+        {ENXIO, "nie ma takiego urządzenia", "no such device"},
+        {EIO, "dysk zgłosił błąd odczytu lub zapisu", "the disk reported a read or write error"},
+        {EDQUOT, "wyczerpany przydział miejsca na dysku", "the disk quota is used up"},
+        {EFBIG, "plik byłby za duży", "the file would be too large"},
+        {ELOOP, "za dużo dowiązań symbolicznych w ścieżce", "too many symbolic links in the path"},
+        {ENAMETOOLONG, "nazwa pliku jest za długa", "the file name is too long"},
+        {EMFILE, "otwarto za dużo plików naraz", "too many files are open"},
+    };
+    std::set<std::string> polishSeen, englishSeen;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.english);
+        const rb::FileError error = rb::FileError::System(r.errnoValue);
+        EXPECT_EQ(texts::FileErrorText(error).toStdString(), r.polish);
+        EXPECT_EQ(InEnglish([&] { return texts::FileErrorText(error); }).toStdString(), r.english);
+        EXPECT_TRUE(polishSeen.insert(r.polish).second);
+        EXPECT_TRUE(englishSeen.insert(r.english).second);
+    }
+}
+
+TEST(FileErrorText, EveryOtherProblemReadsWellInBothLanguages)
+{
+    struct Row {
+        rb::FileError error;
+        const char *polish, *english;
+    };
+    const Row rows[] = {
+        {rb::FileError::System(ETXTBSY), "system odmówił (błąd nr " "26" ")", "the system refused (error 26)"},
+        {rb::FileError::Of(rb::FileProblem::NotRegularFile), "to nie jest zwykły plik", "not a regular file"},
+        {rb::FileError::Of(rb::FileProblem::TooLarge), "plik jest większy niż jakikolwiek plik tego rodzaju",
+         "the file is larger than any file of its kind"},
+        {rb::FileError::Of(rb::FileProblem::Incomplete),
+         "plik okazał się krótszy, niż podał system (zmienił się w trakcie czytania albo dysk zawiódł)",
+         "the file turned out shorter than the system said (it changed while being read, or the disk failed)"},
+        {rb::FileError{}, "", ""},
+    };
+    static_assert(ETXTBSY == 26, "the row above names Linux's number");
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.english);
+        EXPECT_EQ(texts::FileErrorText(r.error).toStdString(), r.polish);
+        EXPECT_EQ(InEnglish([&] { return texts::FileErrorText(r.error); }).toStdString(), r.english);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,87 @@
+// Beams and verdicts in words, in both languages, as the preview shows them.
+#include <gtest/gtest.h>
+
+#include "english.h"
+#include "playtext.h"
+
+namespace {
+
+using rbtest::InEnglish;
+
+rb::Beam MakeBeam(rb::LaserColour laser, rb::BeamOutcome outcome, rb::Field at, int reflections, bool satisfied)
+{
+    rb::Beam beam;
+    beam.laser = laser;
+    beam.outcome = outcome;
+    beam.at = at;
+    beam.reflections = reflections;
+    beam.satisfied = satisfied;
+    return beam;
+}
+
+TEST(BeamText, EveryOutcomeInBothLanguages)
+{
+    rb::TMapRecord counted;
+    counted.Mode = 2;
+    counted.Bounces[rb::Red] = 3;
+    const rb::TMapRecord plain;  // mode 0 counts nothing
+    struct Row {
+        rb::Beam beam;
+        const rb::TMapRecord* record;
+        const char *polish, *english;
+    };
+    const Row rows[] = {
+        {MakeBeam(rb::Green, rb::BeamOutcome::Leaves, {4, 1}, 1, true), &plain,
+         "Zielony: wychodzi (4, 1), odbicia 1, spełniony", "Green: leaves (4, 1), reflections 1, satisfied"},
+        {MakeBeam(rb::Red, rb::BeamOutcome::Blocked, {2, 2}, 0, false), &counted,
+         "Czerwony: blok (2, 2), odbicia 0/3, niespełniony", "Red: blocked (2, 2), reflections 0/3, not satisfied"},
+        {MakeBeam(rb::Yellow, rb::BeamOutcome::Loops, {1, 0}, 4, false), &plain,
+         "Żółty: pętla (1, 0), odbicia 4, niespełniony", "Yellow: loops (1, 0), reflections 4, not satisfied"},
+        {MakeBeam(rb::Blue, rb::BeamOutcome::Misses, {}, 0, false), &plain,
+         "Niebieski: omija planszę, odbicia 0, niespełniony", "Blue: misses the board, reflections 0, not satisfied"},
+        {MakeBeam(rb::Green, rb::BeamOutcome::None, {}, 0, false), &counted,
+         "Zielony: brak promienia, odbicia 0/0, niespełniony", "Green: no beam, reflections 0/0, not satisfied"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.english);
+        EXPECT_EQ(texts::BeamText(r.beam, *r.record).toStdString(), r.polish);
+        EXPECT_EQ(InEnglish([&] { return texts::BeamText(r.beam, *r.record); }).toStdString(), r.english);
+    }
+}
+
+TEST(VerdictText, EveryVerdictInBothLanguages)
+{
+    rb::SolveResult several;
+    several.verdict = rb::Verdict::Several;
+    several.differing = {{0, 0}, {1, 0}};
+    rb::SolveResult many = several;
+    many.differing = {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {0, 1}, {1, 1}, {2, 1}, {3, 1}};
+    struct Row {
+        rb::Verdict verdict;
+        const rb::SolveResult* result;
+        const char *polish, *english;
+    };
+    rb::SolveResult unsolvable, unique, unknown;
+    unsolvable.verdict = rb::Verdict::Unsolvable;
+    unique.verdict = rb::Verdict::Unique;
+    unknown.verdict = rb::Verdict::Unknown;
+    const Row rows[] = {
+        {rb::Verdict::Unsolvable, &unsolvable, "Rozwiązanie: brak (poziomu nie da się rozwiązać).",
+         "Solution: none (the level cannot be solved)."},
+        {rb::Verdict::Unique, &unique, "Rozwiązanie: jedyne.", "Solution: unique."},
+        {rb::Verdict::Several, &several, "Rozwiązania: kilka; różnią się na polach (0, 0), (1, 0).",
+         "Solutions: several; they differ at (0, 0), (1, 0)."},
+        {rb::Verdict::Several, &many,
+         "Rozwiązania: kilka; różnią się na polach (0, 0), (1, 0), (2, 0), (3, 0), (0, 1), (1, 1) i jeszcze 2.",
+         "Solutions: several; they differ at (0, 0), (1, 0), (2, 0), (3, 0), (0, 1), (1, 1) and 2 more."},
+        {rb::Verdict::Unknown, &unknown, "Rozwiązanie: nie wiadomo (przekroczono limit szukania).",
+         "Solution: unknown (the search gave up)."},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.english);
+        EXPECT_EQ(texts::VerdictText(*r.result).toStdString(), r.polish);
+        EXPECT_EQ(InEnglish([&] { return texts::VerdictText(*r.result); }).toStdString(), r.english);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,18 @@
+// Beams and verdicts in words, as the preview shows them.
+#pragma once
+
+#include <QString>
+
+#include "rules.h"
+#include "solver.h"
+
+namespace texts {
+
+// One beam as a line: "Zielony: wychodzi (4, 1), odbicia 1/1, spełniony". Reflections are
+// shown against the laser's count in the modes that have counts.
+QString BeamText(const rb::Beam& beam, const rb::TMapRecord& record);
+
+// The search's verdict as a sentence; where two solutions differ it names the first few fields.
+QString VerdictText(const rb::SolveResult& result);
+
+}  // namespace texts

@@ -1,0 +1,283 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_GB" sourcelanguage="pl_PL">
+<context>
+    <name>LaserName</name>
+    <message>
+        <source>Zielony</source>
+        <translation>Green</translation>
+    </message>
+    <message>
+        <source>Czerwony</source>
+        <translation>Red</translation>
+    </message>
+    <message>
+        <source>Żółty</source>
+        <translation>Yellow</translation>
+    </message>
+    <message>
+        <source>Niebieski</source>
+        <translation>Blue</translation>
+    </message>
+    <message>
+        <source>zielony</source>
+        <translation>green</translation>
+    </message>
+    <message>
+        <source>czerwony</source>
+        <translation>red</translation>
+    </message>
+    <message>
+        <source>żółty</source>
+        <translation>yellow</translation>
+    </message>
+    <message>
+        <source>niebieski</source>
+        <translation>blue</translation>
+    </message>
+    <message>
+        <source>zielonego</source>
+        <translation>green</translation>
+    </message>
+    <message>
+        <source>czerwonego</source>
+        <translation>red</translation>
+    </message>
+    <message>
+        <source>żółtego</source>
+        <translation>yellow</translation>
+    </message>
+    <message>
+        <source>niebieskiego</source>
+        <translation>blue</translation>
+    </message>
+</context>
+<context>
+    <name>CheckText</name>
+    <message>
+        <source>Na planszy nie ma żadnego lasera.</source>
+        <translation>There is no laser on the board.</translation>
+    </message>
+    <message>
+        <source>%1 laser: kierunek %2 nie jest od 1 do 4.</source>
+        <translation>%1 laser: direction %2 is not 1 to 4.</translation>
+    </message>
+    <message>
+        <source>%1 laser na %2 strzela obok planszy.</source>
+        <translation>%1 laser at %2 fires past the board.</translation>
+    </message>
+    <message>
+        <source>%1 laser: jedna z wartości nie jest liczbą.</source>
+        <translation>%1 laser: one of its values is not a number.</translation>
+    </message>
+    <message>
+        <source>Limit luster nie jest liczbą.</source>
+        <translation>A mirror limit is not a number.</translation>
+    </message>
+    <message>
+        <source>%1 laser: do wyjścia %2 potrzeba parzystej liczby odbić, a jest %3.</source>
+        <translation>%1 laser: exit %2 needs an even number of reflections, not %3.</translation>
+    </message>
+    <message>
+        <source>%1 laser: do wyjścia %2 potrzeba nieparzystej liczby odbić, a jest %3.</source>
+        <translation>%1 laser: exit %2 needs an odd number of reflections, not %3.</translation>
+    </message>
+    <message>
+        <source>%1 laser: liczba odbić %2 jest ujemna.</source>
+        <translation>%1 laser: reflection count %2 is negative.</translation>
+    </message>
+    <message>
+        <source>Limit luster „/” jest ujemny (%1).</source>
+        <translation>The limit of &apos;/&apos; mirrors is negative (%1).</translation>
+    </message>
+    <message>
+        <source>Limit luster „\” jest ujemny (%1).</source>
+        <translation>The limit of &apos;\&apos; mirrors is negative (%1).</translation>
+    </message>
+    <message>
+        <source>Tryb gry %1 nie jest jednym z 1, 2, 3, 5–9.</source>
+        <translation>Game mode %1 is not one of 1, 2, 3, 5–9.</translation>
+    </message>
+    <message>
+        <source>%1 laser na %2 nie stoi tuż przy krawędzi planszy.</source>
+        <translation>%1 laser at %2 is not beside an edge of the board.</translation>
+    </message>
+    <message>
+        <source>%1 laser: wyjście %2 nie leży tuż przy krawędzi planszy.</source>
+        <translation>%1 laser: exit %2 is not beside an edge of the board.</translation>
+    </message>
+    <message>
+        <source>%1 laser: wyjście %2 jest polem samego lasera.</source>
+        <translation>%1 laser: exit %2 is the laser&apos;s own field.</translation>
+    </message>
+    <message>
+        <source>%1 i %2 laser stoją na jednym polu %3.</source>
+        <translation>%1 and %2 lasers stand on one field %3.</translation>
+    </message>
+    <message>
+        <source>Obiekt nr %1: typ %2 nie jest od 1 do 3.</source>
+        <translation>Object %1: type %2 is not 1 to 3.</translation>
+    </message>
+    <message>
+        <source>Obiekt nr %1 na %2 leży poza planszą.</source>
+        <translation>Object %1 at %2 is off the board.</translation>
+    </message>
+    <message>
+        <source>Obiekt nr %1 stoi na polu %2 lasera %3.</source>
+        <translation>Object %1 stands on the %2 laser&apos;s field %3.</translation>
+    </message>
+    <message>
+        <source>Obiekty nr %1 i %2 leżą na jednym polu %3.</source>
+        <translation>Objects %1 and %2 lie on one field %3.</translation>
+    </message>
+    <message>
+        <source>Tryb %1 nie zapisuje obiektów startowych (zaakceptowano: %2).</source>
+        <translation>Mode %1 does not save start objects (%2 accepted).</translation>
+    </message>
+    <message>
+        <source>Pola bez sektora: %1, pierwsze %2.</source>
+        <translation>Fields without a sector: %1, the first %2.</translation>
+    </message>
+    <message>
+        <source>Sektor %1 nie ma wolnego pola ani lustra startowego.</source>
+        <translation>Sector %1 has no free field and no start mirror.</translation>
+    </message>
+</context>
+<context>
+    <name>BeamText</name>
+    <message>
+        <source>wychodzi %1</source>
+        <translation>leaves %1</translation>
+    </message>
+    <message>
+        <source>blok %1</source>
+        <translation>blocked %1</translation>
+    </message>
+    <message>
+        <source>pętla %1</source>
+        <translation>loops %1</translation>
+    </message>
+    <message>
+        <source>omija planszę</source>
+        <translation>misses the board</translation>
+    </message>
+    <message>
+        <source>brak promienia</source>
+        <translation>no beam</translation>
+    </message>
+    <message>
+        <source>odbicia %1/%2</source>
+        <translation>reflections %1/%2</translation>
+    </message>
+    <message>
+        <source>odbicia %1</source>
+        <translation>reflections %1</translation>
+    </message>
+    <message>
+        <source>spełniony</source>
+        <translation>satisfied</translation>
+    </message>
+    <message>
+        <source>niespełniony</source>
+        <translation>not satisfied</translation>
+    </message>
+</context>
+<context>
+    <name>VerdictText</name>
+    <message>
+        <source>Rozwiązanie: brak (poziomu nie da się rozwiązać).</source>
+        <translation>Solution: none (the level cannot be solved).</translation>
+    </message>
+    <message>
+        <source>Rozwiązanie: jedyne.</source>
+        <translation>Solution: unique.</translation>
+    </message>
+    <message>
+        <source>Rozwiązania: kilka; różnią się na polach %1.</source>
+        <translation>Solutions: several; they differ at %1.</translation>
+    </message>
+    <message>
+        <source>Rozwiązanie: nie wiadomo (przekroczono limit szukania).</source>
+        <translation>Solution: unknown (the search gave up).</translation>
+    </message>
+    <message>
+        <source>%1 i jeszcze %2</source>
+        <translation>%1 and %2 more</translation>
+    </message>
+</context>
+<context>
+    <name>FileErrorText</name>
+    <message>
+        <source>nie ma takiego pliku ani folderu</source>
+        <translation>no such file or folder</translation>
+    </message>
+    <message>
+        <source>brak uprawnień</source>
+        <translation>permission denied</translation>
+    </message>
+    <message>
+        <source>system nie pozwala na tę operację</source>
+        <translation>the system does not allow it</translation>
+    </message>
+    <message>
+        <source>brak miejsca na dysku</source>
+        <translation>no space left on the disk</translation>
+    </message>
+    <message>
+        <source>dysk jest tylko do odczytu</source>
+        <translation>the disk is read-only</translation>
+    </message>
+    <message>
+        <source>to jest folder, nie plik</source>
+        <translation>it is a folder, not a file</translation>
+    </message>
+    <message>
+        <source>część ścieżki nie jest folderem</source>
+        <translation>a part of the path is not a folder</translation>
+    </message>
+    <message>
+        <source>nie ma takiego urządzenia</source>
+        <translation>no such device</translation>
+    </message>
+    <message>
+        <source>dysk zgłosił błąd odczytu lub zapisu</source>
+        <translation>the disk reported a read or write error</translation>
+    </message>
+    <message>
+        <source>wyczerpany przydział miejsca na dysku</source>
+        <translation>the disk quota is used up</translation>
+    </message>
+    <message>
+        <source>plik byłby za duży</source>
+        <translation>the file would be too large</translation>
+    </message>
+    <message>
+        <source>za dużo dowiązań symbolicznych w ścieżce</source>
+        <translation>too many symbolic links in the path</translation>
+    </message>
+    <message>
+        <source>nazwa pliku jest za długa</source>
+        <translation>the file name is too long</translation>
+    </message>
+    <message>
+        <source>otwarto za dużo plików naraz</source>
+        <translation>too many files are open</translation>
+    </message>
+    <message>
+        <source>system odmówił (błąd nr %1)</source>
+        <translation>the system refused (error %1)</translation>
+    </message>
+    <message>
+        <source>to nie jest zwykły plik</source>
+        <translation>not a regular file</translation>
+    </message>
+    <message>
+        <source>plik jest większy niż jakikolwiek plik tego rodzaju</source>
+        <translation>the file is larger than any file of its kind</translation>
+    </message>
+    <message>
+        <source>plik okazał się krótszy, niż podał system (zmienił się w trakcie czytania albo dysk zawiódł)</source>
+        <translation>the file turned out shorter than the system said (it changed while being read, or the disk failed)</translation>
+    </message>
+</context>
+</TS>
