@@ -594,6 +594,8 @@ TEST(CheckerGrade, GradedOnlyWithExactlyOneSolution)
     const CheckRun text = Check({path});
     EXPECT_NE(text.out.find("grade: easy (score 0)\n"), std::string::npos) << text.out;
     EXPECT_EQ(text.out.find("grade:"), text.out.rfind("grade:")) << "graded once only";
+}
+
 // The checks' words come from the wording library's English translation: the very sentences,
 // in both outputs, and never the Polish source text.
 TEST(CheckerWords, ChecksAreEnglishSentencesInBothOutputs)

@@ -57,7 +57,7 @@ TEST_P(GeneratorTable, MakesUniqueLevelsOfTheGradeAskedFor)
         EXPECT_EQ(r.ObjectCount, r.HasStartObjects() ? c.objects : 0);
         const rb::Level level = rb::MakePlayLevel(r, c.sectors);
         for (const rb::Check& check : rb::CheckLevel(level))
-            ADD_FAILURE() << check.code << ": " << check.messageEn;
+            ADD_FAILURE() << rb::CheckName(check.code);
         const rb::SolveResult solved = rb::Solve(level);
         ASSERT_EQ(solved.verdict, rb::Verdict::Unique);
         EXPECT_EQ(rb::GradeLevel(level).grade, c.grade);
