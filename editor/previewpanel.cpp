@@ -13,6 +13,7 @@
 #include "checks.h"
 #include "checktext.h"
 #include "playtext.h"
+#include "texts.h"
 #include "leveldocument.h"
 #include "previewview.h"
 
