@@ -250,7 +250,7 @@ bool Maker::Mend(Candidate& c, const Solution& other)
     if (stillHolds && c.level.sectors == SectorRule::ExactlyOne) {
         const std::vector<Check> checks = CheckLevel(c.level);
         stillHolds = std::none_of(checks.begin(), checks.end(),
-                                  [](const Check& k) { return k.code == "sector-without-free-field"; });
+                                  [](const Check& k) { return k.code == CheckCode::SectorWithoutFreeField; });
     }
     if (!stillHolds)
         r.Sectors[p.field.x][p.field.y] = before;

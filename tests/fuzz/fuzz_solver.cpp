@@ -6,7 +6,9 @@
 #include <set>
 
 #include "checks.h"
+#include "grader.h"
 #include "solver.h"
+#include "uniqueness.h"
 
 namespace {
 
@@ -91,6 +93,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         CheckSolves(level, s);
     if (result.verdict == rb::Verdict::Several)
         Check(result.solutions[0] != result.solutions[1]);
+
+    // The grader and the suggestions take any level the solver settles without reading outside
+    // their arrays, and every suggestion leaves exactly one solution.
+    if (result.verdict == rb::Verdict::Unique)
+        (void)rb::GradeLevel(level, limits);
+    if (result.verdict == rb::Verdict::Several)
+        for (const rb::LevelChange& change : rb::SuggestUnique(level, {}, result, 5, 3, limits))
+            Check(rb::Solve(rb::ApplyChange(level, change), limits).verdict == rb::Verdict::Unique);
 
     const rb::SolveResult again = rb::Solve(level, limits);
     Check(again.verdict == result.verdict && again.solutions == result.solutions &&
