@@ -10,6 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "fileerrortext.h"
+
 #include "mapfile.h"
 #include "mapreader.h"
 
@@ -63,14 +65,14 @@ ReadResult ReadLevels(const QString& path)
     if (!readable) {
         // The reader refuses pipes, devices and oversized files unread, and words the system's reason.
         const rb::MapReadResult read = rb::ReadMapFile(path.toStdString());
-        result.error = read.ok() ? QString::fromStdString(rb::EnglishText(rb::FileError::Of(rb::FileProblem::Incomplete)))
-                                 : QString::fromStdString(read.error);
+        result.error = read.ok() ? texts::FileErrorText(rb::FileError::Of(rb::FileProblem::Incomplete))
+                                 : texts::MapReadErrorText(read.failure);
         return result;
     }
     // One pass notes where each level lies; each level is then its own bytes from the file, exactly.
     const rb::MapIndex index = rb::IndexMapBytes(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
     if (!index.ok()) {
-        result.error = QString::fromStdString(index.error);
+        result.error = texts::MapReadErrorText(index.failure);
         return result;
     }
     result.levels.reserve(static_cast<qsizetype>(index.levels.size()));

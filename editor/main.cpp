@@ -25,6 +25,7 @@
 #include "packitemdelegate.h"
 #include "packlistmodel.h"
 #include "packlistview.h"
+#include "packprint.h"
 #include "previewpanel.h"
 #include "radiogroup.h"
 #include "texts.h"
@@ -119,8 +120,9 @@ TForm1::TForm1(const QImage& tile, const QString& mapPath, QWidget* parent)
     auto* pictureExport = new PictureExport(this);
     pictureExport->setObjectName(QStringLiteral("PictureExport"));
     auto exportPicture = [this, pictureExport] {
-        const auto rule = static_cast<rb::SectorRule>(std::max(0, ui->PreviewSectors->currentIndex()));
-        pictureExport->Start(PlayLevel(document_.State(), rule), QFileInfo(mapPath_).absolutePath());
+        rb::Level level = document_.Level();
+        level.sectors = preview_->SectorRule();
+        pictureExport->Start(level, QFileInfo(mapPath_).absolutePath());
     };
     connect(ui->BExportPicture, &QPushButton::clicked, this, exportPicture);
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_E), this), &QShortcut::activated, this, exportPicture);
@@ -287,7 +289,7 @@ void TForm1::BGenerateClick()
     if (!level)
         return;
     // The level is unique under the rule it was made for: the preview plays by that rule.
-    ui->PreviewSectors->setCurrentIndex(static_cast<int>(level->sectors));
+    preview_->SetSectorRule(level->sectors);
     document_.Open(level->record);
 }
 
@@ -443,6 +445,8 @@ void TForm1::SetUpPackTab()
     // however many, are not read only to be thrown away.
     pack_->SetUnread(mapPath_);
     packModel_ = std::make_unique<PackListModel>(*pack_);
+    packPrint_ = new PackPrint(this);
+    packPrint_->setObjectName(QStringLiteral("PackPrint"));
     ui->PackList->setModel(packModel_.get());
     ui->PackList->setItemDelegate(new PackItemDelegate(ui->PackList));
 
@@ -459,6 +463,7 @@ void TForm1::SetUpPackTab()
     connect(ui->BLevelDown, &QPushButton::clicked, this, [this] { ShiftLevels(1); });
     connect(ui->BPackAppend, &QPushButton::clicked, this, &TForm1::BPackAppendClick);
     connect(ui->BPackRestore, &QPushButton::clicked, this, &TForm1::BPackRestoreClick);
+    connect(ui->BPackPrint, &QPushButton::clicked, this, &TForm1::BPackPrintClick);
     connect(ui->PackList, &PackListView::loadRequested, this, &TForm1::LoadLevel);
     connect(ui->PackList, &PackListView::deleteRequested, this, &TForm1::BLevelDeleteClick);
     connect(ui->PackList, &PackListView::duplicateRequested, this, &TForm1::BLevelDuplicateClick);
@@ -470,6 +475,28 @@ void TForm1::SetUpPackTab()
     auto* openPack = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O), this);
     connect(openPack, &QShortcut::activated, this, &TForm1::BPackOpenClick);
     ShowPack();
+}
+
+void TForm1::BPackPrintClick()
+{
+    // The selected levels, or the whole pack when none is selected, in the pack's order.
+    QList<int> rows = ui->PackList->SelectedRows();
+    if (rows.isEmpty())
+        for (int row = 0; row < pack_->Count(); ++row)
+            rows << row;
+    std::sort(rows.begin(), rows.end());
+    std::vector<rb::TMapRecord> records;
+    for (int row : rows) {
+        const rb::MapReadResult read = rb::ParseMapFile(pack_->Level(row).toStdString());
+        if (read.ok() && read.records.size() == 1)
+            records.push_back(read.records.front());
+    }
+    if (records.empty()) {
+        errorbox::Show(tr("Pakiet nie zawiera żadnego poziomu do wydrukowania"));
+        return;
+    }
+    packPrint_->Start(records, QFileInfo(pack_->Path()).completeBaseName(), preview_->SectorRule(),
+                      QFileInfo(pack_->Path()).absolutePath());
 }
 
 void TForm1::ReadPackAfterReset()

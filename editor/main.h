@@ -25,6 +25,7 @@ class QShortcut;
 class QTranslator;
 class RadioGroup;
 class PreviewPanel;
+class PackPrint;
 class MapReading;
 namespace rb {
 struct MapIndex;
@@ -103,6 +104,7 @@ private:
     void BLevelDeleteClick();
     void BPackAppendClick();
     void BPackRestoreClick();
+    void BPackPrintClick();
     void ShiftLevels(int by);
     void DropLevels(const QList<int>& rows, int before);
     void LoadLevel(int row);   // asks about unsaved changes first
@@ -134,6 +136,7 @@ private:
 
     LevelDocument document_;
     std::unique_ptr<PreviewPanel> preview_;  // after the document: it goes first
+    PackPrint* packPrint_ = nullptr;           // "Drukuj pakiet...": owned by the window
     std::unique_ptr<LevelPack> pack_;         // its steps share the document's undo stack
     std::unique_ptr<PackListModel> packModel_;  // after the pack: it goes first
     QString mapPath_;

@@ -93,6 +93,17 @@ void PreviewPanel::LanguageChanged()
         ShowVerdict(generation_, result_, graded_, grade_);
 }
 
+rb::SectorRule PreviewPanel::SectorRule() const
+{
+    return SectorRuleOfItem(ui_.sectorRule->currentIndex());
+}
+
+void PreviewPanel::SetSectorRule(rb::SectorRule rule)
+{
+    const auto* item = std::find(std::begin(kSectorRuleItems), std::end(kSectorRuleItems), rule);
+    ui_.sectorRule->setCurrentIndex(static_cast<int>(item - std::begin(kSectorRuleItems)));
+}
+
 void PreviewPanel::SetShown(bool shown)
 {
     shown_ = shown;

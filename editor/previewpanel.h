@@ -44,6 +44,10 @@ public:
     // The interface language has changed: every text is made anew in it.
     void LanguageChanged();
 
+    // The sector rule chosen in the preview's list, which play, pictures and booklets go by.
+    rb::SectorRule SectorRule() const;
+    void SetSectorRule(rb::SectorRule rule);
+
     // The tab is shown or hidden. Hidden, the panel only notes that the level changed, so that
     // start-up and typing elsewhere cost nothing; shown, it catches up at once.
     void SetShown(bool shown);

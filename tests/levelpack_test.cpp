@@ -283,8 +283,8 @@ private slots:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("error");
-        QTest::newRow("text") << QByteArray("hello\r\n") << "line 1";
-        QTest::newRow("a level cut short") << Pack(QStringLiteral("AB")).chopped(5) << "line";
+        QTest::newRow("text") << QByteArray("hello\r\n") << "wiersz 1";
+        QTest::newRow("a level cut short") << Pack(QStringLiteral("AB")).chopped(5) << "wiersz";
         QTest::newRow("a folder") << QByteArray("<folder>") << "";
     }
     void brokenFileChangesNothing()

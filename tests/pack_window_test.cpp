@@ -1,6 +1,8 @@
 // The Levels tab through its real widgets: keys on the list, its buttons, the questions before an
 // unsaved level is left, and the map file's bytes after each change, its undo and its redo.
 #include <QMimeData>
+#include <QRegularExpression>
+#include <QSignalSpy>
 #include <QUndoStack>
 #include <csignal>
 
@@ -15,6 +17,7 @@
 #include "packitemdelegate.h"
 #include "packlistmodel.h"
 #include "packlistview.h"
+#include "packprint.h"
 
 namespace {
 
@@ -295,13 +298,55 @@ private slots:
         QCOMPARE(s.List()->model()->rowCount(), rowsAfter);
     }
 
+    // "Drukuj pakiet..." prints the selected levels in the pack's order, or all of them when none is
+    // selected; one level a page, so the booklet's pages count the levels (with the title page).
+    void printPackPrintsTheSelectedLevels_data()
+    {
+        QTest::addColumn<QList<int>>("selected");
+        QTest::addColumn<int>("levels");
+        QTest::newRow("none selected: the whole pack") << QList<int>{} << 5;
+        QTest::newRow("two selected") << QList<int>{3, 1} << 2;
+    }
+
+    void printPackPrintsTheSelectedLevels()
+    {
+        QFETCH(QList<int>, selected);
+        QFETCH(int, levels);
+        PackSession s;
+        const QString pdf = s.File("pack.pdf");
+        dialogs::SetBookletChoiceAnswer([](const dialogs::BookletChoice& initial) {
+            dialogs::BookletChoice choice = initial;
+            choice.perPage = 1;
+            choice.solutions = false;
+            choice.toPdf = true;
+            return std::optional(choice);
+        });
+        dialogs::SetSaveFileAnswer([&](const QString&, const QStringList&) { return pdf; });
+        if (selected.isEmpty())
+            s.List()->clearSelection();
+        else
+            s.Select(selected);
+        QSignalSpy done(s.form->findChild<PackPrint*>(QStringLiteral("PackPrint")), &PackPrint::finished);
+        s.Click("BPackPrint");
+        QTRY_COMPARE(done.size(), 1);
+        dialogs::SetBookletChoiceAnswer({});
+        dialogs::SetSaveFileAnswer({});
+        QVERIFY2(s.errors.empty(), s.errors.empty() ? "" : qPrintable(s.errors.front().text));
+        QCOMPARE(done.front().front().toBool(), true);
+        QFile file(pdf);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const int pages = int(QString::fromLatin1(file.readAll())
+                                  .count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?![a-zA-Z])"))));
+        QCOMPARE(pages, levels + 1);
+    }
+
     void brokenPackChangesNothing()
     {
         PackSession s;
         WriteFile(s.File("broken.RBM"), "not a map\r\n");
         s.OpenPack(s.File("broken.RBM"));
         QCOMPARE(s.errors.size(), size_t(1));
-        QVERIFY2(s.errors.front().text.startsWith(QStringLiteral("Nie można otworzyć pakietu 'broken.RBM': line 1")),
+        QVERIFY2(s.errors.front().text.startsWith(QString::fromUtf8("Nie można otworzyć pakietu 'broken.RBM': wiersz 1")),
                  qPrintable(s.errors.front().text));
         QCOMPARE(QFileInfo(s.form->Pack().Path()).fileName(), QStringLiteral("pack.RBM"));
         QCOMPARE(s.List()->model()->rowCount(), 5);

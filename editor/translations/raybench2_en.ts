@@ -384,6 +384,14 @@
         <translation>Restore previous map</translation>
     </message>
     <message>
+        <source>Drukuj pakiet...</source>
+        <translation>Print pack...</translation>
+    </message>
+    <message>
+        <source>Pakiet nie zawiera żadnego poziomu do wydrukowania</source>
+        <translation>The pack holds no level to print</translation>
+    </message>
+    <message>
         <source>Nie udało się zapisać mapy do pliku &apos;%1&apos;: %2</source>
         <translation>Could not save the map to the file &apos;%1&apos;: %2</translation>
     </message>
