@@ -85,4 +85,41 @@ constexpr std::optional<Direction> LeavingDirection(Field exit, int side)
     return std::nullopt;
 }
 
+// The fewest turns that bring a beam at (x, y), heading d, out through `exit` leaving in
+// direction `leaving`: every turn is at a field, so a straight stretch between two turns always
+// shifts the beam to another row or column. A bound for every search that follows beams.
+constexpr int MinTurns(int x, int y, Direction d, Field exit, Direction leaving)
+{
+    const bool across = Horizontal(leaving);
+    const int line = across ? exit.y : exit.x;
+    const int at = across ? y : x;
+    if (d == leaving)
+        return at == line ? 0 : 2;
+    if (d == Opposite(leaving))
+        return at == line ? 4 : 2;
+    const int towards = (line - at) * (across ? StepY(d) : StepX(d));
+    return towards > 0 ? 1 : 3;
+}
+
+// Searches that index small arrays by direction work with the numbers the file stores (1 right,
+// 2 down, 3 left, 4 up); these give them the vocabulary's functions on those numbers.
+namespace numbered {
+inline constexpr int kRight = 1, kDown = 2, kLeft = 3, kUp = 4;
+constexpr int StepX(int d) { return rb::StepX(Direction(d)); }
+constexpr int StepY(int d) { return rb::StepY(Direction(d)); }
+constexpr bool Horizontal(int d) { return rb::Horizontal(Direction(d)); }
+constexpr int Opposite(int d) { return int(rb::Opposite(Direction(d))); }
+constexpr int Turn(Piece p, int d) { return int(rb::Turn(p, Direction(d))); }
+constexpr int MinTurns(int x, int y, int d, Field exit, int leaving)
+{
+    return rb::MinTurns(x, y, Direction(d), exit, Direction(leaving));
+}
+inline int LeavingNumber(Field exit, int side)
+{
+    const std::optional<Direction> d = LeavingDirection(exit, side);
+    return d ? int(*d) : 0;
+}
+inline std::optional<Field> EntryField(Field laser, int d, int side) { return rb::EntryField(laser, Direction(d), side); }
+}  // namespace numbered
+
 }  // namespace rb

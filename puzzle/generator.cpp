@@ -18,16 +18,8 @@ constexpr int kPlantings = 24;             // sets of mirrors tried on one layou
 constexpr int kMendings = 12;              // changes tried on a candidate with several solutions
 constexpr uint64_t kSolveSteps = 3'000'000; // a candidate the solver cannot settle within this is dropped
 
-// The search works with directions as the numbers the file stores (1 right, 2 down, 3 left,
-// 4 up), so that they index small arrays; these wrap the vocabulary's functions for them.
-constexpr int kRight = 1, kDown = 2, kLeft = 3, kUp = 4;
-constexpr int StepX(int d) { return StepX(Direction(d)); }
-constexpr int StepY(int d) { return StepY(Direction(d)); }
-constexpr bool Horizontal(int d) { return Horizontal(Direction(d)); }
-constexpr int Opposite(int d) { return int(Opposite(Direction(d))); }
-constexpr int Turn(Piece p, int d) { return int(Turn(p, Direction(d))); }
+using namespace numbered;
 
-bool ModeValid(int32_t mode) { return mode == 1 || mode == 2 || mode == 3 || (mode >= 5 && mode <= 9); }
 
 // A candidate on its way: the record, the mirrors meant as its solution, the fields their beams
 // visit, and the blocks kept back to mend it with.
@@ -348,7 +340,7 @@ std::string SettingsError(const GeneratorSettings& s)
 {
     if (s.size < 2 || s.size > 4)
         return "the board size must be 4, 6 or 8";
-    if (!ModeValid(s.mode))
+    if (!IsPlayableMode(s.mode))
         return "the game mode must be 1, 2, 3 or 5 to 9";
     if (s.lasers < 1 || s.lasers > kLaserCount)
         return "the number of lasers must be 1 to 4";

@@ -18,34 +18,7 @@ constexpr uint64_t kMostTrials = 200'000;   // past this the level is "expert" w
 constexpr uint8_t Bit(Piece p) { return p == Piece::Slash ? kSlashBit : p == Piece::Backslash ? kBackslashBit : kEmptyBit; }
 constexpr bool Single(uint8_t set) { return set != 0 && (set & (set - 1)) == 0; }
 constexpr Piece Only(uint8_t set) { return set == kSlashBit ? Piece::Slash : set == kBackslashBit ? Piece::Backslash : Piece::Empty; }
-// The search works with directions as the numbers the file stores (1 right, 2 down, 3 left,
-// 4 up), so that they index small arrays; these wrap the vocabulary's functions for them.
-constexpr int kRight = 1, kDown = 2, kLeft = 3, kUp = 4;
-constexpr int StepX(int d) { return StepX(Direction(d)); }
-constexpr int StepY(int d) { return StepY(Direction(d)); }
-constexpr bool Horizontal(int d) { return Horizontal(Direction(d)); }
-constexpr int Opposite(int d) { return int(Opposite(Direction(d))); }
-constexpr int Turn(Piece p, int d) { return int(Turn(p, Direction(d))); }
-inline int LeavingNumber(Field exit, int side)
-{
-    const std::optional<Direction> d = LeavingDirection(exit, side);
-    return d ? int(*d) : 0;
-}
-inline std::optional<Field> EntryField(Field laser, int d, int side) { return EntryField(laser, Direction(d), side); }
-
-// The fewest turns from (x, y) heading d out through `goal`, which is left heading `leaving`.
-int MinTurns(int x, int y, int d, Field goal, int leaving)
-{
-    const bool across = Horizontal(leaving);
-    const int line = across ? goal.y : goal.x;
-    const int at = across ? y : x;
-    if (d == leaving)
-        return at == line ? 0 : 2;
-    if (d == Opposite(leaving))
-        return at == line ? 4 : 2;
-    const int towards = (line - at) * (across ? StepY(d) : StepX(d));
-    return towards > 0 ? 1 : 3;
-}
+using namespace numbered;
 
 struct State {
     uint8_t open[kMaxBoardSide][kMaxBoardSide];  // free fields: what may stand there; other fields 0

@@ -33,22 +33,6 @@ struct Target {
     int count = 0;
 };
 
-// The fewest turns that bring a beam at (x, y), heading d, out through `exit` leaving in
-// direction `leaving`: every turn is at a field, so a straight stretch between two turns always
-// shifts the beam to another row or column.
-int MinTurns(int x, int y, Direction d, Field exit, Direction leaving)
-{
-    const bool across = Horizontal(leaving);
-    const int line = across ? exit.y : exit.x;
-    const int at = across ? y : x;
-    if (d == leaving)
-        return at == line ? 0 : 2;
-    if (d == Opposite(leaving))
-        return at == line ? 4 : 2;
-    const int towards = (line - at) * (across ? StepY(d) : StepX(d));
-    return towards > 0 ? 1 : 3;
-}
-
 class Search {
 public:
     Search(const Level& level, const SolveLimits& limits);
