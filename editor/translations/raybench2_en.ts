@@ -483,26 +483,6 @@
         <translation>Looking for solutions...</translation>
     </message>
     <message>
-        <source>Rozwiązanie: brak (poziomu nie da się rozwiązać).</source>
-        <translation>Solution: none (the level cannot be solved).</translation>
-    </message>
-    <message>
-        <source>Rozwiązanie: jedyne.</source>
-        <translation>Solution: unique.</translation>
-    </message>
-    <message>
-        <source>Rozwiązania: kilka; różnią się na polach %1.</source>
-        <translation>Solutions: several; they differ at %1.</translation>
-    </message>
-    <message>
-        <source>Rozwiązanie: nie wiadomo (przekroczono limit szukania).</source>
-        <translation>Solution: unknown (the search gave up).</translation>
-    </message>
-    <message>
-        <source>%1 i jeszcze %2</source>
-        <translation>%1 and %2 more</translation>
-    </message>
-    <message>
         <source>łatwy</source>
         <translation>easy</translation>
     </message>
