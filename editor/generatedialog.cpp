@@ -15,12 +15,11 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "playtext.h"
+
 namespace {
 
-constexpr int kModes[] = {1, 2, 3, 5, 6, 7, 8, 9};
-// In the order of rb::Grade.
-const char* const kGrades[] = {QT_TRANSLATE_NOOP("GenerateDialog", "łatwy"), QT_TRANSLATE_NOOP("GenerateDialog", "średni"),
-                               QT_TRANSLATE_NOOP("GenerateDialog", "trudny"), QT_TRANSLATE_NOOP("GenerateDialog", "ekspert")};
+constexpr auto& kModes = rb::kPlayableModes;
 
 // The settings last started, for the rest of the run.
 rb::GeneratorSettings& Remembered()
@@ -67,7 +66,7 @@ GenerateDialog::GenerateDialog(QWidget* parent) : QDialog(parent)
     grade_ = new QComboBox(this);
     grade_->setObjectName(QStringLiteral("GenGrade"));
     for (const rb::Grade g : {rb::Grade::Easy, rb::Grade::Medium, rb::Grade::Hard, rb::Grade::Expert})
-        grade_->addItem(tr(kGrades[int(g)]), int(g));
+        grade_->addItem(texts::GradeText(g), int(g));
     objects_ = new QSpinBox(this);
     objects_->setObjectName(QStringLiteral("GenObjects"));
     objects_->setRange(0, rb::kMaxStartObjects);

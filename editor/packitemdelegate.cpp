@@ -5,6 +5,7 @@
 
 #include "packlistmodel.h"
 #include "grader.h"
+#include "playtext.h"
 #include "solver.h"
 
 namespace {
@@ -29,12 +30,7 @@ QString PackItemDelegate::VerdictText(int verdict) const
 
 QString PackItemDelegate::GradeText(int grade) const
 {
-    switch (grade) {
-    case static_cast<int>(rb::Grade::Easy): return tr("łatwy");
-    case static_cast<int>(rb::Grade::Medium): return tr("średni");
-    case static_cast<int>(rb::Grade::Hard): return tr("trudny");
-    default: return tr("ekspert");
-    }
+    return texts::GradeText(static_cast<rb::Grade>(grade));
 }
 
 QStringList PackItemDelegate::ColumnTexts(const QModelIndex& index) const

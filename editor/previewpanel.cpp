@@ -266,11 +266,7 @@ void PreviewPanel::ShowVerdict(uint64_t generation, const rb::SolveResult& resul
     grade_ = grade;
     QString text = texts::VerdictText(result);
     if (result.verdict == rb::Verdict::Unique && graded) {
-        static const char* const kGrades[] = {
-            QT_TRANSLATE_NOOP("PreviewPanel", "łatwy"), QT_TRANSLATE_NOOP("PreviewPanel", "średni"),
-            QT_TRANSLATE_NOOP("PreviewPanel", "trudny"), QT_TRANSLATE_NOOP("PreviewPanel", "ekspert")};
-        text += QLatin1Char(' ') +
-                Tr("Trudność: %1 (wynik %2).").arg(Tr(kGrades[static_cast<int>(grade.grade)])).arg(grade.score);
+        text += QLatin1Char(' ') + Tr("Trudność: %1 (wynik %2).").arg(texts::GradeText(grade.grade)).arg(grade.score);
     }
     ui_.verdict->setText(text);
     ui_.showSolution->setEnabled(!result.solutions.empty());

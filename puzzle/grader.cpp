@@ -551,17 +551,6 @@ const char* GradeName(Grade grade)
     return "expert";
 }
 
-const char* GradeNamePl(Grade grade)
-{
-    switch (grade) {
-    case Grade::Easy: return "łatwy";
-    case Grade::Medium: return "średni";
-    case Grade::Hard: return "trudny";
-    case Grade::Expert: return "ekspert";
-    }
-    return "ekspert";
-}
-
 bool ParseGrade(const char* name, Grade& grade)
 {
     for (const Grade g : {Grade::Easy, Grade::Medium, Grade::Hard, Grade::Expert})

@@ -62,8 +62,6 @@ Assessment Assess(const Level& level, const SolveLimits& limits = {});
 
 // The grade's name in reports and on the command line: easy, medium, hard, expert.
 const char* GradeName(Grade grade);
-// The grade's name in the program's own language: łatwy, średni, trudny, ekspert (UTF-8).
-const char* GradeNamePl(Grade grade);
 // Reads a name GradeName gives; false when it is none of them.
 bool ParseGrade(const char* name, Grade& grade);
 

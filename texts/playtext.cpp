@@ -55,4 +55,14 @@ QString VerdictText(const rb::SolveResult& result)
     return QString();
 }
 
+QString GradeText(rb::Grade grade)
+{
+    // In the order of rb::Grade.
+    static const char* const kGrades[] = {
+        QT_TRANSLATE_NOOP("GradeText", "łatwy"), QT_TRANSLATE_NOOP("GradeText", "średni"),
+        QT_TRANSLATE_NOOP("GradeText", "trudny"), QT_TRANSLATE_NOOP("GradeText", "ekspert")};
+    const auto index = static_cast<size_t>(grade);
+    return QCoreApplication::translate("GradeText", kGrades[index < std::size(kGrades) ? index : std::size(kGrades) - 1]);
+}
+
 }  // namespace texts

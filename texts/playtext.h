@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "rules.h"
+#include "grader.h"
 #include "solver.h"
 
 namespace texts {
@@ -14,5 +15,8 @@ QString BeamText(const rb::Beam& beam, const rb::TMapRecord& record);
 
 // The search's verdict as a sentence; where two solutions differ it names the first few fields.
 QString VerdictText(const rb::SolveResult& result);
+
+// A difficulty grade as the designer reads it: "łatwy" / "easy", ... "ekspert" / "expert".
+QString GradeText(rb::Grade grade);
 
 }  // namespace texts

@@ -483,22 +483,6 @@
         <translation>Looking for solutions...</translation>
     </message>
     <message>
-        <source>łatwy</source>
-        <translation>easy</translation>
-    </message>
-    <message>
-        <source>średni</source>
-        <translation>medium</translation>
-    </message>
-    <message>
-        <source>trudny</source>
-        <translation>hard</translation>
-    </message>
-    <message>
-        <source>ekspert</source>
-        <translation>expert</translation>
-    </message>
-    <message>
         <source>Trudność: %1 (wynik %2).</source>
         <translation>Difficulty: %1 (score %2).</translation>
     </message>
@@ -540,22 +524,6 @@
     <message>
         <source>dokładnie jedno lustro w sektorze</source>
         <translation>exactly one mirror per sector</translation>
-    </message>
-    <message>
-        <source>łatwy</source>
-        <translation>easy</translation>
-    </message>
-    <message>
-        <source>średni</source>
-        <translation>medium</translation>
-    </message>
-    <message>
-        <source>trudny</source>
-        <translation>hard</translation>
-    </message>
-    <message>
-        <source>ekspert</source>
-        <translation>expert</translation>
     </message>
     <message>
         <source>Losuj</source>
@@ -781,22 +749,6 @@
 </context>
 <context>
     <name>PackItemDelegate</name>
-    <message>
-        <source>łatwy</source>
-        <translation>easy</translation>
-    </message>
-    <message>
-        <source>średni</source>
-        <translation>medium</translation>
-    </message>
-    <message>
-        <source>trudny</source>
-        <translation>hard</translation>
-    </message>
-    <message>
-        <source>ekspert</source>
-        <translation>expert</translation>
-    </message>
     <message>
         <source>…</source>
         <translation>…</translation>

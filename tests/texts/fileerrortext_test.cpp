@@ -7,6 +7,8 @@
 
 #include "english.h"
 #include "fileerrortext.h"
+#include "mapfile.h"
+#include "mapreader.h"
 
 namespace {
 
@@ -66,6 +68,40 @@ TEST(FileErrorText, EveryOtherProblemReadsWellInBothLanguages)
         SCOPED_TRACE(r.english);
         EXPECT_EQ(texts::FileErrorText(r.error).toStdString(), r.polish);
         EXPECT_EQ(InEnglish([&] { return texts::FileErrorText(r.error); }).toStdString(), r.english);
+    }
+}
+
+// Why bytes are no map file, for every kind of line the reader expects: Polish in the Polish
+// window, and in English exactly the reader's own English message, which the checker prints.
+TEST(MapReadErrorText, EveryExpectedLineInBothLanguages)
+{
+    const std::string cut = rb::FormatMapRecord(rb::TMapRecord{});
+    struct Row {
+        std::string bytes;
+        const char* polish;
+    };
+    const Row rows[] = {
+        {"hello\r\n", "wiersz 1: oczekiwano rozmiaru planszy 2, 3 lub 4, jest 'hello'"},
+        {"2\n", "wiersz 1: oczekiwano CR LF na końcu wiersza"},
+        {"2\r\nx\r\n", "wiersz 2: oczekiwano pustego wiersza, jest 'x'"},
+        {"2\r\n\r\n", "wiersz 3: oczekiwano numeru sektora, a plik się skończył"},
+        {cut.substr(0, cut.size() - 5), "wiersz 25: oczekiwano trybu gry, a plik się skończył"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.polish);
+        const rb::MapReadResult read = rb::ParseMapFile(r.bytes);
+        ASSERT_FALSE(read.ok());
+        EXPECT_EQ(texts::MapReadErrorText(read.failure).toStdString(), r.polish);
+        EXPECT_EQ(InEnglish([&] { return texts::MapReadErrorText(read.failure); }).toStdString(), read.error);
+    }
+    // Every value of the enum has words in both languages, and the English is the reader's.
+    for (int e = int(rb::MapExpected::LineEnd); e <= int(rb::MapExpected::ObjectType); ++e) {
+        rb::MapReadError error;
+        error.line = 7;
+        error.expected = rb::MapExpected(e);
+        SCOPED_TRACE(rb::EnglishText(error.expected));
+        EXPECT_NE(texts::MapReadErrorText(error).toStdString(), rb::EnglishText(error));
+        EXPECT_EQ(InEnglish([&] { return texts::MapReadErrorText(error); }).toStdString(), rb::EnglishText(error));
     }
 }
 

@@ -84,4 +84,20 @@ TEST(VerdictText, EveryVerdictInBothLanguages)
     }
 }
 
+TEST(GradeText, EveryGradeInBothLanguages)
+{
+    struct Row {
+        rb::Grade grade;
+        const char *polish, *english;
+    };
+    const Row rows[] = {{rb::Grade::Easy, "łatwy", "easy"},
+                        {rb::Grade::Medium, "średni", "medium"},
+                        {rb::Grade::Hard, "trudny", "hard"},
+                        {rb::Grade::Expert, "ekspert", "expert"}};
+    for (const Row& r : rows) {
+        EXPECT_EQ(texts::GradeText(r.grade).toStdString(), r.polish);
+        EXPECT_EQ(InEnglish([&] { return texts::GradeText(r.grade); }).toStdString(), r.english);
+    }
+}
+
 }  // namespace

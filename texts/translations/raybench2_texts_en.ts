@@ -364,4 +364,23 @@
         <translation>the file turned out shorter than the system said (it changed while being read, or the disk failed)</translation>
     </message>
 </context>
+<context>
+    <name>GradeText</name>
+    <message>
+        <source>łatwy</source>
+        <translation>easy</translation>
+    </message>
+    <message>
+        <source>średni</source>
+        <translation>medium</translation>
+    </message>
+    <message>
+        <source>trudny</source>
+        <translation>hard</translation>
+    </message>
+    <message>
+        <source>ekspert</source>
+        <translation>expert</translation>
+    </message>
+</context>
 </TS>
