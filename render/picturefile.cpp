@@ -5,7 +5,10 @@
 #include <QPainter>
 #include <QSaveFile>
 #include <QSvgGenerator>
+#include <cerrno>
 #include <cmath>
+
+#include "fileerrortext.h"
 
 namespace render {
 
@@ -75,18 +78,32 @@ QByteArray EncodePicture(const LevelPicture& picture, PictureFormat format, doub
     return bytes;
 }
 
+namespace {
+
+// Qt words a failed file in English only; the system's own code, where the failing call left one,
+// is worded in the user's language instead.
+QString Reason(const QFileDevice& file, int systemError)
+{
+    return systemError != 0 ? texts::FileErrorText(rb::FileError::System(systemError)) : file.errorString();
+}
+
+}  // namespace
+
 WriteResult WriteWholeFile(const QString& path, const QByteArray& bytes)
 {
     QSaveFile file(path);
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly))
-        return {file.errorString()};
+        return {Reason(file, errno)};
+    errno = 0;
     if (file.write(bytes) != bytes.size()) {
-        const QString error = file.errorString();
+        const QString error = Reason(file, errno);
         file.cancelWriting();
         return {error};
     }
+    errno = 0;
     if (!file.commit())
-        return {file.errorString()};
+        return {Reason(file, errno)};
     return {};
 }
 

@@ -95,6 +95,8 @@ private slots:
         QCOMPARE(s.errors.empty(), error.isEmpty());
         if (!error.isEmpty()) {
             QVERIFY2(s.errors[0].text.startsWith(error), qPrintable(s.errors[0].text));
+            // The reason is in the window's language too, never the system's English.
+            QVERIFY2(!s.errors[0].text.contains(QStringLiteral("No such file")), qPrintable(s.errors[0].text));
             QCOMPARE(QDir(s.Folder()).entryList({QStringLiteral("f*"), QStringLiteral("g*")}, QDir::Files), QStringList());
             return;
         }
