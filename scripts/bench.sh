@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh bench
 cmake --preset bench >/dev/null
 cmake --build build-bench -j "$(nproc)" --target startup_editor startup_bare bench_ratios bench_actions \
-    bench_trace_checks bench_solve bench_startup_big_map bench_map_reading bench_generate
+    bench_trace_checks bench_solve bench_startup_big_map bench_map_reading bench_generate bench_render bench_pack
 [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] || export QT_QPA_PLATFORM=offscreen
 
 build-bench/bench/bench_ratios build-bench/bench assets/Tile.bmp "${RB_BENCH_ROUNDS:-20}"
@@ -46,3 +46,12 @@ build-bench/bench/bench_map_reading
 # The generator and the grader: one unique 8 x 8 level per mode and grade, and grading.
 echo
 build-bench/bench/bench_generate "${RB_BENCH_GENERATE_SEEDS:-10}" "${RB_BENCH_GRADE_LEVELS:-1000}"
+
+# The renderer: 10,000 thumbnails and a 100-level booklet.
+echo
+build-bench/bench/bench_render
+
+# The level pack at 10,000 levels: opening until the list is painted, a delete, a move and a save
+# in place against a plain write of the same bytes, and the pack's memory.
+echo
+build-bench/bench/bench_pack
