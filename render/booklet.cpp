@@ -10,6 +10,8 @@
 #include <QPdfWriter>
 #include <algorithm>
 
+#include "texts.h"
+
 namespace render {
 
 namespace {
@@ -63,10 +65,6 @@ QString SectorRuleText(rb::SectorRule rule)
 // What a player needs beside the picture: the mirror limits and the reflection counts.
 QString LevelFacts(const rb::TMapRecord& record)
 {
-    static const char* const kLaserNames[] = {QT_TRANSLATE_NOOP("Booklet", "zielony"),
-                                              QT_TRANSLATE_NOOP("Booklet", "czerwony"),
-                                              QT_TRANSLATE_NOOP("Booklet", "żółty"),
-                                              QT_TRANSLATE_NOOP("Booklet", "niebieski")};
     QStringList facts;
     if (record.HasMirrorLimits())
         facts << Tr("lustra: '/' najwyżej %1, '\\' najwyżej %2").arg(record.MirrorsSlash).arg(record.MirrorsBackslash);
@@ -74,7 +72,9 @@ QString LevelFacts(const rb::TMapRecord& record)
         QStringList counts;
         for (int i = 0; i < rb::kLaserCount; ++i)
             if (record.Lasers[i].Present)
-                counts << QStringLiteral("%1 %2").arg(Tr(kLaserNames[i])).arg(record.Bounces[i]);
+                counts << QStringLiteral("%1 %2")
+                              .arg(texts::LaserName(static_cast<rb::LaserColour>(i), texts::NameForm::Inner))
+                              .arg(record.Bounces[i]);
         if (!counts.isEmpty())
             facts << Tr("odbicia: %1").arg(counts.join(QStringLiteral(", ")));
     }

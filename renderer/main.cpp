@@ -12,6 +12,7 @@
 #include "options.h"
 #include "picturefile.h"
 #include "solver.h"
+#include "texts.h"
 
 namespace {
 
@@ -76,6 +77,8 @@ int main(int argc, char** argv)
     QTranslator english;
     if (options.english && english.load(QStringLiteral(":/i18n/raybench2_en.qm")))
         QCoreApplication::installTranslator(&english);
+    if (options.english)
+        texts::InstallEnglish(QCoreApplication::instance());  // the rules' words: laser names, verdicts
 
     const rb::MapReadResult read = rb::ReadMapFile(QFile::encodeName(options.input).toStdString());
     if (!read.ok()) {

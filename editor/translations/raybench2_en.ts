@@ -641,18 +641,6 @@
         <translation>Sector rule: exactly one mirror per sector.</translation>
     </message>
     <message>
-        <source>zielony</source>
-        <translation>green</translation>
-    </message>
-    <message>
-        <source>czerwony</source>
-        <translation>red</translation>
-    </message>
-    <message>
-        <source>żółty</source>
-        <translation>yellow</translation>
-    </message>
-    <message>
         <source>niebieski</source>
         <translation>blue</translation>
     </message>
