@@ -18,6 +18,18 @@
 
 extern char** environ;
 
+// GCC names AddressSanitizer with __SANITIZE_ADDRESS__; clang (the fuzz build) only through __has_feature.
+#if defined(__SANITIZE_ADDRESS__)
+#define RB_UNDER_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define RB_UNDER_ADDRESS_SANITIZER 1
+#endif
+#endif
+#ifndef RB_UNDER_ADDRESS_SANITIZER
+#define RB_UNDER_ADDRESS_SANITIZER 0
+#endif
+
 namespace {
 
 using rb::TMapRecord;
@@ -568,7 +580,7 @@ TEST(CheckerStreaming, MemoryDoesNotGrowWithTheFile)
         const CheckRun large = json ? Check({"--json", many}) : Check({many});
         EXPECT_EQ(large.status, 0) << large.err;
         EXPECT_NE(large.out.find(json ? "\"level\": 20000" : "many.RBM, level 20000"), std::string::npos);
-#ifndef __SANITIZE_ADDRESS__  // AddressSanitizer holds freed memory back for a while: memory grows anyway
+#if !RB_UNDER_ADDRESS_SANITIZER  // AddressSanitizer holds freed memory back for a while: memory grows anyway
         // Kept whole, the 20,000 records alone would take 12 MiB and their reports many times that.
         EXPECT_LT(large.peakKiB, small.peakKiB + 4096) << "few levels: " << small.peakKiB << " KiB";
 #endif
