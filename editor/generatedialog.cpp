@@ -211,7 +211,7 @@ void GenerateDialog::Ended(const rb::GenerateResult& result)
                                .arg(result.attempts));
         break;
     case rb::GenerateStatus::BadSettings:
-        progress_->setText(tr("Tych ustawień nie da się użyć: %1").arg(QString::fromStdString(result.message)));
+        progress_->setText(tr("Tych ustawień nie da się użyć: %1").arg(texts::SettingsProblemText(result.problem)));
         break;
     }
     emit generationEnded();

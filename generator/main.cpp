@@ -23,6 +23,21 @@ void Print(std::FILE* stream, const std::string& text)
     std::fflush(stream);
 }
 
+// Why a level was not made. The options are checked against the same ranges before any level is
+// tried, so only NotMet is expected here.
+std::string Reason(const rb::GenerateResult& made)
+{
+    switch (made.status) {
+    case rb::GenerateStatus::NotMet:
+        return "no level with exactly one solution and the grade asked for was found in " +
+               std::to_string(made.attempts) + " attempts";
+    case rb::GenerateStatus::Cancelled: return "cancelled";
+    case rb::GenerateStatus::BadSettings: return "the settings are out of range";
+    case rb::GenerateStatus::Made: break;
+    }
+    return {};
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -73,7 +88,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "\r\033[K");
         if (made.status != GenerateStatus::Made) {
             Print(stderr, "raybench2-generate: level " + std::to_string(i + 1) + " of " +
-                              std::to_string(options.count) + ": " + made.message + " (" + std::to_string(i) +
+                              std::to_string(options.count) + ": " + Reason(made) + " (" + std::to_string(i) +
                               " made)\n");
             return kNotMet;
         }

@@ -336,24 +336,24 @@ Level MakePlayLevel(const TMapRecord& record, SectorRule sectors)
     return level;
 }
 
-std::string SettingsError(const GeneratorSettings& s)
+SettingsProblem CheckSettings(const GeneratorSettings& s)
 {
     if (s.size < 2 || s.size > 4)
-        return "the board size must be 4, 6 or 8";
+        return SettingsProblem::BoardSize;
     if (!IsPlayableMode(s.mode))
-        return "the game mode must be 1, 2, 3 or 5 to 9";
+        return SettingsProblem::Mode;
     if (s.lasers < 1 || s.lasers > kLaserCount)
-        return "the number of lasers must be 1 to 4";
+        return SettingsProblem::Lasers;
     if (s.objects < 0 || s.objects > kMaxStartObjects)
-        return "the number of start objects must be 0 to 10";
-    return {};
+        return SettingsProblem::Objects;
+    return SettingsProblem::None;
 }
 
 GenerateResult GenerateLevel(const GeneratorSettings& settings, const GenerateOptions& options)
 {
     GenerateResult result;
-    result.message = SettingsError(settings);
-    if (!result.message.empty()) {
+    result.problem = CheckSettings(settings);
+    if (result.problem != SettingsProblem::None) {
         result.status = GenerateStatus::BadSettings;
         return result;
     }
@@ -401,21 +401,17 @@ GenerateResult GenerateLevel(const GeneratorSettings& settings, const GenerateOp
     }
     if (cancelled()) {
         result.status = GenerateStatus::Cancelled;
-        result.message = "cancelled";
         return result;
     }
     if (!found) {
         result.status = GenerateStatus::NotMet;
         result.attempts = options.maxAttempts;
-        result.message = "no level with exactly one solution and the grade asked for was found in " +
-                         std::to_string(options.maxAttempts) + " attempts";
         return result;
     }
     result.status = GenerateStatus::Made;
     result.record = found->first;
     result.grade = found->second;
     result.attempts = best.load() + 1;
-    result.message.clear();
     return result;
 }
 

@@ -9,7 +9,6 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
-#include <string>
 
 #include "grader.h"
 #include "rules.h"
@@ -26,8 +25,11 @@ struct GeneratorSettings {
     uint64_t seed = 0;
 };
 
-// Why settings are refused before any attempt; empty when they can be tried.
-std::string SettingsError(const GeneratorSettings& settings);
+// Which setting is out of its range, so that the window and the command line can word it.
+enum class SettingsProblem { None, BoardSize, Mode, Lasers, Objects };
+
+// Why settings are refused before any attempt; None when they can be tried.
+SettingsProblem CheckSettings(const GeneratorSettings& settings);
 
 struct GenerateOptions {
     int threads = 1;                            // attempts tried side by side; never changes the level
@@ -44,7 +46,7 @@ struct GenerateResult {
     TMapRecord record;         // Made: the level
     GradeResult grade;         // Made: its grade and score
     uint64_t attempts = 0;     // candidates tried (Made: the index of the one kept, plus one)
-    std::string message;       // NotMet, BadSettings: why, in English
+    SettingsProblem problem = SettingsProblem::None;  // BadSettings: the setting refused
 };
 
 // The level for these settings and seed, or why there is none within the attempts allowed.

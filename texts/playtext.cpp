@@ -65,4 +65,20 @@ QString GradeText(rb::Grade grade)
     return QCoreApplication::translate("GradeText", kGrades[index < std::size(kGrades) ? index : std::size(kGrades) - 1]);
 }
 
+QString SettingsProblemText(rb::SettingsProblem problem)
+{
+    switch (problem) {
+    case rb::SettingsProblem::None: break;
+    case rb::SettingsProblem::BoardSize:
+        return QCoreApplication::translate("SettingsProblemText", "rozmiar planszy musi wynosić 4, 6 lub 8");
+    case rb::SettingsProblem::Mode:
+        return QCoreApplication::translate("SettingsProblemText", "tryb gry musi wynosić 1, 2, 3 lub od 5 do 9");
+    case rb::SettingsProblem::Lasers:
+        return QCoreApplication::translate("SettingsProblemText", "liczba laserów musi wynosić od 1 do 4");
+    case rb::SettingsProblem::Objects:
+        return QCoreApplication::translate("SettingsProblemText", "liczba obiektów startowych musi wynosić od 0 do 10");
+    }
+    return {};
+}
+
 }  // namespace texts

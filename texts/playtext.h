@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "rules.h"
+#include "generator.h"
 #include "grader.h"
 #include "solver.h"
 
@@ -18,5 +19,9 @@ QString VerdictText(const rb::SolveResult& result);
 
 // A difficulty grade as the designer reads it: "łatwy" / "easy", ... "ekspert" / "expert".
 QString GradeText(rb::Grade grade);
+
+// Which generator setting is out of its range, as the end of a sentence: "liczba laserów musi
+// wynosić od 1 do 4". Empty for SettingsProblem::None.
+QString SettingsProblemText(rb::SettingsProblem problem);
 
 }  // namespace texts

@@ -47,7 +47,7 @@ TEST_P(GeneratorTable, MakesUniqueLevelsOfTheGradeAskedFor)
     for (const uint64_t seed : {1u, 77u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         const rb::GenerateResult made = rb::GenerateLevel(Settings(c, seed));
-        ASSERT_EQ(int(made.status), int(rb::GenerateStatus::Made)) << made.message;
+        ASSERT_EQ(int(made.status), int(rb::GenerateStatus::Made)) << made.attempts << " attempts";
         const rb::TMapRecord& r = made.record;
         EXPECT_EQ(r.Size, c.size);
         EXPECT_EQ(r.Mode, c.mode);
@@ -119,7 +119,7 @@ TEST(Generator, SettingsThatCannotBeMetEndWithTheMessage)
     const rb::GenerateResult r =
         rb::GenerateLevel(Settings({"", 2, 1, 1, SectorRule::None, Grade::Expert, 0}, 3), options);
     EXPECT_EQ(int(r.status), int(rb::GenerateStatus::NotMet));
-    EXPECT_NE(r.message.find("300 attempts"), std::string::npos) << r.message;
+    EXPECT_EQ(r.attempts, 300u);
 }
 
 TEST(Generator, CancelStopsWithNothing)
@@ -131,25 +131,24 @@ TEST(Generator, CancelStopsWithNothing)
     EXPECT_EQ(int(r.status), int(rb::GenerateStatus::Cancelled));
 }
 
-struct BadCase {
-    const char* name;
-    GenCase settings;
-};
-
 TEST(Generator, RefusesSettingsOutsideTheirRanges)
 {
-    const GenCase bad[] = {
-        {"size 5", 5, 1, 1, SectorRule::None, Grade::Easy, 0},
-        {"mode 4", 2, 4, 1, SectorRule::None, Grade::Easy, 0},
-        {"mode 0", 2, 0, 1, SectorRule::None, Grade::Easy, 0},
-        {"no laser", 2, 1, 0, SectorRule::None, Grade::Easy, 0},
-        {"five lasers", 2, 1, 5, SectorRule::None, Grade::Easy, 0},
-        {"eleven objects", 2, 3, 1, SectorRule::None, Grade::Easy, 11},
+    struct BadCase {
+        GenCase settings;
+        rb::SettingsProblem problem;
     };
-    for (const GenCase& c : bad) {
-        const rb::GenerateResult r = rb::GenerateLevel(Settings(c, 1));
-        EXPECT_EQ(int(r.status), int(rb::GenerateStatus::BadSettings)) << c.name;
-        EXPECT_FALSE(r.message.empty()) << c.name;
+    const BadCase bad[] = {
+        {{"size 5", 5, 1, 1, SectorRule::None, Grade::Easy, 0}, rb::SettingsProblem::BoardSize},
+        {{"mode 4", 2, 4, 1, SectorRule::None, Grade::Easy, 0}, rb::SettingsProblem::Mode},
+        {{"mode 0", 2, 0, 1, SectorRule::None, Grade::Easy, 0}, rb::SettingsProblem::Mode},
+        {{"no laser", 2, 1, 0, SectorRule::None, Grade::Easy, 0}, rb::SettingsProblem::Lasers},
+        {{"five lasers", 2, 1, 5, SectorRule::None, Grade::Easy, 0}, rb::SettingsProblem::Lasers},
+        {{"eleven objects", 2, 3, 1, SectorRule::None, Grade::Easy, 11}, rb::SettingsProblem::Objects},
+    };
+    for (const BadCase& c : bad) {
+        const rb::GenerateResult r = rb::GenerateLevel(Settings(c.settings, 1));
+        EXPECT_EQ(int(r.status), int(rb::GenerateStatus::BadSettings)) << c.settings.name;
+        EXPECT_EQ(int(r.problem), int(c.problem)) << c.settings.name;
     }
 }
 

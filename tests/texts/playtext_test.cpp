@@ -100,4 +100,23 @@ TEST(GradeText, EveryGradeInBothLanguages)
     }
 }
 
+TEST(SettingsProblemText, EveryProblemInBothLanguages)
+{
+    struct Row {
+        rb::SettingsProblem problem;
+        const char *polish, *english;
+    };
+    const Row rows[] = {
+        {rb::SettingsProblem::None, "", ""},
+        {rb::SettingsProblem::BoardSize, "rozmiar planszy musi wynosić 4, 6 lub 8", "the board size must be 4, 6 or 8"},
+        {rb::SettingsProblem::Mode, "tryb gry musi wynosić 1, 2, 3 lub od 5 do 9", "the game mode must be 1, 2, 3 or 5 to 9"},
+        {rb::SettingsProblem::Lasers, "liczba laserów musi wynosić od 1 do 4", "the number of lasers must be 1 to 4"},
+        {rb::SettingsProblem::Objects, "liczba obiektów startowych musi wynosić od 0 do 10",
+         "the number of start objects must be 0 to 10"}};
+    for (const Row& r : rows) {
+        EXPECT_EQ(texts::SettingsProblemText(r.problem).toStdString(), r.polish);
+        EXPECT_EQ(InEnglish([&] { return texts::SettingsProblemText(r.problem); }).toStdString(), r.english);
+    }
+}
+
 }  // namespace

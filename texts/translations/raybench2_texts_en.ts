@@ -383,4 +383,23 @@
         <translation>expert</translation>
     </message>
 </context>
+<context>
+    <name>SettingsProblemText</name>
+    <message>
+        <source>rozmiar planszy musi wynosić 4, 6 lub 8</source>
+        <translation>the board size must be 4, 6 or 8</translation>
+    </message>
+    <message>
+        <source>tryb gry musi wynosić 1, 2, 3 lub od 5 do 9</source>
+        <translation>the game mode must be 1, 2, 3 or 5 to 9</translation>
+    </message>
+    <message>
+        <source>liczba laserów musi wynosić od 1 do 4</source>
+        <translation>the number of lasers must be 1 to 4</translation>
+    </message>
+    <message>
+        <source>liczba obiektów startowych musi wynosić od 0 do 10</source>
+        <translation>the number of start objects must be 0 to 10</translation>
+    </message>
+</context>
 </TS>
