@@ -8,11 +8,13 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLineEdit>
-#include <QPrintDialog>
-#include <QPrinter>
+#include <QPagedPaintDevice>
 #include <QMessageBox>
 
+#include "fileerrortext.h"
 #include "generatedialog.h"
+#include "modules.h"
+#include "printmodule.h"
 
 namespace dialogs {
 
@@ -202,13 +204,23 @@ void SetPrinterAnswer(PrinterAnswer answer)
     CurrentPrinterAnswer() = std::move(answer);
 }
 
-bool AskPrinter(QWidget* parent, QPrinter& printer)
+std::unique_ptr<QPagedPaintDevice> NewPrinter(const QString& docName, QString* error)
+{
+    const QFunctionPointer make = render::LoadModuleFunction(kPrintModule, "raybench2_NewPrinter");
+    if (!make) {
+        *error = texts::MissingModuleText(QString::fromUtf8(kPrintModule));
+        return nullptr;
+    }
+    return std::unique_ptr<QPagedPaintDevice>(reinterpret_cast<decltype(&raybench2_NewPrinter)>(make)(&docName));
+}
+
+bool AskPrinter(QWidget* parent, QPagedPaintDevice& printer)
 {
     if (CurrentPrinterAnswer())
         return CurrentPrinterAnswer()(printer);
-    QPrintDialog dialog(&printer, parent);
-    dialog.setObjectName(QStringLiteral("PrintDialog"));
-    return dialog.exec() == QDialog::Accepted;
+    // The printer came from the module, so the module is loaded: this finds it at once.
+    const QFunctionPointer ask = render::LoadModuleFunction(kPrintModule, "raybench2_AskPrinter");
+    return ask && reinterpret_cast<decltype(&raybench2_AskPrinter)>(ask)(parent, &printer);
 }
 
 void SetQuestionAnswer(QuestionAnswer answer)

@@ -6,11 +6,12 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "rules.h"
 
-class QPrinter;
+class QPagedPaintDevice;
 class QWidget;
 
 namespace dialogs {
@@ -64,10 +65,15 @@ std::optional<BookletChoice> AskBookletChoice(QWidget* parent, const BookletChoi
 using BookletChoiceAnswer = std::function<std::optional<BookletChoice>(const BookletChoice& initial)>;
 void SetBookletChoiceAnswer(BookletChoiceAnswer answer);  // an empty one restores the real dialog
 
-// Shows the print dialog for printer; false when cancelled.
-bool AskPrinter(QWidget* parent, QPrinter& printer);
+// A printer (a QPrinter) for a print job named docName; null, with the reason in error, when the
+// print module cannot be loaded.
+std::unique_ptr<QPagedPaintDevice> NewPrinter(const QString& docName, QString* error);
 
-using PrinterAnswer = std::function<bool(QPrinter& printer)>;
+// Shows the print dialog for a printer from NewPrinter; false when cancelled.
+bool AskPrinter(QWidget* parent, QPagedPaintDevice& printer);
+
+// Tests receive the printer (a QPrinter) and answer for the user.
+using PrinterAnswer = std::function<bool(QPagedPaintDevice& printer)>;
 void SetPrinterAnswer(PrinterAnswer answer);  // an empty one restores the real dialog
 // Asks the user a question in a message box with these buttons; returns the button pressed
 // (Cancel, or No when there is no Cancel, when the box is closed).

@@ -4,7 +4,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
-#include <QPrinter>
+#include <QPagedPaintDevice>
+#include <memory>
 #include <QWidget>
 
 #include "booklet.h"
@@ -100,13 +101,18 @@ void PackPrint::Print(const std::vector<rb::TMapRecord>& records, const dialogs:
         emit finished(written.ok());
         return;
     }
-    QPrinter printer;
-    printer.setDocName(choice.title);
-    if (!dialogs::AskPrinter(window_, printer)) {
+    QString error;
+    const std::unique_ptr<QPagedPaintDevice> printer = dialogs::NewPrinter(choice.title, &error);
+    if (!printer) {
+        errorbox::Show(Tr("Nie udało się wydrukować pakietu: %1").arg(error));
         emit finished(false);
         return;
     }
-    const bool printed = render::DrawBooklet(printer, records, options, results) > 0;
+    if (!dialogs::AskPrinter(window_, *printer)) {
+        emit finished(false);
+        return;
+    }
+    const bool printed = render::DrawBooklet(*printer, records, options, results) > 0;
     if (!printed)
         errorbox::Show(Tr("Nie udało się wydrukować pakietu: drukarka nie przyjęła stron"));
     emit finished(printed);

@@ -82,8 +82,11 @@ void PictureExport::Write(const QString& path, const rb::Level& level, const dia
     // SVG is drawn in lines and letters: its size does not limit its sharpness, so it keeps 1x.
     const double scale = format == render::PictureFormat::Png ? choice.scale : 1;
     const render::LevelPicture picture = render::MakeLevelPicture(level, {choice.beams, choice.solution, scale}, result);
-    const render::WriteResult written = render::WriteWholeFile(path, render::EncodePicture(picture, format, scale));
-    if (!written.ok())
-        errorbox::Show(Tr("Nie udało się zapisać obrazu '%1': %2").arg(QDir::toNativeSeparators(path), written.error));
-    emit finished(path, written.ok());
+    QString error;
+    const QByteArray bytes = render::EncodePicture(picture, format, scale, &error);
+    if (error.isEmpty())
+        error = render::WriteWholeFile(path, bytes).error;
+    if (!error.isEmpty())
+        errorbox::Show(Tr("Nie udało się zapisać obrazu '%1': %2").arg(QDir::toNativeSeparators(path), error));
+    emit finished(path, error.isEmpty());
 }

@@ -4,11 +4,13 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QSaveFile>
-#include <QSvgGenerator>
+#include <memory>
 #include <cerrno>
 #include <cmath>
 
 #include "fileerrortext.h"
+#include "modules.h"
+#include "svgmodule.h"
 
 namespace render {
 
@@ -56,7 +58,7 @@ QImage RenderImage(const LevelPicture& picture, double scale)
     return image;
 }
 
-QByteArray EncodePicture(const LevelPicture& picture, PictureFormat format, double scale)
+QByteArray EncodePicture(const LevelPicture& picture, PictureFormat format, double scale, QString* error)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -64,16 +66,21 @@ QByteArray EncodePicture(const LevelPicture& picture, PictureFormat format, doub
     if (format == PictureFormat::Png) {
         RenderImage(picture, scale).save(&buffer, "PNG");
     } else if (format == PictureFormat::Svg) {
+        const QFunctionPointer newSvg = LoadModuleFunction(kSvgModule, "raybench2_NewSvgDevice");
+        if (!newSvg) {
+            if (error)
+                *error = texts::MissingModuleText(QString::fromUtf8(kSvgModule));
+            return {};
+        }
         const LevelRenderer renderer(picture);
         const QSize size = PictureSize(rb::MakeStartBoard(picture.level.record).side, scale);
-        QSvgGenerator svg;
-        svg.setOutputDevice(&buffer);
-        svg.setSize(size);
-        svg.setViewBox(QRect(QPoint(0, 0), size));
-        svg.setTitle(QStringLiteral("Raybench"));
-        QPainter painter(&svg);
+        const QString title = QStringLiteral("Raybench");
+        const std::unique_ptr<QPaintDevice> svg(
+            reinterpret_cast<decltype(&raybench2_NewSvgDevice)>(newSvg)(&buffer, &size, &title));
+        QPainter painter(svg.get());
         painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
         renderer.Draw(painter, renderer.Geometry(size, true));
+        painter.end();  // the SVG is written here, before the device goes
     }
     return bytes;
 }

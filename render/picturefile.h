@@ -37,8 +37,9 @@ QSize PictureSize(int side, double scale);
 
 // The picture drawn on a transparent-free white image of PictureSize.
 QImage RenderImage(const LevelPicture& picture, double scale);
-// The picture as PNG or SVG file contents; an empty array for any other format.
-QByteArray EncodePicture(const LevelPicture& picture, PictureFormat format, double scale);
+// The picture as PNG or SVG file contents; an empty array for any other format, or with the
+// reason in error when the SVG writer cannot be loaded.
+QByteArray EncodePicture(const LevelPicture& picture, PictureFormat format, double scale, QString* error = nullptr);
 
 // Why a picture could not be written: the system's words, or empty when it was.
 struct WriteResult {

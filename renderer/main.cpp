@@ -119,14 +119,19 @@ int main(int argc, char** argv)
     }
 
     const render::PictureOptions picture{options.beams, options.solution, options.scale};
+    QString encodeError;
     auto encode = [&](int index, render::PictureFormat as) {
         rb::Level level;
         level.record = read.records[index];
         const rb::SolveResult result = options.solution ? rb::Solve(level) : rb::SolveResult{};
-        return render::EncodePicture(render::MakeLevelPicture(level, picture, result), as, options.scale);
+        return render::EncodePicture(render::MakeLevelPicture(level, picture, result), as, options.scale, &encodeError);
     };
-    if (!options.all)
-        return WriteAll({{options.output, encode(chosen.front(), format)}}, {});
+    if (!options.all) {
+        const QByteArray bytes = encode(chosen.front(), format);
+        if (!encodeError.isEmpty())
+            return Fail(QStringLiteral("%1: cannot draw the picture: %2").arg(options.output, encodeError));
+        return WriteAll({{options.output, bytes}}, {});
+    }
 
     // Several pictures into a folder, numbered as the levels are in the file.
     if (format != render::PictureFormat::Svg)
@@ -138,6 +143,8 @@ int main(int argc, char** argv)
     std::vector<Output> outputs;
     for (int i : chosen)
         outputs.push_back({QDir(options.output).filePath(QStringLiteral("level-%1.%2").arg(i + 1).arg(suffix)), encode(i, format)});
+    if (!encodeError.isEmpty())
+        return Fail(QStringLiteral("%1: cannot draw the pictures: %2").arg(options.output, encodeError));
     QString made;
     if (!folder.exists()) {
         if (!QDir().mkpath(options.output))

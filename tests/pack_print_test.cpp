@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "dialogs.h"
+#include "modules.h"
 #include "errorbox.h"
 #include "packprint.h"
 
@@ -70,7 +71,8 @@ private slots:
             return std::optional(dialogs::BookletChoice{QStringLiteral("Wiosna"), perPage, solutions, toPdf});
         });
         dialogs::SetSaveFileAnswer([&](const QString&, const QStringList&) { return path; });
-        dialogs::SetPrinterAnswer([&](QPrinter& printer) {
+        dialogs::SetPrinterAnswer([&](QPagedPaintDevice& device) {
+            auto& printer = static_cast<QPrinter&>(device);  // the print module's printer
             printer.setOutputFormat(QPrinter::PdfFormat);
             printer.setOutputFileName(path);
             return true;
@@ -109,6 +111,33 @@ private slots:
         QCOMPARE(errors.size(), size_t(2));
         QVERIFY2(errors[1].startsWith(QStringLiteral("Nie udało się zapisać pakietu")), qPrintable(errors[1]));
         QVERIFY(!QFile::exists(folder.filePath(QStringLiteral("no"))));
+    }
+
+    void missingPrintModuleIsReported()
+    {
+        // The printer is loaded on first use; a program installed without it says so and asks nothing.
+        std::vector<QString> errors;
+        errorbox::SetSink([&](const QString&, const QString& text) { errors.push_back(text); });
+        dialogs::SetBookletChoiceAnswer([](const dialogs::BookletChoice& initial) {
+            dialogs::BookletChoice choice = initial;
+            choice.toPdf = false;
+            return std::optional(choice);
+        });
+        bool printerAsked = false;
+        dialogs::SetPrinterAnswer([&](QPagedPaintDevice&) { return printerAsked = true; });
+        QTemporaryDir folder;
+        render::SetModuleFolders({folder.path()});
+        QWidget window;
+        PackPrint print(&window);
+        QSignalSpy done(&print, &PackPrint::finished);
+        print.Start({Level(2)}, QStringLiteral("Jeden"), rb::SectorRule::None, folder.path());
+        QTRY_COMPARE_WITH_TIMEOUT(done.count(), 1, 30000);
+        render::SetModuleFolders({});
+        QVERIFY(!done[0][0].toBool());
+        QVERIFY(!printerAsked);
+        QCOMPARE(errors.size(), size_t(1));
+        QVERIFY2(errors[0].startsWith(QStringLiteral("Nie udało się wydrukować pakietu: nie można wczytać części programu 'raybench2-print'")),
+                 qPrintable(errors[0]));
     }
 };
 

@@ -6,6 +6,7 @@
 #include "dialogs.h"
 #include "editor_session.h"
 #include "levelrenderer.h"
+#include "modules.h"
 #include "pictureexport.h"
 
 namespace {
@@ -38,6 +39,7 @@ private slots:
     {
         dialogs::SetPictureChoiceAnswer({});
         dialogs::SetSaveFileAnswer({});
+        render::SetModuleFolders({});
     }
 
     void exportWritesWhatWasChosen_data()
@@ -49,15 +51,18 @@ private slots:
         QTest::addColumn<int>("scale");
         QTest::addColumn<QString>("written");  // the file that appears; empty: none
         QTest::addColumn<QString>("error");     // start of the error box's text; empty: none
-        QTest::newRow("button, PNG 1x with beams") << false << "a.png" << true << false << 1 << "a.png" << "";
-        QTest::newRow("Ctrl+E, PNG 2x with the solution") << true << "b.png" << true << true << 2 << "b.png" << "";
-        QTest::newRow("PNG 4x, the level alone") << false << "c.PNG" << false << false << 4 << "c.PNG" << "";
-        QTest::newRow("SVG with the solution") << true << "d.svg" << true << true << 2 << "d.svg" << "";
-        QTest::newRow("no suffix is PNG") << false << "e" << false << false << 1 << "e.png" << "";
+        QTest::addColumn<bool>("noSvgModule");  // the SVG writer, loaded on first use, cannot be found
+        QTest::newRow("button, PNG 1x with beams") << false << "a.png" << true << false << 1 << "a.png" << "" << false;
+        QTest::newRow("Ctrl+E, PNG 2x with the solution") << true << "b.png" << true << true << 2 << "b.png" << "" << false;
+        QTest::newRow("PNG 4x, the level alone") << false << "c.PNG" << false << false << 4 << "c.PNG" << "" << false;
+        QTest::newRow("SVG with the solution") << true << "d.svg" << true << true << 2 << "d.svg" << "" << false;
+        QTest::newRow("no suffix is PNG") << false << "e" << false << false << 1 << "e.png" << "" << false;
         QTest::newRow("other suffix refused") << false << "f.jpg" << true << false << 1 << ""
-                                              << "Obraz zapisuje się jako PNG albo SVG";
+                                              << "Obraz zapisuje się jako PNG albo SVG" << false;
         QTest::newRow("unwritable folder") << false << "missing/g.png" << true << false << 1 << ""
-                                           << "Nie udało się zapisać obrazu";
+                                           << "Nie udało się zapisać obrazu" << false;
+        QTest::newRow("SVG writer missing") << false << "h.svg" << true << false << 1 << ""
+                                            << "Nie udało się zapisać obrazu" << true;
     }
 
     void exportWritesWhatWasChosen()
@@ -69,9 +74,12 @@ private slots:
         QFETCH(int, scale);
         QFETCH(QString, written);
         QFETCH(QString, error);
+        QFETCH(bool, noSvgModule);
         EditorSession s;
         s.Open();
         s.Do(QString::fromLatin1(kLevel));
+        if (noSvgModule)
+            render::SetModuleFolders({s.Folder()});
         dialogs::SetPictureChoiceAnswer([&](const dialogs::PictureChoice&) {
             return std::optional(dialogs::PictureChoice{beams, solution, scale});
         });
@@ -97,7 +105,10 @@ private slots:
             QVERIFY2(s.errors[0].text.startsWith(error), qPrintable(s.errors[0].text));
             // The reason is in the window's language too, never the system's English.
             QVERIFY2(!s.errors[0].text.contains(QStringLiteral("No such file")), qPrintable(s.errors[0].text));
-            QCOMPARE(QDir(s.Folder()).entryList({QStringLiteral("f*"), QStringLiteral("g*")}, QDir::Files), QStringList());
+            if (noSvgModule)
+                QVERIFY2(s.errors[0].text.contains(QStringLiteral("nie można wczytać części programu 'raybench2-svg'")), qPrintable(s.errors[0].text));
+            QCOMPARE(QDir(s.Folder()).entryList({QStringLiteral("f*"), QStringLiteral("g*"), QStringLiteral("h*")}, QDir::Files),
+                     QStringList());
             return;
         }
         const QString path = s.File(written);

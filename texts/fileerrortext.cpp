@@ -94,4 +94,9 @@ QString FileErrorText(const rb::FileError& error)
     return QString();
 }
 
+QString MissingModuleText(const QString& module)
+{
+    return QCoreApplication::translate("FileErrorText", "nie można wczytać części programu '%1'").arg(module);
+}
+
 }  // namespace texts

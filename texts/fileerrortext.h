@@ -17,4 +17,8 @@ QString FileErrorText(const rb::FileError& error);
 // 'x'" / "line 12: expected a sector number, found 'x'". Empty for no error.
 QString MapReadErrorText(const rb::MapReadError& error);
 
+// A part of the program that is loaded on first use could not be: "nie można wczytać części
+// programu 'raybench2-svg'" / "the part of the program 'raybench2-svg' cannot be loaded".
+QString MissingModuleText(const QString& module);
+
 }  // namespace texts

@@ -734,6 +734,10 @@
         <source>Nie udało się wydrukować pakietu: drukarka nie przyjęła stron</source>
         <translation>The pack could not be printed: the printer took no pages</translation>
     </message>
+    <message>
+        <source>Nie udało się wydrukować pakietu: %1</source>
+        <translation>The pack could not be printed: %1</translation>
+    </message>
 </context>
 <context>
     <name>PackItemDelegate</name>

@@ -237,5 +237,16 @@ fail_case no-shipped-tile \
 mv "$tmp/shipped-tile" "$shipped"
 [ -z "$(ls -A "$tmp/no-tile/raybench2")" ] || fail "no-shipped-tile: the levels folder holds $(ls -A "$tmp/no-tile/raybench2")"
 
+# The SVG writer and the printer are modules loaded on first use: they are installed, and the
+# installed renderer loads its own copy, not the build tree's.
+for module in raybench2-svg raybench2-print; do
+    [ -n "$(find "$prefix" -path "*/lib*/raybench2/$module.so")" ] || fail "the module $module is not installed"
+done
+LD_DEBUG=files QT_QPA_PLATFORM=offscreen "$prefix/bin/raybench2-render" "$source/tests/data/worked_example.RBM" \
+    "$tmp/picture.svg" 2>"$tmp/render.log" >/dev/null || fail "the installed raybench2-render cannot write SVG"
+grep -q "<svg" "$tmp/picture.svg" 2>/dev/null || fail "the installed raybench2-render wrote no SVG"
+grep "calling init: .*raybench2-svg.so" "$tmp/render.log" | grep -qF "$prefix/" ||
+    fail "the installed raybench2-render did not load the installed SVG module: $(grep -m1 'calling init: .*raybench2-svg' "$tmp/render.log")"
+
 [ $failures = 0 ] && echo "install: all checks passed"
 exit $((failures > 0))

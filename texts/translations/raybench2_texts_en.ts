@@ -363,6 +363,10 @@
         <source>plik okazał się krótszy, niż podał system (zmienił się w trakcie czytania albo dysk zawiódł)</source>
         <translation>the file turned out shorter than the system said (it changed while being read, or the disk failed)</translation>
     </message>
+    <message>
+        <source>nie można wczytać części programu &apos;%1&apos;</source>
+        <translation>the part of the program &apos;%1&apos; cannot be loaded</translation>
+    </message>
 </context>
 <context>
     <name>GradeText</name>
