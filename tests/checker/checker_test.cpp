@@ -1,10 +1,6 @@
 // raybench2-check through its command line: exit statuses, the JSON report, the sector rule,
 // and files that are broken or cannot be read.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 
 #include <fstream>
 #include <sstream>
@@ -12,11 +8,10 @@
 #include <vector>
 
 #include "../tempdir.h"
+#include "program_run.h"
 #include "json_value.h"
 #include "mapfile.h"
 #include "maprecord.h"
-
-extern char** environ;
 
 // GCC names AddressSanitizer with __SANITIZE_ADDRESS__; clang (the fuzz build) only through __has_feature.
 #if defined(__SANITIZE_ADDRESS__)
@@ -34,50 +29,11 @@ namespace {
 
 using rb::TMapRecord;
 
-struct CheckRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-    long peakKiB = 0;  // the checker's peak resident memory
-};
+using CheckRun = ProgramRun;
 
-std::string Slurp(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// Runs the checker with `arguments`; its output goes through files, so no pipe can fill up.
 CheckRun Check(const std::vector<std::string>& arguments)
 {
-    TempDir scratch;
-    const std::string outPath = scratch.File("out");
-    const std::string errPath = scratch.File("err");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    std::vector<std::string> args = {RB_CHECKER};
-    args.insert(args.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    CheckRun run;
-    pid_t pid = 0;
-    if (posix_spawn(&pid, RB_CHECKER, &actions, nullptr, argv.data(), environ) == 0) {
-        int wstatus = 0;
-        rusage usage {};
-        wait4(pid, &wstatus, 0, &usage);
-        run.peakKiB = usage.ru_maxrss;
-        run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    run.out = Slurp(outPath);
-    run.err = Slurp(errPath);
-    return run;
+    return RunProgram(RB_CHECKER, arguments);
 }
 
 std::string WriteLevels(const TempDir& dir, const std::string& name, const std::vector<TMapRecord>& levels)

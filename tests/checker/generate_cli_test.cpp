@@ -1,9 +1,6 @@
 // raybench2-generate through its command line: exit statuses, what it appends, and the files it
 // must leave alone.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <fstream>
 #include <sstream>
@@ -11,55 +8,19 @@
 #include <vector>
 
 #include "../tempdir.h"
+#include "program_run.h"
 #include "checks.h"
 #include "mapfile.h"
 #include "mapreader.h"
 #include "solver.h"
 
-extern char** environ;
-
 namespace {
 
-struct GenerateRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string Slurp(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using GenerateRun = ProgramRun;
 
 GenerateRun Generate(const std::vector<std::string>& arguments)
 {
-    TempDir scratch;
-    const std::string outPath = scratch.File("out");
-    const std::string errPath = scratch.File("err");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    std::vector<std::string> args = {RB_GENERATOR};
-    args.insert(args.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    GenerateRun run;
-    pid_t pid = 0;
-    if (posix_spawn(&pid, RB_GENERATOR, &actions, nullptr, argv.data(), environ) == 0) {
-        int wstatus = 0;
-        waitpid(pid, &wstatus, 0);
-        run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    run.out = Slurp(outPath);
-    run.err = Slurp(errPath);
-    return run;
+    return RunProgram(RB_GENERATOR, arguments);
 }
 
 std::vector<std::string> Settings(const std::string& file)
