@@ -5,9 +5,7 @@
 // for one reached through a link (kept by copying it in the kernel).
 // Usage: bench_startup_big_map <startup_editor> <Tile.bmp> <scratch folder> [MB ...]
 // The scratch folder must be on a real disk, not tmpfs, for the copy's figures to mean anything.
-#include <spawn.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,41 +18,14 @@
 #include <vector>
 
 #include "mapfile.h"
+#include "probe_run.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-extern char** environ;
-
 namespace {
 
-struct Run {
-    double seconds = 0;
-    double peakMiB = 0;
-};
-
-Run Spawn(const std::string& program, const fs::path& folder)
-{
-    const fs::path previous = fs::current_path();
-    fs::current_path(folder);
-    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
-    const auto start = Clock::now();
-    pid_t pid = 0;
-    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) {
-        std::perror(program.c_str());
-        std::exit(2);
-    }
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    fs::current_path(previous);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "%s failed\n", program.c_str());
-        std::exit(2);
-    }
-    return {seconds, usage.ru_maxrss / 1024.0};
-}
+using Run = ProbeRun;
 
 // A map file of about megabytes MB: the largest level, saved again and again.
 void WriteLevels(const fs::path& path, int megabytes)
