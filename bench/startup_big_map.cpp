@@ -21,7 +21,6 @@
 #include "probe_run.h"
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 namespace {
 
