@@ -56,6 +56,21 @@ TEST(MapReader, ReadsWhatTheWriterWrote)
     EXPECT_EQ(r.records[1], level);
 }
 
+// Every number the writer can write reads back as itself, the edges of 32 bits included.
+TEST(MapReader, ReadsEveryNumberTheWriterCanWrite)
+{
+    for (int32_t value : {0, 1, -1, 9, 10, -10, 99, 100, 1'000'000'000, INT32_MAX, INT32_MIN, INT32_MIN + 1}) {
+        SCOPED_TRACE(value);
+        rb::TMapRecord level;
+        level.Sectors[1][2] = value;
+        level.Lasers[rb::Green] = {true, value, 0, value, 0, value};
+        const rb::MapReadResult r = rb::ParseMapFile(rb::FormatMapRecord(level));
+        ASSERT_TRUE(r.ok()) << r.error;
+        ASSERT_EQ(r.records.size(), 1u);
+        EXPECT_EQ(r.records[0], level);
+    }
+}
+
 TEST(MapReader, SavedPartDropsWhatTheFileDoesNotCarry)
 {
     rb::TMapRecord r;
@@ -112,6 +127,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, MapReaderRejects, testing::Values(
     Rejected{"NegativeZero", FreshWith(5, "-0"), "line 6: expected a sector number, found '-0'"},
     Rejected{"LeadingSpace", FreshWith(6, " 1"), "line 7: expected a sector number, found ' 1'"},
     Rejected{"Beyond32Bits", FreshWith(7, "2147483648"), "line 8: expected a sector number, found '2147483648'"},
+    Rejected{"Beyond32BitsBelow", FreshWith(7, "-2147483649"), "line 8: expected a sector number, found '-2147483649'"},
+    Rejected{"ElevenDigits", FreshWith(7, "10000000000"), "line 8: expected a sector number, found '10000000000'"},
+    Rejected{"NegativeLeadingZero", FreshWith(5, "-05"), "line 6: expected a sector number, found '-05'"},
+    Rejected{"MinusAlone", FreshWith(5, "-"), "line 6: expected a sector number, found '-'"},
+    Rejected{"DigitsThenText", FreshWith(5, "12x"), "line 6: expected a sector number, found '12x'"},
+    Rejected{"DigitsThenLoneCarriageReturn", FreshWith(5, "12\r3"), "line 6: expected CR LF at the end of the line"},
+    Rejected{"DigitsThenLineFeed", FreshWith(5, "12\n3"), "line 6: expected CR LF at the end of the line"},
+    Rejected{"EmptyLineWithLoneCarriageReturn", FreshWith(1, "\r"), "line 2: expected CR LF at the end of the line"},
     Rejected{"Hexadecimal", FreshWith(8, "$10"), "line 9: expected a sector number, found '$10'"},
     Rejected{"LongGarbageIsCut", FreshWith(9, std::string(50, 'z')),
              "line 10: expected a sector number, found '" + std::string(40, 'z') + "...'"},
