@@ -156,6 +156,43 @@ INSTANTIATE_TEST_SUITE_P(Cases, MapReaderRejects, testing::Values(
              "line 29: expected an object count from 0 to 10, found '-1'"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Every short line over the characters of numbers (and a few long ones at the edges of 32 bits),
+// as a sector number: accepted exactly when it is in the writer's form ("0", or an optional '-'
+// and digits without a leading zero) and fits 32 bits, whole or read a few bytes at a time.
+TEST(MapReader, NumberLinesAreAcceptedExactlyInTheWritersForm)
+{
+    std::vector<std::string> lines = {"2147483647", "2147483648", "-2147483648", "-2147483649",
+                                      "99999999999", "4294967296", "00000000001", "-0000000001"};
+    const std::string alphabet = "019-x";
+    std::vector<std::string> shorter = {""};
+    for (int length = 1; length <= 5; ++length) {
+        std::vector<std::string> longer;
+        for (const std::string& line : shorter)
+            for (char c : alphabet)
+                longer.push_back(line + c);
+        lines.insert(lines.end(), longer.begin(), longer.end());
+        shorter = std::move(longer);
+    }
+    for (const std::string& line : lines) {
+        SCOPED_TRACE("'" + line + "'");
+        const size_t first = line.starts_with('-') ? 1 : 0;
+        const bool writersForm = line.size() > first &&
+                                 line.find_first_not_of("0123456789", first) == std::string::npos &&
+                                 (line == "0" || line[first] != '0');
+        const bool fits = writersForm && std::stoll(line) >= INT32_MIN && std::stoll(line) <= INT32_MAX;
+        const std::string bytes = FreshWith(2, line);
+        const rb::MapReadResult r = rb::ParseMapFile(bytes);
+        EXPECT_EQ(r.ok(), fits);
+        if (fits)
+            EXPECT_EQ(r.records.at(0).Sectors[0][0], std::stoll(line));
+        else
+            EXPECT_EQ(r.error, "line 3: expected a sector number, found '" + line + "'");
+        rb::MapScanControl control;
+        control.chunkBytes = 3;
+        EXPECT_EQ(rb::IndexMapBytes(bytes, control).error, r.error);
+    }
+}
+
 // Whatever a file dialog lets the user pick, reading returns at once with a reason and never
 // takes more memory than a map file can need.
 struct UnreadableCase {
