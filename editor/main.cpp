@@ -881,7 +881,7 @@ void TForm1::BPackRestoreClick()
 void TForm1::RestoreLevels(const pack::ReadResult& read)
 {
     if (!PackIsWorkingMap())
-        return;  // another pack was opened meanwhile
+        return;  // its levels go only to map.RBM
     QString problem = read.error;
     if (problem.isEmpty() && read.levels.isEmpty())
         problem = tr("plik nie zawiera żadnej mapy");
