@@ -1,4 +1,5 @@
-// The level pack at 10,000 levels: opening it until the list is first painted, one delete, one move
+// The level pack at 10,000 levels: opening it until the list is first painted (and the longest the
+// window's thread went without handling events meanwhile), one delete, one move
 // and one save in place (each against a plain write of the same bytes), how long the list keeps the
 // window's thread for each, and the memory of the open pack. Prints a table; see bench/README.md.
 #include <QApplication>
@@ -6,6 +7,7 @@
 #include <QFile>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 #include <algorithm>
 #include <cstring>
@@ -19,6 +21,7 @@
 #include "levelpack.h"
 #include "main.h"
 #include "mapfile.h"
+#include "mapreading.h"
 #include "packfile.h"
 #include "packlistmodel.h"
 #include "packlistview.h"
@@ -104,20 +107,58 @@ int main(int argc, char* argv[])
     PaintClock clock;
     list->viewport()->installEventFilter(&clock);
 
+    // The reading on its own, as the worker thread does it: read, index, each level's bytes, stamp.
+    std::vector<double> reads;
+    for (int i = 0; i < 5; ++i) {
+        QElapsedTimer read;
+        read.start();
+        if (pack::ReadLevels(packPath).levels.size() != kLevels)
+            return 3;
+        reads.push_back(read.nsecsElapsed() / 1e6);
+    }
+
     const long rssBefore = StatusKb("VmRSS:");
+    LevelPack& pack = form->Pack();
+    // A timer that fires as often as it can: the longest gap between two of its ticks is the longest
+    // the window's thread was kept from handling events.
     QElapsedTimer timer;
+    double lastTick = 0, longestGap = 0;
+    QTimer ticks;
+    ticks.setInterval(1);
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
+        const double now = timer.nsecsElapsed() / 1e6;
+        longestGap = std::max(longestGap, now - lastTick);
+        lastTick = now;
+    });
+    // The pack is taken when the reading has finished: from its list's change to the end of the
+    // window's handling of the result (the list reset, level 1 shown).
+    double takenAt = 0, takeMs = 0;
+    QObject::connect(&pack, &LevelPack::levelsChanged, [&] {
+        if (takenAt == 0)
+            takenAt = timer.nsecsElapsed() / 1e6;
+        clock.painted = false;  // the list's first paint with the new pack is the one that counts
+    });
+    QObject::connect(form->findChild<MapReading*>(QStringLiteral("PackReading")), &MapReading::levelsRead,
+                     [&] { takeMs = timer.nsecsElapsed() / 1e6 - takenAt; });
+    ticks.start();
     timer.start();
+    clock.painted = false;
     form->OpenPack(packPath);
     const double openCallMs = timer.nsecsElapsed() / 1e6;
-    while (!clock.painted)
-        QApplication::processEvents();
+    longestGap = std::max(longestGap, openCallMs);
+    lastTick = openCallMs;
+    while (!clock.painted || pack.Count() != kLevels)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     const double openPaintMs = timer.nsecsElapsed() / 1e6;
+    longestGap = std::max(longestGap, openPaintMs - lastTick);
+    ticks.stop();
     const long rssAfter = StatusKb("VmRSS:");
 
-    LevelPack& pack = form->Pack();
     std::printf("pack: %d levels, %lld bytes\n", pack.Count(), static_cast<long long>(packBytes.size()));
-    std::printf("open until the list is painted: %.1f ms (of which reading and loading level 1: %.1f ms)\n",
-                openPaintMs, openCallMs);
+    std::printf("reading on its own (pack::ReadLevels): %.1f ms median\n", Median(reads));
+    std::printf("open until the list is painted: %.1f ms; OpenPack returned after %.1f ms; the pack taken (list, "
+                "level 1) in %.1f ms; longest the window's thread was held: %.1f ms\n",
+                openPaintMs, openCallMs, takeMs, longestGap);
     std::printf("memory: resident %ld KB before opening, %ld KB after (+%ld KB); peak %ld KB\n", rssBefore, rssAfter,
                 rssAfter - rssBefore, StatusKb("VmHWM:"));
 

@@ -93,7 +93,11 @@ LevelPack::LevelPack(QUndoStack& undo, QObject* parent) : QObject(parent), undo_
 
 bool LevelPack::Open(const QString& path, QString* error)
 {
-    pack::ReadResult read = pack::ReadLevels(path);
+    return Adopt(path, pack::ReadLevels(path), error);
+}
+
+bool LevelPack::Adopt(const QString& path, pack::ReadResult read, QString* error)
+{
     if (!read.ok()) {
         if (error)
             *error = read.error;

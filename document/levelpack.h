@@ -37,6 +37,8 @@ public:
     // Makes the file at path the pack. A file that is not a map file is refused with the reader's
     // words in error, and the pack stays as it was. Not an undo step: what came before is a file.
     bool Open(const QString& path, QString* error = nullptr);
+    // The same with the file already read (on another thread, for a large one).
+    bool Adopt(const QString& path, pack::ReadResult read, QString* error = nullptr);
     // Reads the pack's file again (after someone else changed it). The steps taken before no longer
     // apply to it and do nothing when undone or redone.
     bool Reload(QString* error = nullptr);

@@ -50,7 +50,7 @@ FileStamp StampOf(const QString& path, QByteArrayView bytes)
     return stamp;
 }
 
-ReadResult ReadLevels(const QString& path)
+ReadResult ReadLevels(const QString& path, const rb::MapScanControl& control)
 {
     ReadResult result;
     const QFileInfo info(path);
@@ -70,7 +70,12 @@ ReadResult ReadLevels(const QString& path)
         return result;
     }
     // One pass notes where each level lies; each level is then its own bytes from the file, exactly.
-    const rb::MapIndex index = rb::IndexMapBytes(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+    const rb::MapIndex index =
+        rb::IndexMapBytes(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), control);
+    if (index.cancelled) {
+        result.cancelled = true;
+        return result;
+    }
     if (!index.ok()) {
         result.error = texts::MapReadErrorText(index.failure);
         return result;

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "fileerror.h"
+#include "mapreader.h"
 
 namespace pack {
 
@@ -31,12 +32,14 @@ struct ReadResult {
     QList<QByteArray> levels;
     QString error;  // the reader's or the system's words; empty when read whole
     FileStamp stamp;
-    bool ok() const { return error.isEmpty(); }
+    bool cancelled = false;  // stopped through the control: no levels, no error
+    bool ok() const { return error.isEmpty() && !cancelled; }
 };
 
 // Reads a map file whole. A missing file is an empty pack (the editor creates it at the first
-// write), so a pack can be a file that does not exist yet.
-ReadResult ReadLevels(const QString& path);
+// write), so a pack can be a file that does not exist yet. The pass over the levels reports its
+// progress and is stopped through control, so a large file can be read off the window's thread.
+ReadResult ReadLevels(const QString& path, const rb::MapScanControl& control = {});
 
 // Whether the file still holds what stamp says: a quick look at size and time first, the bytes
 // only when those agree and the time alone cannot tell.

@@ -325,7 +325,7 @@ void TForm1::SetUpMapReading()
     connect(mapReading_, &MapReading::progress, this, &TForm1::MapReadingProgress);
     connect(mapReading_, &MapReading::finished, this, &TForm1::MapFileRead);
     connect(cancelOpen_, &QPushButton::clicked, this, &TForm1::CancelOpenClick);
-    connect(cancelOpenKey_, &QShortcut::activated, this, &TForm1::CancelOpenClick);
+    connect(cancelOpenKey_, &QShortcut::activated, this, &TForm1::CancelReadingsKey);
 }
 
 void TForm1::OpenMapFile(const QString& path)
@@ -346,7 +346,7 @@ void TForm1::ShowMapReading(bool reading)
     openProgress_->setVisible(reading);
     cancelOpen_->setVisible(reading);
     cancelOpen_->setText(tr("Anuluj"));
-    cancelOpenKey_->setEnabled(reading);
+    cancelOpenKey_->setEnabled(reading || IsReadingPack());
 }
 
 void TForm1::MapReadingProgress(int percent)
@@ -359,6 +359,14 @@ void TForm1::CancelOpenClick()
 {
     mapReading_->Cancel();
     ShowMapReading(false);
+}
+
+void TForm1::CancelReadingsKey()
+{
+    if (IsReadingMap())
+        CancelOpenClick();
+    if (IsReadingPack())
+        CancelPackReadingClick();
 }
 
 void TForm1::MapFileRead(const QString& path, const rb::MapIndex& index)
@@ -474,7 +482,83 @@ void TForm1::SetUpPackTab()
     connect(save, &QShortcut::activated, this, &TForm1::BLevelSaveClick);
     auto* openPack = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O), this);
     connect(openPack, &QShortcut::activated, this, &TForm1::BPackOpenClick);
+    SetUpPackReading();
     ShowPack();
+}
+
+// Reading a file for the pack. While a large file is read the pack stays what it was and every
+// change of it works as always (each is written at once to the pack's own file); the levels read
+// are taken only when the reading has finished whole.
+
+void TForm1::SetUpPackReading()
+{
+    packReading_ = new MapReading(this);
+    packReading_->setObjectName(QStringLiteral("PackReading"));
+    QWidget* page = ui->PackState->parentWidget();
+    // In the tab's status line, in place of the edited level's state, only while a file is read.
+    packProgress_ = new QLabel(page);
+    packProgress_->setObjectName(QStringLiteral("PackProgress"));
+    cancelPackReading_ = new QPushButton(page);
+    cancelPackReading_->setObjectName(QStringLiteral("BCancelPackReading"));
+    ShowPackReading(false);
+    connect(packReading_, &MapReading::progress, this, &TForm1::PackReadingProgress);
+    connect(packReading_, &MapReading::levelsRead, this, &TForm1::PackFileRead);
+    connect(cancelPackReading_, &QPushButton::clicked, this, &TForm1::CancelPackReadingClick);
+}
+
+bool TForm1::IsReadingPack() const
+{
+    return packReading_ && packReading_->Running();
+}
+
+void TForm1::ReadPackFile(const QString& path, PackReadingUse use)
+{
+    packReadingUse_ = use;
+    packReading_->StartLevels(path);
+}
+
+void TForm1::ShowPackReading(bool reading)
+{
+    // Set each time, as the map tab's progress line: fitting the page's labels to their texts
+    // would give this one, empty until a reading starts, the width of nothing.
+    packProgress_->setGeometry(ui->PackState->x(), ui->PackState->y(), 472, 13);
+    cancelPackReading_->setGeometry(ui->BPackPrint->x(), ui->BPackPrint->y() + 36, ui->BPackPrint->width(), 25);
+    cancelPackReading_->setText(tr("Anuluj"));
+    packProgress_->setVisible(reading);
+    cancelPackReading_->setVisible(reading);
+    ui->PackState->setVisible(!reading);
+    cancelOpenKey_->setEnabled(reading || IsReadingMap());
+}
+
+void TForm1::PackReadingProgress(int percent)
+{
+    const QFontMetrics metrics(packProgress_->font());
+    const QString name = metrics.elidedText(QFileInfo(packReading_->Path()).fileName(), Qt::ElideMiddle, 300);
+    packProgress_->setText(tr("Wczytywanie pliku '%1': %2%").arg(name).arg(percent));
+    ShowPackReading(true);
+}
+
+void TForm1::CancelPackReadingClick()
+{
+    packReading_->Cancel();
+    ShowPackReading(false);
+}
+
+void TForm1::PackFileRead(const QString& path, const pack::ReadResult& read)
+{
+    ShowPackReading(false);
+    switch (packReadingUse_) {
+    case PackReadingUse::Open:
+    case PackReadingUse::OpenThenRestore:
+        TakeOpenedPack(path, read, packReadingUse_ == PackReadingUse::OpenThenRestore);
+        return;
+    case PackReadingUse::Append:
+        AppendLevels(path, read);
+        return;
+    case PackReadingUse::Restore:
+        RestoreLevels(read);
+        return;
+    }
 }
 
 void TForm1::BPackPrintClick()
@@ -721,6 +805,8 @@ void TForm1::BPackOpenClick()
 
 void TForm1::OpenPack(const QString& path)
 {
+    QString file = path;
+    PackReadingUse use = PackReadingUse::Open;
     if (QFileInfo(path) == QFileInfo(BackupPath())) {
         // The next start replaces the backup, so work done in it would be lost: its levels go to
         // the front of map.RBM instead.
@@ -729,32 +815,47 @@ void TForm1::OpenPack(const QString& path)
                             "pracować. Przywrócić jego poziomy na początek pliku 'map.RBM'?"),
                          QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) != QMessageBox::Yes)
             return;
-        if (!PackIsWorkingMap())
-            OpenPack(mapPath_);
-        if (PackIsWorkingMap())
+        if (PackIsWorkingMap()) {
             BPackRestoreClick();
-        return;
+            return;
+        }
+        file = mapPath_;
+        use = PackReadingUse::OpenThenRestore;
     }
     if (!MayLeaveLevel())
         return;
+    levelWhenAsked_ = document_.State();
+    ReadPackFile(file, use);
+}
+
+void TForm1::TakeOpenedPack(const QString& path, const pack::ReadResult& read, bool restore)
+{
+    // The level may have been changed while a large file was read: it is asked about again then.
+    if (!(document_.State() == levelWhenAsked_) && !MayLeaveLevel())
+        return;
     QString error;
-    if (!pack_->Open(path, &error)) {
+    if (!pack_->Adopt(path, read, &error)) {
         errorbox::Show(tr("Nie można otworzyć pakietu '%1': %2").arg(QFileInfo(path).fileName(), error));
         return;
     }
     if (pack_->Count() > 0) {
-        ShowLevel(0);  // the level before was saved or given up above
+        ShowLevel(0);  // the level before was saved or given up
         ui->PackList->SelectRows({0});
     }
+    if (restore && PackIsWorkingMap())
+        BPackRestoreClick();
 }
 
 void TForm1::BPackAppendClick()
 {
     const QString folder = QFileInfo(pack_->Path()).absolutePath();
     const QString path = dialogs::AskOpenFile(this, folder, {tr("Mapy (*.RBM *.RBM.bak)"), tr("Wszystkie pliki (*)")});
-    if (path.isEmpty())
-        return;
-    const pack::ReadResult read = pack::ReadLevels(path);
+    if (!path.isEmpty())
+        ReadPackFile(path, PackReadingUse::Append);
+}
+
+void TForm1::AppendLevels(const QString& path, const pack::ReadResult& read)
+{
     QString problem = read.error;
     if (problem.isEmpty() && read.levels.isEmpty())
         problem = tr("plik nie zawiera żadnej mapy");
@@ -773,9 +874,14 @@ void TForm1::BPackAppendClick()
 
 void TForm1::BPackRestoreClick()
 {
+    if (PackIsWorkingMap())
+        ReadPackFile(BackupPath(), PackReadingUse::Restore);
+}
+
+void TForm1::RestoreLevels(const pack::ReadResult& read)
+{
     if (!PackIsWorkingMap())
-        return;
-    const pack::ReadResult read = pack::ReadLevels(BackupPath());
+        return;  // its levels go only to map.RBM
     QString problem = read.error;
     if (problem.isEmpty() && read.levels.isEmpty())
         problem = tr("plik nie zawiera żadnej mapy");

@@ -9,6 +9,7 @@
 
 #include "leveldocument.h"
 #include "maprecord.h"
+#include "packfile.h"
 
 class LevelPack;
 class PackListModel;
@@ -56,8 +57,13 @@ public:
     bool IsReadingMap() const;
 
     // Makes another map file the pack, after asking about unsaved changes to the level being edited.
-    // A file that is not a map file is refused in the error box and the pack stays as it was.
+    // A file that is not a map file is refused in the error box and the pack stays as it was. A
+    // small file is read before this returns; a large one in the background with a progress line
+    // on the Levels tab, and the pack stays the one before until it has been read (Escape or the
+    // cancel button stop it; a newer open replaces it).
     void OpenPack(const QString& path);
+    // A large file is being read for the pack (opened, appended or restored).
+    bool IsReadingPack() const;
     // Start-up has emptied (or kept) the map file: the pack shows what it holds now.
     void ReadPackAfterReset();
 
@@ -82,6 +88,7 @@ private:
     void MapFileRead(const QString& path, const rb::MapIndex& index);  // the level question, then the level
     void MapReadingProgress(int percent);
     void CancelOpenClick();
+    void CancelReadingsKey();  // Escape: every reading under way stops
     void ShowMapReading(bool reading);
     void BLANGClick();
     // Lasers tab.
@@ -105,6 +112,17 @@ private:
     void BPackAppendClick();
     void BPackRestoreClick();
     void BPackPrintClick();
+    // Reading a file for the pack: what its levels are for once read.
+    enum class PackReadingUse { Open, OpenThenRestore, Append, Restore };
+    void SetUpPackReading();
+    void ReadPackFile(const QString& path, PackReadingUse use);
+    void PackFileRead(const QString& path, const pack::ReadResult& read);
+    void PackReadingProgress(int percent);
+    void CancelPackReadingClick();
+    void ShowPackReading(bool reading);
+    void TakeOpenedPack(const QString& path, const pack::ReadResult& read, bool restore);
+    void AppendLevels(const QString& path, const pack::ReadResult& read);
+    void RestoreLevels(const pack::ReadResult& read);
     void ShiftLevels(int by);
     void DropLevels(const QList<int>& rows, int before);
     void LoadLevel(int row);   // asks about unsaved changes first
@@ -143,7 +161,12 @@ private:
     MapReading* mapReading_ = nullptr;
     QLabel* openProgress_ = nullptr;       // "reading the map... n%" beside the open button
     QPushButton* cancelOpen_ = nullptr;
-    QShortcut* cancelOpenKey_ = nullptr;  // Escape, while a map is being read
+    QShortcut* cancelOpenKey_ = nullptr;  // Escape, while a map or a pack is being read
+    MapReading* packReading_ = nullptr;    // a file read whole for the pack
+    PackReadingUse packReadingUse_ = PackReadingUse::Open;
+    LevelState levelWhenAsked_;           // as it was when the user last agreed to leave it
+    QLabel* packProgress_ = nullptr;      // "reading the file... n%" in the Levels tab's status line
+    QPushButton* cancelPackReading_ = nullptr;
     bool firstSaveReplaces_ = false;
     bool showing_ = false;  // the controls are being set from the document, not by the user
     int32_t CurrentSector = 1;

@@ -12,11 +12,25 @@ MapReading::IndexFunction& CurrentIndex()
     return index;
 }
 
+MapReading::LevelsFunction& CurrentLevels()
+{
+    static MapReading::LevelsFunction levels;
+    return levels;
+}
+
+bool Cancelled(const rb::MapIndex& index) { return index.cancelled; }
+bool Cancelled(const pack::ReadResult& levels) { return levels.cancelled; }
+
 }  // namespace
 
 void MapReading::SetIndexFunction(IndexFunction index)
 {
     CurrentIndex() = std::move(index);
+}
+
+void MapReading::SetLevelsFunction(LevelsFunction read)
+{
+    CurrentLevels() = std::move(read);
 }
 
 MapReading::MapReading(QObject* parent) : QObject(parent)
@@ -41,19 +55,37 @@ void MapReading::Cancel()
 
 void MapReading::Start(const QString& path)
 {
-    Cancel();
-    const uint64_t generation = generation_;
     const IndexFunction index = CurrentIndex() ? CurrentIndex() : IndexFunction(&rb::IndexMapFile);
+    Run<rb::MapIndex>(
+        path, [index, file = path.toStdString()](const rb::MapScanControl& control) { return index(file, control); },
+        &MapReading::finished);
+}
+
+void MapReading::StartLevels(const QString& path)
+{
+    const LevelsFunction levels = CurrentLevels() ? CurrentLevels() : LevelsFunction(&pack::ReadLevels);
+    Run<pack::ReadResult>(
+        path, [levels, path](const rb::MapScanControl& control) { return levels(path, control); },
+        &MapReading::levelsRead);
+}
+
+template <typename Result>
+void MapReading::Run(const QString& path, std::function<Result(const rb::MapScanControl&)> read,
+                     void (MapReading::*emitResult)(const QString&, const Result&))
+{
+    Cancel();
+    path_ = path;
+    const uint64_t generation = generation_;
     // A pipe, a device or a folder has no size here and is refused at once, unread.
     if (QFileInfo(path).size() <= kReadAtOnceBytes) {
-        Finish(generation, path, index(path.toStdString(), {}));
+        Finish(generation, path, read({}), emitResult);
         return;
     }
     cancel_ = std::make_shared<std::atomic<bool>>(false);
     running_ = true;
     emit progress(0);
     QPointer<MapReading> self(this);
-    worker_.start([self, generation, path, index, cancel = cancel_] {
+    worker_.start([self, generation, path, read = std::move(read), emitResult, cancel = cancel_] {
         rb::MapScanControl control;
         control.cancel = cancel.get();
         int shown = 0;
@@ -68,13 +100,14 @@ void MapReading::Start(const QString& path)
                     self->Progress(generation, percent);
             });
         };
-        rb::MapIndex result = index(path.toStdString(), control);
+        Result result = read(control);
         if (*cancel)
             return;
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [self, generation, path, result = std::move(result)] {
-            if (self)
-                self->Finish(generation, path, result);
-        });
+        QMetaObject::invokeMethod(QCoreApplication::instance(),
+                                  [self, generation, path, emitResult, result = std::move(result)] {
+                                      if (self)
+                                          self->Finish(generation, path, result, emitResult);
+                                  });
     });
 }
 
@@ -84,11 +117,13 @@ void MapReading::Progress(uint64_t generation, int percent)
         emit progress(percent);
 }
 
-void MapReading::Finish(uint64_t generation, const QString& path, const rb::MapIndex& index)
+template <typename Result>
+void MapReading::Finish(uint64_t generation, const QString& path, const Result& result,
+                        void (MapReading::*emitResult)(const QString&, const Result&))
 {
-    if (generation != generation_ || index.cancelled)
+    if (generation != generation_ || Cancelled(result))
         return;
     running_ = false;
     cancel_.reset();
-    emit finished(path, index);
+    (this->*emitResult)(path, result);
 }

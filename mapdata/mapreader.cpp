@@ -133,6 +133,14 @@ public:
 
     void Empty()
     {
+        // Nearly every line of a file is well formed: the common case is taken straight from the
+        // buffer, and anything else (a line end not yet read, a wrong byte) goes the slow way,
+        // which words the error.
+        if (bytes_.size() - pos_ >= 2 && bytes_[pos_] == '\r' && bytes_[pos_ + 1] == '\n') {
+            ++line_;
+            pos_ += 2;
+            return;
+        }
         const std::string_view line = Next(MapExpected::EmptyLine);
         if (!line.empty())
             Fail(MapExpected::EmptyLine, line);
@@ -140,8 +148,10 @@ public:
 
     int32_t Number(MapExpected what)
     {
-        const std::string_view line = Next(what);
         int32_t value = 0;
+        if (WellFormedNumber(value))
+            return value;
+        const std::string_view line = Next(what);
         // The writer's form only: no sign but '-', no leading zeros, no "-0", no spaces.
         const bool canonical = !line.empty() && line != "-0" &&
                                !(line[0] == '0' && line.size() > 1) && !(line.substr(0, 2) == "-0");
@@ -189,6 +199,36 @@ private:
         const std::string_view line = bytes_.substr(pos_, end - pos_);
         pos_ = end + 2;
         return line;
+    }
+
+    // Takes the next line when it is a number in the writer's form followed by CR LF, all of it in
+    // the buffer; otherwise takes nothing, and Number reads the line the slow way. It accepts
+    // exactly what that way accepts ("0", or an optional '-' and digits without a leading zero,
+    // within 32 bits), one pass over the bytes instead of a search, a compare and a parse.
+    bool WellFormedNumber(int32_t& value)
+    {
+        const char* p = bytes_.data() + pos_;
+        const char* const end = bytes_.data() + bytes_.size();
+        const bool negative = p != end && *p == '-';
+        if (negative)
+            ++p;
+        if (p == end || *p < '0' || *p > '9' || (*p == '0' && negative))
+            return false;
+        const char* const digits = p;
+        int64_t magnitude = 0;
+        // Eleven digits no longer fit 32 bits; stopping there keeps magnitude within 64.
+        while (p != end && *p >= '0' && *p <= '9' && p - digits < 11)
+            magnitude = magnitude * 10 + (*p++ - '0');
+        const bool leadingZero = *digits == '0' && p - digits > 1;
+        if (leadingZero || end - p < 2 || p[0] != '\r' || p[1] != '\n')
+            return false;
+        const int64_t signed_ = negative ? -magnitude : magnitude;
+        if (signed_ < INT32_MIN || signed_ > INT32_MAX)
+            return false;
+        value = static_cast<int32_t>(signed_);
+        ++line_;
+        pos_ = static_cast<size_t>(p + 2 - bytes_.data());
+        return true;
     }
 
     // The first CR or LF from `from`. Lines are a few characters long, so a plain loop beats

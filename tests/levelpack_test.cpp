@@ -6,12 +6,15 @@
 #include <QFileInfo>
 #include <QTest>
 #include <QUndoStack>
+#include <algorithm>
+#include <atomic>
 #include <csignal>
 
 #include <sys/resource.h>
 
 #include "levelpack.h"
 #include "mapfile.h"
+#include "packfile.h"
 #include "tempdir.h"
 
 namespace {
@@ -304,6 +307,54 @@ private slots:
         QCOMPARE(pack_->Levels(), Levels(QStringLiteral("ABCDE")));
         QCOMPARE(pack_->EditedRow(), 2);
         QVERIFY(pack_->Remove({0}).ok());  // and it still works on its own file
+    }
+
+    // Reading a file as levels reports its progress and can be stopped from another thread between
+    // two chunks; a stopped reading gives nothing, and the pack does not take it.
+    void readingIsWatchedAndStopped_data()
+    {
+        QTest::addColumn<int>("stopAfterChunks");  // 0: never
+        QTest::newRow("read whole") << 0;
+        QTest::newRow("stopped after the first chunk") << 1;
+        QTest::newRow("stopped after three chunks") << 3;
+    }
+    void readingIsWatchedAndStopped()
+    {
+        QFETCH(int, stopAfterChunks);
+        const QString other = QString::fromStdString(dir_->File("other.RBM"));
+        QString letters;
+        for (int i = 0; i < 40; ++i)
+            letters += QStringLiteral("XYZ");
+        WriteAll(other, Pack(letters));
+        std::atomic<bool> stop = false;
+        QList<uint64_t> done;
+        rb::MapScanControl control;
+        control.chunkBytes = 1000;
+        control.cancel = &stop;
+        control.progress = [&](uint64_t bytes, uint64_t total) {
+            QCOMPARE(total, uint64_t(Pack(letters).size()));
+            done << bytes;
+            if (done.size() == stopAfterChunks)
+                stop = true;
+        };
+        const pack::ReadResult read = pack::ReadLevels(other, control);
+        QVERIFY(std::is_sorted(done.begin(), done.end()));
+        QVERIFY(read.error.isEmpty());
+        if (stopAfterChunks == 0) {
+            QVERIFY(read.ok());
+            QCOMPARE(done.back(), uint64_t(Pack(letters).size()));
+            QCOMPARE(read.levels, Levels(letters));
+            QVERIFY(pack_->Adopt(other, read));
+            QCOMPARE(pack_->Levels(), Levels(letters));
+            return;
+        }
+        QCOMPARE(done.size(), stopAfterChunks);
+        QVERIFY(read.cancelled);
+        QVERIFY(!read.ok());
+        QVERIFY(read.levels.isEmpty());
+        QVERIFY(!pack_->Adopt(other, read));
+        QCOMPARE(pack_->Path(), path_);
+        QCOMPARE(pack_->Levels(), Levels(QStringLiteral("ABCDE")));
     }
 
     // The plain save appends behind the pack's back; the pack takes the level as its last.

@@ -56,6 +56,21 @@ TEST(MapReader, ReadsWhatTheWriterWrote)
     EXPECT_EQ(r.records[1], level);
 }
 
+// Every number the writer can write reads back as itself, the edges of 32 bits included.
+TEST(MapReader, ReadsEveryNumberTheWriterCanWrite)
+{
+    for (int32_t value : {0, 1, -1, 9, 10, -10, 99, 100, 1'000'000'000, INT32_MAX, INT32_MIN, INT32_MIN + 1}) {
+        SCOPED_TRACE(value);
+        rb::TMapRecord level;
+        level.Sectors[1][2] = value;
+        level.Lasers[rb::Green] = {true, value, 0, value, 0, value};
+        const rb::MapReadResult r = rb::ParseMapFile(rb::FormatMapRecord(level));
+        ASSERT_TRUE(r.ok()) << r.error;
+        ASSERT_EQ(r.records.size(), 1u);
+        EXPECT_EQ(r.records[0], level);
+    }
+}
+
 TEST(MapReader, SavedPartDropsWhatTheFileDoesNotCarry)
 {
     rb::TMapRecord r;
@@ -112,6 +127,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, MapReaderRejects, testing::Values(
     Rejected{"NegativeZero", FreshWith(5, "-0"), "line 6: expected a sector number, found '-0'"},
     Rejected{"LeadingSpace", FreshWith(6, " 1"), "line 7: expected a sector number, found ' 1'"},
     Rejected{"Beyond32Bits", FreshWith(7, "2147483648"), "line 8: expected a sector number, found '2147483648'"},
+    Rejected{"Beyond32BitsBelow", FreshWith(7, "-2147483649"), "line 8: expected a sector number, found '-2147483649'"},
+    Rejected{"ElevenDigits", FreshWith(7, "10000000000"), "line 8: expected a sector number, found '10000000000'"},
+    Rejected{"NegativeLeadingZero", FreshWith(5, "-05"), "line 6: expected a sector number, found '-05'"},
+    Rejected{"MinusAlone", FreshWith(5, "-"), "line 6: expected a sector number, found '-'"},
+    Rejected{"DigitsThenText", FreshWith(5, "12x"), "line 6: expected a sector number, found '12x'"},
+    Rejected{"DigitsThenLoneCarriageReturn", FreshWith(5, "12\r3"), "line 6: expected CR LF at the end of the line"},
+    Rejected{"DigitsThenLineFeed", FreshWith(5, "12\n3"), "line 6: expected CR LF at the end of the line"},
+    Rejected{"EmptyLineWithLoneCarriageReturn", FreshWith(1, "\r"), "line 2: expected CR LF at the end of the line"},
     Rejected{"Hexadecimal", FreshWith(8, "$10"), "line 9: expected a sector number, found '$10'"},
     Rejected{"LongGarbageIsCut", FreshWith(9, std::string(50, 'z')),
              "line 10: expected a sector number, found '" + std::string(40, 'z') + "...'"},
@@ -132,6 +155,43 @@ INSTANTIATE_TEST_SUITE_P(Cases, MapReaderRejects, testing::Values(
     Rejected{"NegativeObjectCount", FreshWithMode("8", {"0", "0", "-1"}),
              "line 29: expected an object count from 0 to 10, found '-1'"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Every short line over the characters of numbers (and a few long ones at the edges of 32 bits),
+// as a sector number: accepted exactly when it is in the writer's form ("0", or an optional '-'
+// and digits without a leading zero) and fits 32 bits, whole or read a few bytes at a time.
+TEST(MapReader, NumberLinesAreAcceptedExactlyInTheWritersForm)
+{
+    std::vector<std::string> lines = {"2147483647", "2147483648", "-2147483648", "-2147483649",
+                                      "99999999999", "4294967296", "00000000001", "-0000000001"};
+    const std::string alphabet = "019-x";
+    std::vector<std::string> shorter = {""};
+    for (int length = 1; length <= 5; ++length) {
+        std::vector<std::string> longer;
+        for (const std::string& line : shorter)
+            for (char c : alphabet)
+                longer.push_back(line + c);
+        lines.insert(lines.end(), longer.begin(), longer.end());
+        shorter = std::move(longer);
+    }
+    for (const std::string& line : lines) {
+        SCOPED_TRACE("'" + line + "'");
+        const size_t first = line.starts_with('-') ? 1 : 0;
+        const bool writersForm = line.size() > first &&
+                                 line.find_first_not_of("0123456789", first) == std::string::npos &&
+                                 (line == "0" || line[first] != '0');
+        const bool fits = writersForm && std::stoll(line) >= INT32_MIN && std::stoll(line) <= INT32_MAX;
+        const std::string bytes = FreshWith(2, line);
+        const rb::MapReadResult r = rb::ParseMapFile(bytes);
+        EXPECT_EQ(r.ok(), fits);
+        if (fits)
+            EXPECT_EQ(r.records.at(0).Sectors[0][0], std::stoll(line));
+        else
+            EXPECT_EQ(r.error, "line 3: expected a sector number, found '" + line + "'");
+        rb::MapScanControl control;
+        control.chunkBytes = 3;
+        EXPECT_EQ(rb::IndexMapBytes(bytes, control).error, r.error);
+    }
+}
 
 // Whatever a file dialog lets the user pick, reading returns at once with a reason and never
 // takes more memory than a map file can need.

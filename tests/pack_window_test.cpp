@@ -1,5 +1,6 @@
 // The Levels tab through its real widgets: keys on the list, its buttons, the questions before an
 // unsaved level is left, and the map file's bytes after each change, its undo and its redo.
+#include <QDrag>
 #include <QMimeData>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -10,10 +11,13 @@
 
 #include "dialogs.h"
 #include "editor_session.h"
+#include "held_pack_reading.h"
 #include "levelpack.h"
 #include "mapfile.h"
 #include "grader.h"
 #include "mapreader.h"
+#include "mapreading.h"
+#include "packfile.h"
 #include "packitemdelegate.h"
 #include "packlistmodel.h"
 #include "packlistview.h"
@@ -61,9 +65,35 @@ private:
     rlimit old_{};
 };
 
+// A pack past the size read at once: count 8x8 levels, level k (from 1) with sector k at the field
+// (0, 0), so the one shown says which it is. brokenLevel (from 1), if any, ends in a line that is
+// not a number.
+rb::TMapRecord BigPackLevel(int k)
+{
+    rb::TMapRecord r;
+    r.Size = 4;
+    r.Sectors[0][0] = k;
+    r.Mode = k % 2;
+    return r;
+}
+
+QByteArray BigPack(int count = 6000, int brokenLevel = 0)
+{
+    std::string bytes;
+    for (int k = 1; k <= count; ++k) {
+        bytes += rb::FormatMapRecord(BigPackLevel(k));
+        if (k == brokenLevel)
+            bytes.replace(bytes.size() - 5, 1, "x");  // the mode's line
+    }
+    if (bytes.size() <= size_t{MapReading::kReadAtOnceBytes})
+        qFatal("too few levels to be read in the background");
+    return QByteArray::fromStdString(bytes);
+}
+
 // A session with the pack "pack.RBM" of levels A to E open, level 1 loaded.
 struct PackSession : EditorSession {
-    PackSession()
+    // mapBefore: what map.RBM held before start-up (it is then in map.RBM.bak).
+    explicit PackSession(std::optional<QByteArray> mapBefore = std::nullopt) : EditorSession(AssetTile(), mapBefore)
     {
         WriteFile(File("pack.RBM"), Pack(QStringLiteral("ABCDE")));
         dialogs::SetQuestionAnswer([this](const QString& text, QMessageBox::StandardButtons) {
@@ -95,6 +125,10 @@ struct PackSession : EditorSession {
     }
     void Key(int key, Qt::KeyboardModifiers modifiers = {}) { QTest::keyClick(List(), Qt::Key(key), modifiers); }
     QByteArray PackFile() const { return ReadFile(File("pack.RBM")); }
+    QByteArray PackLevels() const { return pack::Join(form->Pack().Levels()); }
+    // The pack's reading, as the Levels tab shows it.
+    bool ProgressShown() { return Find<QLabel>("PackProgress")->isVisible(); }
+    QString ProgressText() { return Find<QLabel>("PackProgress")->text(); }
     rb::TMapRecord Shown() { return form->Document().Record(); }
 
     QStringList questions;
@@ -421,6 +455,252 @@ private slots:
                               delegate->VerdictText(int(assessment.solve.verdict)),
                               assessment.graded ? delegate->GradeText(int(assessment.grade.grade)) : QStringLiteral("—")}));
         QVERIFY(delegate->ColumnTexts(second)[3] != delegate->VerdictText(PackListModel::kPendingVerdict));
+    }
+
+    // A file past the size read at once is read on a worker thread: the Levels tab shows how far,
+    // the window goes on working on the pack it has (a change is written to that pack's file at
+    // once), and what the reading gives is what reading the file at once gives.
+    void bigFileIsReadInTheBackground_data()
+    {
+        QTest::addColumn<QString>("use");
+        QTest::addColumn<QString>("reading");      // the file in the progress line
+        QTest::addColumn<QString>("packAfter");    // the pack's file when the reading is done
+        QTest::addColumn<QByteArray>("levelsAfter");
+        QTest::addColumn<int>("questions");  // the backup's, and about the level before "Nowy"
+
+        const QByteArray big = BigPack();
+        const QByteArray withNew = Pack(QStringLiteral("A0BCDE"));  // "Nowy" while the file was read
+        QTest::newRow("Otwórz pakiet...") << "open" << "big.RBM" << "big.RBM" << big << 0;
+        QTest::newRow("Dołącz z pliku...") << "append" << "big.RBM" << "pack.RBM" << withNew + big << 0;
+        QTest::newRow("Przywróć poprzednią mapę") << "restore" << "map.RBM.bak" << "map.RBM" << big + Pack("0") << 1;
+        QTest::newRow("opening map.RBM.bak") << "open backup" << "map.RBM.bak" << "map.RBM" << big + Pack("0") << 2;
+    }
+    void bigFileIsReadInTheBackground()
+    {
+        QFETCH(QString, use);
+        QFETCH(QString, reading);
+        QFETCH(QString, packAfter);
+        QFETCH(QByteArray, levelsAfter);
+        QFETCH(int, questions);
+        const QByteArray big = BigPack();
+        PackSession s(big);  // the previous run's levels, now in map.RBM.bak, are the big pack too
+        HeldPackReading held;
+        s.answer = QMessageBox::Yes;
+        WriteFile(s.File("big.RBM"), big);
+        if (use == u"open") {
+            s.OpenPack(s.File("big.RBM"));
+        } else if (use == u"append") {
+            dialogs::SetOpenFileAnswer([&](const QString&, const QStringList&) { return s.File("big.RBM"); });
+            s.Click("BPackAppend");
+        } else if (use == u"restore") {
+            s.OpenPack(s.File("map.RBM"));
+            s.Click("BPackRestore");
+        } else {
+            s.OpenPack(s.File("map.RBM.bak"));
+        }
+
+        QTRY_VERIFY(held.Chunks() > 0);
+        QVERIFY(s.form->IsReadingPack());
+        QVERIFY(s.ProgressShown());
+        QVERIFY(s.Find<QPushButton>("BCancelPackReading")->isVisible());
+        QVERIFY(!s.Find<QLabel>("PackState")->isVisible());
+        const QRegularExpression progress(QStringLiteral("^Wczytywanie pliku '%1': \\d+%$").arg(QRegularExpression::escape(reading)));
+        QVERIFY2(progress.match(s.ProgressText()).hasMatch(), qPrintable(s.ProgressText()));
+
+        const QString packBefore = s.form->Pack().Path();
+        const int rowsBefore = s.List()->model()->rowCount();
+        s.answer = QMessageBox::Discard;  // level A, not in map.RBM, is given up for the new one
+        s.Click("BLevelNew");
+        QCOMPARE(s.List()->model()->rowCount(), rowsBefore + 1);
+        QCOMPARE(ReadFile(packBefore), s.PackLevels());
+
+        held.LetGo();
+        QTRY_VERIFY(!s.form->IsReadingPack());
+        QVERIFY(!s.ProgressShown());
+        QVERIFY(!s.Find<QPushButton>("BCancelPackReading")->isVisible());
+        QVERIFY(s.Find<QLabel>("PackState")->isVisible());
+        QVERIFY2(s.errors.empty(), s.errors.empty() ? "" : qPrintable(s.errors.front().text));
+        QCOMPARE(s.questions.size(), questions);
+        QCOMPARE(QFileInfo(s.form->Pack().Path()).fileName(), packAfter);
+        QCOMPARE(s.PackLevels(), levelsAfter);
+        QCOMPARE(ReadFile(s.form->Pack().Path()), levelsAfter);
+        QCOMPARE(s.List()->model()->rowCount(), s.form->Pack().Count());
+        QCOMPARE(ReadFile(s.File("map.RBM.bak")), big);
+        if (use == u"open") {
+            QCOMPARE(s.Shown(), BigPackLevel(1));
+            QCOMPARE(s.form->Pack().EditedRow(), 0);
+            QCOMPARE(s.PackFile(), Pack(QStringLiteral("A0BCDE")));  // the pack before keeps its change
+        }
+    }
+
+    // Escape or the cancel button stop the reading: the pack, its file and the level shown stay as
+    // they were, and what the worker still finds is dropped.
+    void cancelledReadingChangesNothing_data()
+    {
+        QTest::addColumn<QString>("use");
+        QTest::addColumn<QString>("how");
+        for (const char* use : {"open", "append"})
+            for (const char* how : {"Escape", "Anuluj"})
+                QTest::addRow("%s, %s", use, how) << use << how;
+    }
+    void cancelledReadingChangesNothing()
+    {
+        QFETCH(QString, use);
+        QFETCH(QString, how);
+        PackSession s;
+        HeldPackReading held;
+        WriteFile(s.File("big.RBM"), BigPack());
+        if (use == u"open") {
+            s.OpenPack(s.File("big.RBM"));
+        } else {
+            dialogs::SetOpenFileAnswer([&](const QString&, const QStringList&) { return s.File("big.RBM"); });
+            s.Click("BPackAppend");
+        }
+        QTRY_VERIFY(held.Chunks() > 0);
+        QVERIFY(s.form->IsReadingPack());
+        if (how == u"Escape")
+            QTest::keyClick(s.List(), Qt::Key_Escape);
+        else
+            s.Click("BCancelPackReading");
+        QVERIFY(!s.form->IsReadingPack());
+        QVERIFY(!s.ProgressShown());
+        QVERIFY(s.Find<QLabel>("PackState")->isVisible());
+
+        held.LetGo();
+        QTRY_COMPARE(held.Finished(), 1);
+        QTest::qWait(20);  // anything the worker sent has arrived
+        QVERIFY(s.errors.empty());
+        QCOMPARE(QFileInfo(s.form->Pack().Path()).fileName(), QStringLiteral("pack.RBM"));
+        QCOMPARE(s.PackLevels(), Pack(QStringLiteral("ABCDE")));
+        QCOMPARE(s.PackFile(), Pack(QStringLiteral("ABCDE")));
+        QCOMPARE(s.List()->model()->rowCount(), 5);
+        QCOMPARE(s.Shown(), RecordNamed(u'A'));
+    }
+
+    // A large file that is not a map file is refused with the reader's words, as a small one is,
+    // and nothing changes.
+    void brokenBigFileChangesNothing_data()
+    {
+        QTest::addColumn<QString>("use");
+        QTest::addColumn<QString>("message");  // %1 the file as named, %2 the reader's words
+        QTest::addColumn<bool>("namedByPath");
+        QTest::newRow("Otwórz pakiet...") << "open" << QString::fromUtf8("Nie można otworzyć pakietu '%1': %2") << false;
+        QTest::newRow("Dołącz z pliku...") << "append" << QString::fromUtf8("Nie można otworzyć mapy '%1': %2") << true;
+    }
+    void brokenBigFileChangesNothing()
+    {
+        QFETCH(QString, use);
+        QFETCH(QString, message);
+        QFETCH(bool, namedByPath);
+        PackSession s;
+        const QString path = s.File("broken.RBM");
+        WriteFile(path, BigPack(6000, 5000));
+        const QString words = pack::ReadLevels(path).error;  // the reader's, read at once
+        QVERIFY2(words.startsWith(QStringLiteral("wiersz ")), qPrintable(words));
+        if (use == u"open") {
+            s.OpenPack(path);
+        } else {
+            dialogs::SetOpenFileAnswer([&](const QString&, const QStringList&) { return path; });
+            s.Click("BPackAppend");
+        }
+        QVERIFY(s.form->IsReadingPack());
+        QTRY_COMPARE(s.errors.size(), size_t(1));
+        QCOMPARE(s.errors.front().text, message.arg(namedByPath ? path : QStringLiteral("broken.RBM"), words));
+        QVERIFY(!s.form->IsReadingPack());
+        QCOMPARE(QFileInfo(s.form->Pack().Path()).fileName(), QStringLiteral("pack.RBM"));
+        QCOMPARE(s.PackLevels(), Pack(QStringLiteral("ABCDE")));
+        QCOMPARE(s.PackFile(), Pack(QStringLiteral("ABCDE")));
+        QCOMPARE(s.Shown(), RecordNamed(u'A'));
+    }
+
+    // The level was asked about before the reading started; changed while the file was read, it is
+    // asked about again before the new pack takes its place.
+    void levelChangedWhileReadingIsAskedAboutAgain_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("packAfter");
+        QTest::addColumn<QByteArray>("oldFileAfter");
+        QTest::newRow("save") << int(QMessageBox::Save) << "big.RBM" << Pack(QStringLiteral("XBCDE"));
+        QTest::newRow("discard") << int(QMessageBox::Discard) << "big.RBM" << Pack(QStringLiteral("ABCDE"));
+        QTest::newRow("cancel") << int(QMessageBox::Cancel) << "pack.RBM" << Pack(QStringLiteral("ABCDE"));
+    }
+    void levelChangedWhileReadingIsAskedAboutAgain()
+    {
+        QFETCH(int, answer);
+        QFETCH(QString, packAfter);
+        QFETCH(QByteArray, oldFileAfter);
+        PackSession s;
+        HeldPackReading held;
+        WriteFile(s.File("big.RBM"), BigPack());
+        s.OpenPack(s.File("big.RBM"));
+        QTRY_VERIFY(held.Chunks() > 0);
+        s.form->Document().Open(RecordNamed(u'X'));
+        s.answer = QMessageBox::StandardButton(answer);
+        held.LetGo();
+        QTRY_VERIFY(!s.form->IsReadingPack());
+        QCOMPARE(s.questions, QStringList{QStringLiteral("Zapisać zmiany w poziomie 1?")});
+        QCOMPARE(QFileInfo(s.form->Pack().Path()).fileName(), packAfter);
+        QCOMPARE(s.PackFile(), oldFileAfter);
+        QCOMPARE(s.Shown(), packAfter == u"big.RBM" ? BigPackLevel(1) : RecordNamed(u'X'));
+    }
+
+    // Rows dragged with the mouse move on disk. The view starts its drag from the press and the
+    // move; the offscreen platform ends every drag at once without delivering it (its QDrag::exec
+    // returns IgnoreAction), so the drop a window system would deliver to the viewport is sent
+    // here, with the drag's own data, to the same viewport.
+    void mouseDragMovesTheRows_data()
+    {
+        QTest::addColumn<QList<int>>("selected");
+        QTest::addColumn<int>("dropBefore");  // the row whose top edge the rows are dropped on; 5: below the last
+        QTest::addColumn<QString>("after");
+        QTest::newRow("one row down") << QList<int>{0} << 3 << "BCADE";
+        QTest::newRow("two rows to the top") << QList<int>{2, 3} << 0 << "CDABE";
+        QTest::newRow("rows apart, to the end") << QList<int>{0, 2} << 5 << "BDEAC";
+        QTest::newRow("onto itself") << QList<int>{1} << 1 << "ABCDE";
+    }
+    void mouseDragMovesTheRows()
+    {
+        QFETCH(QList<int>, selected);
+        QFETCH(int, dropBefore);
+        QFETCH(QString, after);
+        PackSession s;
+        PackListView* list = s.List();
+        QWidget* viewport = list->viewport();
+        s.Select(selected);
+        const QPoint from = list->visualRect(list->model()->index(selected.front(), 0)).center();
+        QPoint to;
+        if (dropBefore < list->model()->rowCount()) {
+            const QRect row = list->visualRect(list->model()->index(dropBefore, 0));
+            to = QPoint(row.center().x(), row.top() + 1);
+        } else {
+            const QRect last = list->visualRect(list->model()->index(dropBefore - 1, 0));
+            to = QPoint(last.center().x(), last.bottom() + 10);
+            QVERIFY(viewport->rect().contains(to));
+        }
+
+        // The first move makes the view ready to drag, one past the drag distance starts the drag.
+        QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+        QTest::mouseMove(viewport, from + QPoint(0, 1));
+        QTest::mouseMove(viewport, from + QPoint(0, QApplication::startDragDistance() + 2));
+        auto* drag = list->findChild<QDrag*>();
+        QVERIFY2(drag && drag->mimeData(), "the view started no drag");
+        const QMimeData* data = drag->mimeData();
+        QDragEnterEvent enter(to, Qt::MoveAction, data, Qt::LeftButton, {});
+        QApplication::sendEvent(viewport, &enter);
+        QVERIFY(enter.isAccepted());
+        QDragMoveEvent move(to, Qt::MoveAction, data, Qt::LeftButton, {});
+        QApplication::sendEvent(viewport, &move);
+        QDropEvent drop(QPointF(to), Qt::MoveAction, data, Qt::LeftButton, {});
+        QApplication::sendEvent(viewport, &drop);
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, to);
+
+        QTRY_COMPARE(s.PackFile(), Pack(after));
+        QCOMPARE(s.List()->model()->rowCount(), 5);
+        QVERIFY(s.errors.empty());
+        if (after != u"ABCDE") {
+            s.form->Document().UndoStack().undo();
+            QCOMPARE(s.PackFile(), Pack(QStringLiteral("ABCDE")));
+        }
     }
 };
 

@@ -6,6 +6,8 @@
 #include <QStyleOptionGroupBox>
 
 #include "editor_session.h"
+#include "held_pack_reading.h"
+#include "mapfile.h"
 #include "fonts.h"
 
 namespace {
@@ -179,16 +181,20 @@ void TextFitTest::textsFit_data()
 {
     QTest::addColumn<bool>("designed");
     QTest::addColumn<bool>("english");
-    QTest::newRow("designed face, Polish") << true << false;
-    QTest::newRow("designed face, English") << true << true;
-    QTest::newRow("fallback, Polish") << false << false;
-    QTest::newRow("fallback, English") << false << true;
+    QTest::addColumn<bool>("readingPack");  // the Levels tab's progress line and cancel button shown
+    QTest::newRow("designed face, Polish") << true << false << false;
+    QTest::newRow("designed face, English") << true << true << false;
+    QTest::newRow("fallback, Polish") << false << false << false;
+    QTest::newRow("fallback, English") << false << true << false;
+    QTest::newRow("designed face, Polish, a pack being read") << true << false << true;
+    QTest::newRow("designed face, English, a pack being read") << true << true << true;
 }
 
 void TextFitTest::textsFit()
 {
     QFETCH(bool, designed);
     QFETCH(bool, english);
+    QFETCH(bool, readingPack);
     if (designed && !QFileInfo::exists(kDesignedFile))
         QSKIP("the designed face is not installed (scripts/setup.sh installs fonts-wine)");
 
@@ -200,6 +206,19 @@ void TextFitTest::textsFit()
     s.Open();
     if (english)
         s.Click("BLANG");
+    HeldPackReading held;
+    if (readingPack) {  // before the level changes, so no question comes first
+        // A name longer than the line has room for, and more levels than are read at once.
+        QByteArray big;
+        while (big.size() <= MapReading::kReadAtOnceBytes)
+            big += QByteArray::fromStdString(rb::FormatMapRecord(rb::TMapRecord{}));
+        const QString path = s.File(QStringLiteral("the levels of the second chapter, made in the spring, "
+                                                   "with the mirrors changed after testing.RBM"));
+        WriteFile(path, big);
+        s.form->OpenPack(path);
+        QTRY_VERIFY(held.Chunks() > 0);
+        QVERIFY(!s.Find<QLabel>("PackProgress")->isHidden());
+    }
     s.ChooseMode(9);  // all three value panels shown
     auto* tabs = s.Find<QTabWidget>("TabControl1");
     QStringList faults;

@@ -328,6 +328,10 @@
         <translation>Reading: %1%</translation>
     </message>
     <message>
+        <source>Wczytywanie pliku &apos;%1&apos;: %2%</source>
+        <translation>Reading the file &apos;%1&apos;: %2%</translation>
+    </message>
+    <message>
         <source>Anuluj</source>
         <translation>Cancel</translation>
     </message>
