@@ -8,10 +8,8 @@
 #include <QUndoStack>
 #include <algorithm>
 #include <atomic>
-#include <csignal>
 
-#include <sys/resource.h>
-
+#include "file_size_limit.h"
 #include "levelpack.h"
 #include "mapfile.h"
 #include "packfile.h"
@@ -59,24 +57,6 @@ QList<QByteArray> Levels(const QString& letters)
         levels.push_back(LevelNamed(letter));
     return levels;
 }
-
-// A file size limit for the process while it lives: a write past it fails with EFBIG, as a full
-// disk would, even for root.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &old_);
-        rlimit limit = old_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old_); }
-
-private:
-    rlimit old_{};
-};
 
 }  // namespace
 

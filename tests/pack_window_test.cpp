@@ -5,12 +5,10 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QUndoStack>
-#include <csignal>
-
-#include <sys/resource.h>
 
 #include "dialogs.h"
 #include "editor_session.h"
+#include "file_size_limit.h"
 #include "held_pack_reading.h"
 #include "levelpack.h"
 #include "mapfile.h"
@@ -48,22 +46,6 @@ QByteArray Pack(const QString& letters)
         bytes += letter == u'0' ? QByteArray::fromStdString(rb::FormatMapRecord(rb::TMapRecord{})) : LevelNamed(letter);
     return bytes;
 }
-
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &old_);
-        rlimit limit = old_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old_); }
-
-private:
-    rlimit old_{};
-};
 
 // A pack past the size read at once: count 8x8 levels, level k (from 1) with sector k at the field
 // (0, 0), so the one shown says which it is. brokenLevel (from 1), if any, ends in a line that is
