@@ -10,7 +10,7 @@
 //                   differs or a solution it gives does not solve the level
 //     --z3 N        the N slowest levels of each family also through the Z3 model
 //     --family NAME only the families whose name starts with NAME
-//     --hard        only the fixed list of hardest seeds below (with --z3 0 for no Z3)
+//     --hard        only the fixed list of hardest seeds below (--z3 N then takes all of them)
 //     --seed FAMILY SEED   one level: its verdict, steps and time, and the level's lines
 #include <algorithm>
 #include <chrono>
@@ -59,9 +59,11 @@ struct Family {
 };
 
 rb::Level Random(uint64_t seed, uint64_t index, int side, rb::SectorRule rule, rb::SectorPainting painting,
-                 double painted, double density, int minLasers, int maxLasers, const int32_t* modes, size_t modeCount)
+                 double painted, double density, int minLasers, int maxLasers, const int32_t* modes, size_t modeCount,
+                 double onBoard = 0)
 {
     rb::RandomLevelShape shape;
+    shape.onBoard = onBoard;
     shape.side = side;
     shape.mode = modes[index % modeCount];
     shape.sectors = rule;
@@ -92,6 +94,14 @@ std::vector<Family> Families()
          [](uint64_t s, uint64_t i) {
              return Random(s, i, 8, RuleOfIndex(i), SectorPainting::Squares, 1.0, 0.15, 1, 4, kModes, 8);
          }},
+        {"board-lasers-6x6", 7'000'000,
+         [](uint64_t s, uint64_t i) {
+             return Random(s, i, 6, RuleOfIndex(i), SectorPainting::Squares, 1.0, 0.2, 1, 4, kModes, 8, 0.5);
+         }},
+        {"board-lasers-8x8", 9'000'000,
+         [](uint64_t s, uint64_t i) {
+             return Random(s, i, 8, RuleOfIndex(i), SectorPainting::Squares, 1.0, 0.2, 1, 4, kModes, 8, 0.5);
+         }},
         {"pairs-exactly-one-6x6", 16'000'000,
          [](uint64_t s, uint64_t i) {
              return Random(s, i, 6, SectorRule::ExactlyOne, SectorPainting::Pairs, 0.5, 0.1, 1, 4, kModes, 8);
@@ -107,6 +117,10 @@ std::vector<Family> Families()
         {"grown-exactly-one-8x8", 38'000'000,
          [](uint64_t s, uint64_t i) {
              return Random(s, i, 8, SectorRule::ExactlyOne, SectorPainting::Grown, 1.0, 0.3, 2, 4, kModes, 8);
+         }},
+        {"grown-dense-exactly-one-8x8", 39'000'000,
+         [](uint64_t s, uint64_t i) {
+             return Random(s, i, 8, SectorRule::ExactlyOne, SectorPainting::Grown, 1.0, 0.45, 2, 4, kModes, 8);
          }},
         {"long-counts-8x8", 48'000'000,
          [](uint64_t s, uint64_t i) {
@@ -172,14 +186,49 @@ struct Options {
     bool hard = false;
 };
 
-// The slowest levels found by full runs (seed: family base + index), kept to compare with Z3
-// and to time again after changes. Each line: the family and the index.
+// The slowest levels of full runs (3,000 levels a family; bench/README.md), and every level the
+// earlier search gave up on, kept to time again after changes and to compare with Z3.
 struct HardLevel {
     const char* family;
-    uint64_t index;
+    uint64_t seed;
 };
 constexpr HardLevel kHardest[] = {
-    {"random-6x6", 0},
+    {"random-6x6", 6000368},
+    {"random-6x6", 6002252},
+    {"random-8x8", 8000580},
+    {"random-8x8", 8000916},
+    {"pairs-exactly-one-6x6", 16002036},
+    {"pairs-exactly-one-6x6", 16002266},
+    {"pairs-exactly-one-6x6", 16000826},
+    {"pairs-exactly-one-6x6", 16000376},
+    {"pairs-exactly-one-8x8", 18000468},
+    {"pairs-exactly-one-8x8", 18001980},
+    {"pairs-exactly-one-8x8", 18000460},
+    {"pairs-exactly-one-8x8", 18001204},
+    {"pairs-exactly-one-8x8", 18001366},
+    {"pairs-exactly-one-8x8", 18000320},  // unknown before
+    {"pairs-exactly-one-8x8", 18000674},  // unknown before
+    {"pairs-exactly-one-8x8", 18001050},  // unknown before
+    {"pairs-exactly-one-8x8", 18001760},  // unknown before
+    {"pairs-exactly-one-8x8", 18002818},  // unknown before
+    {"pairs-exactly-one-8x8", 18002906},  // unknown before
+    {"pairs-at-most-one-8x8", 28000102},
+    {"pairs-at-most-one-8x8", 28002396},
+    {"pairs-at-most-one-8x8", 28002210},  // unknown before
+    {"grown-exactly-one-8x8", 38002253},
+    {"grown-exactly-one-8x8", 38000553},
+    {"grown-exactly-one-8x8", 38002897},
+    {"grown-exactly-one-8x8", 38000253},
+    {"long-counts-8x8", 48000478},
+    {"long-counts-8x8", 48001839},
+    {"long-counts-8x8", 48002470},
+    {"long-counts-8x8", 48002998},
+    {"long-counts-squares-8x8", 58000098},
+    {"long-counts-squares-8x8", 58002838},
+    {"long-counts-squares-8x8", 58001946},
+    {"generated-hard-8x8", 68000092},
+    {"generated-hard-8x8", 68000044},
+    {"generated-hard-8x8", 68000040},
 };
 
 // Whether every solution given solves the level under Play (idle mirrors included).
@@ -260,7 +309,7 @@ void Report(const char* name, const std::vector<Row>& rows, const std::vector<Ou
     for (const Row& r : rows)
         slowest.push_back(&r);
     std::sort(slowest.begin(), slowest.end(), [](const Row* a, const Row* b) { return a->now.ms > b->now.ms; });
-    slowest.resize(std::min<size_t>(slowest.size(), size_t(std::max(5, options.z3))));
+    slowest.resize(std::min<size_t>(slowest.size(), options.hard ? slowest.size() : size_t(std::max(5, options.z3))));
     std::printf("%-26s slowest seeds:", "");
     for (const Row* r : slowest)
         std::printf(" %llu (%.1f ms)", static_cast<unsigned long long>(r->seed), r->now.ms);
@@ -325,7 +374,7 @@ int main(int argc, char** argv)
         } else if (options.hard) {
             for (const HardLevel& h : kHardest)
                 if (std::strcmp(h.family, f.name) == 0)
-                    indices.push_back(h.index);
+                    indices.push_back(h.seed - f.base);
         } else {
             for (int i = 0; i < options.levels; ++i)
                 indices.push_back(uint64_t(i));

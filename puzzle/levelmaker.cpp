@@ -399,13 +399,14 @@ MadeLevel MakeRandomLevel(uint64_t seed, const RandomLevelShape& shape)
         for (int k = 0; k < lasers; ++k) {
             TLaserRecord l;
             l.Present = true;
+            const bool inside = shape.onBoard > 0 && dice.Chance(shape.onBoard);  // no draw: other shapes keep their levels
             bool taken = true;
             while (taken) {
                 Direction inward = Direction::Right;
-                const Field f = RingField(dice, side, &inward);
+                const Field f = inside ? BoardField(dice, side) : RingField(dice, side, &inward);
                 l.X = f.x;
                 l.Y = f.y;
-                l.Direction = int32_t(inward);
+                l.Direction = inside ? dice.Between(1, 4) : int32_t(inward);
                 taken = false;
                 for (const TLaserRecord& other : r.Lasers)
                     taken = taken || (other.Present && other.X == l.X && other.Y == l.Y);

@@ -65,6 +65,7 @@ struct RandomLevelShape {
     SectorPainting painting = SectorPainting::Squares;
     double painted = 1.0;   // Squares, Pairs: the share of sectors painted; the rest stay sector 0
     double density = 0.15;  // chance of a hidden mirror on a free field outside the rule's sectors
+    double onBoard = 0;     // chance that a laser stands on a board field, firing any way
 };
 
 // A level of any board size, made like MakeDesignerLevel: lasers on the ring, start objects in

@@ -348,9 +348,10 @@ int Search::TurnsToLeave(int beam, int x, int y, Direction d, int reflections)
                 reach(d0, 0);
             if (s >= 0 && sectorMirrors_[s] > 0)
                 return;
-            if (slashLeft)
+            // Sharp: a mirror must also leave enough under the limits for the empty sectors.
+            if (slashLeft && (!sharp || Allowed(nx, ny, Piece::Slash)))
                 reach(Turn(Piece::Slash, d0), 1);
-            if (backslashLeft)
+            if (backslashLeft && (!sharp || Allowed(nx, ny, Piece::Backslash)))
                 reach(Turn(Piece::Backslash, d0), 1);
             return;
         }
