@@ -219,6 +219,12 @@ constexpr HardLevel kHardest[] = {
     {"grown-exactly-one-8x8", 38000553},
     {"grown-exactly-one-8x8", 38002897},
     {"grown-exactly-one-8x8", 38000253},
+    {"grown-dense-exactly-one-8x8", 39001969},  // unknown before and now
+    {"grown-dense-exactly-one-8x8", 39001613},
+    {"grown-dense-exactly-one-8x8", 39001007},
+    {"grown-dense-exactly-one-8x8", 39000657},
+    {"grown-dense-exactly-one-8x8", 39001031},
+    {"board-lasers-8x8", 9001064},
     {"long-counts-8x8", 48000478},
     {"long-counts-8x8", 48001839},
     {"long-counts-8x8", 48002470},

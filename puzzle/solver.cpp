@@ -218,6 +218,21 @@ SolveResult Search::Run()
     // measure tells the best order, so each order in turn (the colour order rotated) gets a
     // budget twice the last one's until one of them finishes. Every order finds the same
     // solutions, and the sequence is fixed, so the result stays deterministic.
+    // The sharp search starts with the beams that need the fewest reflections, or (without
+    // counts) the fewest turns: a short beam settles few fields and cuts the choices of the long
+    // ones after it, where a long beam first multiplies the work of every beam after it.
+    if (lookahead_ == Lookahead::Sharp && open) {
+        int need[kLaserCount] = {};
+        for (int b = 0; b < targetCount_; ++b) {
+            const Cursor& s = targets_[b].start;
+            need[b] = counts_ ? targets_[b].count : TurnsToLeave(b, s.x - StepX(s.d), s.y - StepY(s.d), s.d, 0);
+        }
+        for (int i = 1; i < targetCount_; ++i)
+            for (int j = i; j > 0 && need[j] < need[j - 1]; --j) {
+                std::swap(targets_[j], targets_[j - 1]);
+                std::swap(need[j], need[j - 1]);
+            }
+    }
     uint64_t budget = kFirstAttemptSteps;
     while (open) {
         attemptEnd_ = targetCount_ < 2 ? UINT64_MAX : steps_ + budget;
