@@ -13,8 +13,9 @@ constexpr int kNever = -1;
 constexpr uint64_t kFirstAttemptSteps = 20'000;
 // How much the look-ahead knows. Plain: where the beams can still go, turning on any free field
 // whose sector may still take a mirror. Sharp: besides, the last free field of an empty sector
-// under "exactly one" must turn the beam, and a beam from off the board must reach the end of its
-// path as the decided fields already fix it, read backwards from its exit.
+// under "exactly one" must turn the beam, a turn must leave enough mirrors under the limits for
+// the sectors still empty, and a beam from off the board must reach the end of its path as the
+// decided fields already fix it, read backwards from its exit (ReadSuffix).
 enum class Lookahead { Plain, Sharp };
 
 // What the search knows about a board field.
