@@ -313,7 +313,11 @@ TEST_P(SolverHardCases, DecideWithinTheDefaultSteps)
     Level level;
     level.record = read.records[0];
     level.sectors = c.sectors;
-    const SolveResult result = Solve(level);
+    SolveLimits limits;
+#ifdef RB_SOLVER_SHARP_ONLY
+    limits.plainSteps = 0;
+#endif
+    const SolveResult result = Solve(level, limits);
     EXPECT_EQ(result.verdict, c.verdict);
     ExpectConsistent(level, result);
 }
