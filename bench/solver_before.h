@@ -1,6 +1,6 @@
-// The exact solver as it stood before its search learnt the sector bounds and the memo of failed
-// states (commit 2ba4021), kept for the families benchmark: it counts the levels the earlier
-// search could not decide and checks that the present one gives the very same answers.
+// The exact solver as it stood before the sharp look-ahead (sector bounds, ring beams read back
+// from their exits; commit 2ba4021), kept for the families benchmark: it counts the levels the
+// earlier search could not decide and checks which answers the present one gives otherwise.
 #pragma once
 
 #include "solver.h"
