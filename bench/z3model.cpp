@@ -1,5 +1,6 @@
 #include "z3model.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -48,7 +49,7 @@ public:
             solver_.add(AtMost(slash_, r.MirrorsSlash));
             solver_.add(AtMost(backslash_, r.MirrorsBackslash));
         }
-        return true;
+        return AddSectors();
     }
 
     Verdict Decide()
@@ -144,6 +145,43 @@ private:
             y += kDy[d];
         }
         return x == l.ExitX && y == l.ExitY && (!level_.record.HasBounces() || reflections == level_.record.Bounces[c]);
+    }
+
+    // Rule 9: per sector the mirrors of its free fields plus its start mirrors, at most one (or
+    // exactly one). False when the start mirrors alone break it.
+    bool AddSectors()
+    {
+        if (level_.sectors == SectorRule::None)
+            return true;
+        std::vector<int32_t> numbers;
+        for (int x = 0; x < n_; ++x)
+            for (int y = 0; y < n_; ++y) {
+                const int32_t s = SectorOf(level_.record, {x, y});
+                if (s != 0 && std::find(numbers.begin(), numbers.end(), s) == numbers.end())
+                    numbers.push_back(s);
+            }
+        for (const int32_t s : numbers) {
+            z3::expr_vector mirrors(ctx_);
+            int fixed = 0;
+            for (int x = 0; x < n_; ++x)
+                for (int y = 0; y < n_; ++y) {
+                    if (SectorOf(level_.record, {x, y}) != s)
+                        continue;
+                    fixed += IsMirror(board_.pieces[x][y]);
+                    if (board_.Free({x, y})) {
+                        mirrors.push_back(slash_[Index(x, y)]);
+                        mirrors.push_back(backslash_[Index(x, y)]);
+                    }
+                }
+            if (fixed > 1 || (fixed == 0 && mirrors.empty() && level_.sectors == SectorRule::ExactlyOne))
+                return false;
+            if (mirrors.empty())
+                continue;
+            solver_.add(z3::atmost(mirrors, unsigned(1 - fixed)));
+            if (level_.sectors == SectorRule::ExactlyOne)
+                solver_.add(z3::atleast(mirrors, unsigned(1 - fixed)));
+        }
+        return true;
     }
 
     static constexpr unsigned kTimeoutMs = 10000;  // per check; past it the verdict is Unknown

@@ -7,8 +7,10 @@
 
 namespace rb {
 
-// The verdict under the sector rule "none" (the level's own rule is ignored): a first solution,
-// then a second one whose touched mirrors differ from the first.
+// The verdict under the level's sector rule: a first solution, then a second one whose touched
+// mirrors differ from the first. Under "exactly one" a sector no beam's mirror fills takes a
+// mirror no beam visits, as the solver's idle mirrors do; two solutions with the same touched
+// mirrors fill the same sectors that way, so they are one.
 Verdict Z3Verdict(const Level& level);
 
 }  // namespace rb

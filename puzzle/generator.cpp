@@ -262,6 +262,9 @@ std::optional<std::pair<TMapRecord, GradeResult>> Maker::Make()
         PaintSectors(c);
     SolveLimits limits;
     limits.maxSteps = kSolveSteps;
+    // The plain search alone, as when the generator was made: a seed keeps giving the level it
+    // gave, since the sharp search may name another pair of solutions and so mend differently.
+    limits.plainSteps = kSolveSteps;
     SolveResult solved = Solve(c.level, limits);
     for (int i = 0; i < kMendings && solved.verdict == Verdict::Several; ++i) {
         // Of the two solutions found, the one that is not the intended one.

@@ -272,7 +272,206 @@ void ReadSmallTargets(Dice& dice, MadeLevel& made)
     }
 }
 
+// ---- Levels of any size -----------------------------------------------------------------------
+
+// Dominoes laid row by row: each field not yet covered pairs with its right or lower neighbour
+// when free, else stays a sector of one field.
+void PaintPairs(Dice& dice, TMapRecord& r, int side, double painted)
+{
+    int next = 1;
+    bool covered[kMaxBoardSide][kMaxBoardSide] = {};
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            if (covered[x][y])
+                continue;
+            const bool right = x + 1 < side && !covered[x + 1][y];
+            const bool down = y + 1 < side;
+            const bool goRight = right && (!down || dice.Chance(0.5));
+            const Field other = goRight ? Field{x + 1, y} : down ? Field{x, y + 1} : Field{x, y};
+            const int32_t number = dice.Chance(painted) ? next++ : 0;
+            covered[x][y] = covered[other.x][other.y] = true;
+            r.Sectors[x][y] = r.Sectors[other.x][other.y] = number;
+        }
+}
+
+void PaintSquaresOf(Dice& dice, TMapRecord& r, int side, double painted)
+{
+    int32_t number[kMaxBoardSide / 2][kMaxBoardSide / 2];
+    int next = 1;
+    for (auto& row : number)
+        for (int32_t& n : row)
+            n = dice.Chance(painted) ? next++ : 0;
+    for (int x = 0; x < side; ++x)
+        for (int y = 0; y < side; ++y)
+            r.Sectors[x][y] = number[x / 2][y / 2];
+}
+
+// Sectors grown at random from the given fields, one sector each, until every field has one.
+void GrowSectors(Dice& dice, TMapRecord& r, int side, const std::vector<Field>& seeds)
+{
+    for (int x = 0; x < side; ++x)
+        for (int y = 0; y < side; ++y)
+            r.Sectors[x][y] = 0;
+    for (size_t i = 0; i < seeds.size(); ++i)
+        r.Sectors[seeds[i].x][seeds[i].y] = int32_t(i + 1);
+    if (seeds.empty())
+        return;
+    for (;;) {
+        std::vector<std::pair<Field, Field>> grows;
+        for (int x = 0; x < side; ++x)
+            for (int y = 0; y < side; ++y)
+                for (const Direction d : {Direction::Right, Direction::Down, Direction::Left, Direction::Up}) {
+                    const Field n = Next({x, y}, d);
+                    if (r.Sectors[x][y] != 0 && OnBoard(n, side) && r.Sectors[n.x][n.y] == 0)
+                        grows.push_back({{x, y}, n});
+                }
+        if (grows.empty())
+            return;
+        const auto [from, to] = grows[size_t(dice.Between(0, int(grows.size()) - 1))];
+        r.Sectors[to.x][to.y] = r.Sectors[from.x][from.y];
+    }
+}
+
+// Mirrors for the painted sectors: under "exactly one" one on a random free field of every sector
+// without a start mirror (a sector with neither loses its number), under "at most one" now and
+// then one; outside sectors, or with no rule, each free field by `density`.
+std::vector<PlacedMirror> PlaceForSectors(Dice& dice, Level& level, double density)
+{
+    TMapRecord& r = level.record;
+    const StartBoard board = MakeStartBoard(r);
+    const int side = board.side;
+    std::vector<PlacedMirror> placed;
+    const auto piece = [&] { return dice.Chance(0.5) ? Piece::Slash : Piece::Backslash; };
+    std::vector<int32_t> numbers;
+    for (int x = 0; x < side; ++x)
+        for (int y = 0; y < side; ++y) {
+            const int32_t s = SectorOf(r, {x, y});
+            if (level.sectors == SectorRule::None || s == 0) {
+                if (board.Free({x, y}) && dice.Chance(density))
+                    placed.push_back({{x, y}, piece()});
+            } else if (std::find(numbers.begin(), numbers.end(), s) == numbers.end()) {
+                numbers.push_back(s);
+            }
+        }
+    for (const int32_t s : numbers) {
+        std::vector<Field> open;
+        bool filled = false;
+        for (int x = 0; x < side; ++x)
+            for (int y = 0; y < side; ++y)
+                if (SectorOf(r, {x, y}) == s) {
+                    filled = filled || IsMirror(board.pieces[x][y]);
+                    if (board.Free({x, y}))
+                        open.push_back({x, y});
+                }
+        if (filled)
+            continue;
+        if (open.empty()) {
+            for (int x = 0; x < side; ++x)
+                for (int y = 0; y < side; ++y)
+                    if (r.Sectors[x][y] == s)
+                        r.Sectors[x][y] = 0;
+            continue;
+        }
+        if (level.sectors == SectorRule::ExactlyOne || dice.Chance(std::min(1.0, density * double(open.size()))))
+            placed.push_back({open[size_t(dice.Between(0, int(open.size()) - 1))], piece()});
+    }
+    return placed;
+}
+
 }  // namespace
+
+MadeLevel MakeRandomLevel(uint64_t seed, const RandomLevelShape& shape)
+{
+    Dice dice(seed);
+    MadeLevel made;
+    made.seed = seed;
+    const int side = std::clamp(shape.side / 2, 2, kMaxBoardSide / 2) * 2;
+    const int fewest = std::clamp(shape.minLasers, 1, kLaserCount);
+    const int most = std::clamp(shape.maxLasers, fewest, kLaserCount);
+    for (;;) {
+        made.level = Level{};
+        made.level.sectors = shape.sectors;
+        TMapRecord& r = made.level.record;
+        r.Size = side / 2;
+        r.Mode = shape.mode;
+        const int lasers = dice.Between(fewest, most);
+        const std::vector<LaserColour> colours = ShuffledColours(dice);
+        for (int k = 0; k < lasers; ++k) {
+            TLaserRecord l;
+            l.Present = true;
+            const bool inside = shape.onBoard > 0 && dice.Chance(shape.onBoard);  // no draw: other shapes keep their levels
+            bool taken = true;
+            while (taken) {
+                Direction inward = Direction::Right;
+                const Field f = inside ? BoardField(dice, side) : RingField(dice, side, &inward);
+                l.X = f.x;
+                l.Y = f.y;
+                l.Direction = inside ? dice.Between(1, 4) : int32_t(inward);
+                taken = false;
+                for (const TLaserRecord& other : r.Lasers)
+                    taken = taken || (other.Present && other.X == l.X && other.Y == l.Y);
+            }
+            r.Lasers[colours[size_t(k)]] = l;
+        }
+        if (r.HasStartObjects()) {
+            r.ObjectCount = dice.Between(3, kMaxStartObjects);
+            for (int k = 0; k < r.ObjectCount; ++k) {
+                const Field f = BoardField(dice, side);
+                r.Objects[k] = {f.x, f.y, dice.Chance(0.6) ? dice.Between(1, 2) : 3};
+            }
+        }
+        if (shape.painting == SectorPainting::Squares)
+            PaintSquaresOf(dice, r, side, shape.painted);
+        else if (shape.painting == SectorPainting::Pairs)
+            PaintPairs(dice, r, side, shape.painted);
+        if (shape.sectors != SectorRule::None)
+            KeepOneStartMirrorPerSector(r);
+        const StartBoard board = MakeStartBoard(r);
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            std::vector<PlacedMirror> placed;
+            if (shape.painting == SectorPainting::Grown) {
+                Level bare = made.level;
+                bare.sectors = SectorRule::None;
+                placed = PlaceForSectors(dice, bare, shape.density);
+            } else {
+                placed = PlaceForSectors(dice, made.level, shape.density);
+            }
+            const std::vector<Beam> beams = TraceBeams(made.level, placed);
+            if (!std::all_of(beams.begin(), beams.end(), [](const Beam& b) { return b.outcome == BeamOutcome::Leaves; }))
+                continue;
+            made.hidden = Touched(placed, beams);
+            if (shape.painting == SectorPainting::Grown) {
+                std::vector<Field> seeds;
+                for (const PlacedMirror& m : made.hidden)
+                    seeds.push_back(m.field);
+                for (int x = 0; x < side; ++x)
+                    for (int y = 0; y < side; ++y)
+                        if (IsMirror(board.pieces[x][y]))
+                            seeds.push_back({x, y});
+                GrowSectors(dice, r, side, seeds);
+            } else if (shape.sectors == SectorRule::ExactlyOne) {
+                // Mirrors no beam touches stay where they fill a sector: the idle ones.
+                for (const PlacedMirror& m : placed)
+                    if (SectorOf(r, m.field) != 0 &&
+                        std::find(made.hidden.begin(), made.hidden.end(), m) == made.hidden.end())
+                        made.hidden.push_back(m);
+            }
+            for (const Beam& b : beams) {
+                r.Lasers[b.laser].ExitX = b.at.x;
+                r.Lasers[b.laser].ExitY = b.at.y;
+                r.Bounces[b.laser] = b.reflections;
+            }
+            if (r.HasMirrorLimits()) {
+                r.MirrorsSlash = int32_t(std::count_if(made.hidden.begin(), made.hidden.end(),
+                                                       [](const PlacedMirror& m) { return m.kind == Piece::Slash; }));
+                r.MirrorsBackslash = int32_t(made.hidden.size()) - r.MirrorsSlash;
+                if (dice.Chance(0.3))
+                    ++(dice.Chance(0.5) ? r.MirrorsSlash : r.MirrorsBackslash);
+            }
+            return made;
+        }
+    }
+}
 
 MadeLevel MakeDesignerLevel(uint64_t seed, int32_t mode)
 {

@@ -49,6 +49,31 @@ MadeLevel MakeDesignerLevel(uint64_t seed, int32_t mode);
 // hidden placement, so that many levels can be solved, and now and then a value is off.
 MadeLevel MakeSmallLevel(uint64_t seed, int32_t mode, SectorRule sectors);
 
+// How the benchmarks' random levels of any size are painted and filled.
+enum class SectorPainting {
+    None,     // every field sector 0
+    Squares,  // 2 x 2 squares
+    Pairs,    // dominoes: sectors of two fields, laid in a random tiling
+    Grown,    // grown from one field of each hidden mirror (and start mirror) until the board is full
+};
+
+struct RandomLevelShape {
+    int side = 8;  // 4, 6 or 8
+    int32_t mode = 1;
+    int minLasers = 1, maxLasers = 4;
+    SectorRule sectors = SectorRule::None;
+    SectorPainting painting = SectorPainting::Squares;
+    double painted = 1.0;   // Squares, Pairs: the share of sectors painted; the rest stay sector 0
+    double density = 0.15;  // chance of a hidden mirror on a free field outside the rule's sectors
+    double onBoard = 0;     // chance that a laser stands on a board field, firing any way
+};
+
+// A level of any board size, made like MakeDesignerLevel: lasers on the ring, start objects in
+// the modes that have them, and a hidden placement that keeps the sector rule and under which
+// every beam leaves; exits, counts and limits (idle mirrors included) are read from it, so the
+// level can always be solved.
+MadeLevel MakeRandomLevel(uint64_t seed, const RandomLevelShape& shape);
+
 // The largest level for the trace and check benchmark: 8 x 8, mode 9, four lasers, ten objects.
 Level BusyLevel();
 

@@ -11,6 +11,12 @@ namespace {
 
 constexpr int kNever = -1;
 constexpr uint64_t kFirstAttemptSteps = 20'000;
+// How much the look-ahead knows. Plain: where the beams can still go, turning on any free field
+// whose sector may still take a mirror. Sharp: besides, the last free field of an empty sector
+// under "exactly one" must turn the beam, a turn must leave enough mirrors under the limits for
+// the sectors still empty, and a beam from off the board must reach the end of its path as the
+// decided fields already fix it, read backwards from its exit (ReadSuffix).
+enum class Lookahead { Plain, Sharp };
 
 // What the search knows about a board field.
 enum class Status : uint8_t { Fixed, Undecided, Decided };
@@ -24,6 +30,14 @@ struct Cursor {
     Arrivals arrivals;
 };
 
+// The end of a beam's path read backwards from its exit through decided and fixed fields.
+struct Suffix {
+    enum State { Unknown, Open, Broken } state = Unknown;  // Unknown: it says nothing
+    int x = 0, y = 0;                  // Open: the first field from the exit that is still undecided,
+    Direction leaving = Direction::Right;  // and the direction the beam must leave it in
+    int reflections = 0;               // Open: the turns on the stretch after that field
+};
+
 struct Target {
     Cursor start;  // the first field the beam reaches, before acting on it
     bool fromRing = false;  // the laser stands off the board: its beam comes in from `inPort`
@@ -35,7 +49,7 @@ struct Target {
 
 class Search {
 public:
-    Search(const Level& level, const SolveLimits& limits);
+    Search(const Level& level, const SolveLimits& limits, Lookahead lookahead);
     SolveResult Run();
 
 private:
@@ -47,6 +61,7 @@ private:
     void Leaf();
     bool CountFits(int beam, const Cursor& c) const;
     int TurnsToLeave(int beam, int x, int y, Direction d, int reflections);
+    Suffix ReadSuffix(int beam);
     int Outlook(int beam, const Cursor& c);
     bool Allowed(int x, int y, Piece kind) const;
     void Set(int x, int y, Piece kind, int change);
@@ -55,6 +70,7 @@ private:
     const Level& level_;
     const TMapRecord& record_;
     SolveLimits limits_;
+    Lookahead lookahead_;
     int side_ = 4;
     bool counts_ = false;
     bool hasLimits_ = false;
@@ -81,8 +97,8 @@ private:
     std::vector<Solution> found_;
 };
 
-Search::Search(const Level& level, const SolveLimits& limits)
-    : level_(level), record_(level.record), limits_(limits)
+Search::Search(const Level& level, const SolveLimits& limits, Lookahead lookahead)
+    : level_(level), record_(level.record), limits_(limits), lookahead_(lookahead)
 {
 }
 
@@ -203,6 +219,21 @@ SolveResult Search::Run()
     // measure tells the best order, so each order in turn (the colour order rotated) gets a
     // budget twice the last one's until one of them finishes. Every order finds the same
     // solutions, and the sequence is fixed, so the result stays deterministic.
+    // The sharp search starts with the beams that need the fewest reflections, or (without
+    // counts) the fewest turns: a short beam settles few fields and cuts the choices of the long
+    // ones after it, where a long beam first multiplies the work of every beam after it.
+    if (lookahead_ == Lookahead::Sharp && open) {
+        int need[kLaserCount] = {};
+        for (int b = 0; b < targetCount_; ++b) {
+            const Cursor& s = targets_[b].start;
+            need[b] = counts_ ? targets_[b].count : TurnsToLeave(b, s.x - StepX(s.d), s.y - StepY(s.d), s.d, 0);
+        }
+        for (int i = 1; i < targetCount_; ++i)
+            for (int j = i; j > 0 && need[j] < need[j - 1]; --j) {
+                std::swap(targets_[j], targets_[j - 1]);
+                std::swap(need[j], need[j - 1]);
+            }
+    }
     uint64_t budget = kFirstAttemptSteps;
     while (open) {
         attemptEnd_ = targetCount_ < 2 ? UINT64_MAX : steps_ + budget;
@@ -283,6 +314,12 @@ bool Search::CountFits(int beam, const Cursor& c) const
 int Search::TurnsToLeave(int beam, int x, int y, Direction d, int reflections)
 {
     const Target& t = targets_[beam];
+    const bool sharp = lookahead_ == Lookahead::Sharp;
+    const Suffix suffix = sharp ? ReadSuffix(beam) : Suffix{};
+    if (suffix.state == Suffix::Broken)
+        return kNever;
+    const bool toSuffix = suffix.state == Suffix::Open;
+    const bool exactlyOne = sharp && level_.sectors == SectorRule::ExactlyOne;
     struct Node {
         int8_t x, y, d;
         int16_t turns;
@@ -302,7 +339,7 @@ int Search::TurnsToLeave(int beam, int x, int y, Direction d, int reflections)
     const auto expand = [&](int x0, int y0, Direction d0, int n) {
         const int nx = x0 + StepX(d0), ny = y0 + StepY(d0);
         if (!OnBoard({nx, ny}, side_)) {
-            if (Field{nx, ny} == t.exit)
+            if (!toSuffix && Field{nx, ny} == t.exit)
                 least = std::min(least, n);
             return;
         }
@@ -311,6 +348,9 @@ int Search::TurnsToLeave(int beam, int x, int y, Direction d, int reflections)
             if (n + cost >= known)
                 return;
             known = int16_t(n + cost);
+            // The path may cross the stretch's first field before it takes the stretch.
+            if (toSuffix && nx == suffix.x && ny == suffix.y && nd == suffix.leaving)
+                least = std::min(least, n + cost);
             const Node node{int8_t(nx), int8_t(ny), int8_t(nd), known};
             if (cost == 0)
                 queue[--head % 1024] = node;
@@ -318,13 +358,16 @@ int Search::TurnsToLeave(int beam, int x, int y, Direction d, int reflections)
                 queue[tail++ % 1024] = node;
         };
         if (status_[nx][ny] == Status::Undecided) {
-            reach(d0, 0);
             const int s = sectorOf_[nx][ny];
+            // The last free field of an empty sector that must get its mirror cannot be passed.
+            if (!exactlyOne || s < 0 || sectorMirrors_[s] > 0 || sectorUndecided_[s] > 1)
+                reach(d0, 0);
             if (s >= 0 && sectorMirrors_[s] > 0)
                 return;
-            if (slashLeft)
+            // Sharp: a mirror must also leave enough under the limits for the empty sectors.
+            if (slashLeft && (!sharp || Allowed(nx, ny, Piece::Slash)))
                 reach(Turn(Piece::Slash, d0), 1);
-            if (backslashLeft)
+            if (backslashLeft && (!sharp || Allowed(nx, ny, Piece::Backslash)))
                 reach(Turn(Piece::Backslash, d0), 1);
             return;
         }
@@ -351,8 +394,116 @@ int Search::TurnsToLeave(int beam, int x, int y, Direction d, int reflections)
         attemptOver_ = done_ = true;
     if (least == kUnreached || done_)
         return kNever;
-    const int left = t.count - reflections;
+    const int left = t.count - reflections - suffix.reflections;
     return !counts_ || (least <= left && (left - least) % 2 == 0) ? least : kNever;
+}
+
+// A beam from off the board runs the same path both ways: read backwards from its exit, the
+// decided fields fix the end of its path. An undecided field on the way is read on when only one
+// content lets the path go on backwards (the others would have the beam come out of a block or in
+// from another ring field, or break the sector rule or a limit together with what the reading has
+// already assumed); the reading stops at the first field with two possible contents, which the
+// beam must then leave in the direction the stretch begins with. No possible content means no way
+// through. Reading back to where the beam comes in, or a beam from a laser on the board (whose
+// path does not run backwards), says nothing.
+Suffix Search::ReadSuffix(int beam)
+{
+    const Target& t = targets_[beam];
+    Suffix suffix;
+    if (!t.fromRing)
+        return suffix;
+    struct Assumed {
+        int x, y;
+        Piece kind;
+    };
+    Assumed assumed[kMaxBoardSide * kMaxBoardSide];
+    int assumedCount = 0;
+    int assumedSlash = 0, assumedBackslash = 0;
+    const auto assumedAt = [&](int x, int y) -> const Assumed* {
+        for (int i = 0; i < assumedCount; ++i)
+            if (assumed[i].x == x && assumed[i].y == y)
+                return &assumed[i];
+        return nullptr;
+    };
+    const auto sectorFilled = [&](int s) {
+        if (sectorMirrors_[s] > 0)
+            return true;
+        for (int i = 0; i < assumedCount; ++i)
+            if (IsMirror(assumed[i].kind) && sectorOf_[assumed[i].x][assumed[i].y] == s)
+                return true;
+        return false;
+    };
+    const auto sectorOpenFields = [&](int s) {
+        int open = sectorUndecided_[s];
+        for (int i = 0; i < assumedCount; ++i)
+            open -= sectorOf_[assumed[i].x][assumed[i].y] == s;
+        return open;
+    };
+    const auto mayHold = [&](int x, int y, Piece kind) {
+        const int s = sectorOf_[x][y];
+        if (kind == Piece::Empty)
+            return level_.sectors != SectorRule::ExactlyOne || s < 0 || sectorFilled(s) || sectorOpenFields(s) > 1;
+        if (s >= 0 && sectorFilled(s))
+            return false;
+        if (!hasLimits_)
+            return true;
+        return kind == Piece::Slash ? slashUsed_ + assumedSlash < slashLimit_
+                                    : backslashUsed_ + assumedBackslash < backslashLimit_;
+    };
+    // Whether the beam can have come into (x, y) from the field behind it, read heading `back`.
+    const auto canComeFrom = [&](int x, int y, Direction back) {
+        const int px = x + StepX(back), py = y + StepY(back);
+        if (!OnBoard({px, py}, side_))
+            return Field{px, py} == t.inPort;
+        return status_[px][py] == Status::Undecided || piece_[px][py] != Piece::Block;
+    };
+
+    Direction back = Opposite(t.exitDirection);
+    int x = t.exit.x + StepX(back), y = t.exit.y + StepY(back);
+    Arrivals arrivals;
+    for (;;) {
+        ++steps_;
+        if (!OnBoard({x, y}, side_))
+            return Field{x, y} == t.inPort ? Suffix{} : Suffix{Suffix::Broken};
+        if (!arrivals.Note({x, y}, back))
+            return Suffix{};  // cannot happen on a path between two ring fields; it proves nothing
+        Piece piece = piece_[x][y];
+        if (status_[x][y] == Status::Undecided) {
+            if (const Assumed* a = assumedAt(x, y)) {
+                piece = a->kind;
+            } else {
+                int ways = 0;
+                for (const Piece kind : {Piece::Empty, Piece::Slash, Piece::Backslash})
+                    if (mayHold(x, y, kind) && canComeFrom(x, y, Turn(kind, back))) {
+                        piece = kind;
+                        ++ways;
+                    }
+                if (ways == 0) {
+                    suffix.state = Suffix::Broken;
+                    return suffix;
+                }
+                if (ways > 1) {
+                    suffix.state = Suffix::Open;
+                    suffix.x = x;
+                    suffix.y = y;
+                    suffix.leaving = Opposite(back);
+                    return suffix;
+                }
+                assumed[assumedCount++] = {x, y, piece};
+                assumedSlash += piece == Piece::Slash;
+                assumedBackslash += piece == Piece::Backslash;
+            }
+        }
+        const FieldAction action = ActOn(piece, back);
+        if (action.stopped) {
+            suffix.state = Suffix::Broken;
+            return suffix;
+        }
+        suffix.reflections += action.reflected;
+        back = action.leaving;
+        x += StepX(back);
+        y += StepY(back);
+    }
 }
 
 // Every branch looks ahead at the beams still to come, so a beam starts only where it can succeed.
@@ -522,7 +673,21 @@ SolveResult Solve(const Level& level, const SolveLimits& limits)
 {
     if (level.unknownLimits && level.record.HasMirrorLimits())
         return {Verdict::Unsolvable, {}, {}, 0};  // limits that are not numbers are kept by nothing
-    return Search(level, limits).Run();
+    SolveLimits plain = limits;
+    plain.maxSteps = std::min(limits.maxSteps, limits.plainSteps);
+    // The plain look-ahead decides nearly every level quickly, and its answers (for a level with
+    // several solutions, which two) are the ones earlier versions gave and the generator's levels
+    // were made with; the sharp one prunes far more but finds solutions in another order.
+    SolveResult result = plain.maxSteps > 0 ? Search(level, plain, Lookahead::Plain).Run() : SolveResult{};
+    const bool cancelled = limits.cancel && limits.cancel->load(std::memory_order_relaxed);
+    if (result.verdict != Verdict::Unknown || cancelled || result.steps >= limits.maxSteps)
+        return result;
+    SolveLimits rest = limits;
+    rest.maxSteps = limits.maxSteps - result.steps;
+    const uint64_t plainSteps = result.steps;
+    result = Search(level, rest, Lookahead::Sharp).Run();
+    result.steps += plainSteps;
+    return result;
 }
 
 const char* VerdictName(Verdict verdict)

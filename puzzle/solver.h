@@ -38,6 +38,9 @@ struct SolveResult {
 struct SolveLimits {
     uint64_t maxSteps = 50'000'000;              // past this the verdict is Unknown
     const std::atomic<bool>* cancel = nullptr;   // when set to true, the search stops (Unknown)
+    // Steps the search first takes with its plain look-ahead; a level it has not decided by then
+    // is searched again, with the rest of the steps, with the sharp one (solver.cpp). 0: sharp only.
+    uint64_t plainSteps = 1'000'000;
 };
 
 // The verdict's name in reports: unsolvable, unique, several, unknown.

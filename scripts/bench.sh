@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh bench
 cmake --preset bench >/dev/null
 cmake --build build-bench -j "$(nproc)" --target startup_editor startup_bare bench_ratios bench_actions \
-    bench_trace_checks bench_solve bench_startup_big_map bench_map_reading bench_generate bench_render bench_pack
+    bench_trace_checks bench_solve bench_solver_families bench_startup_big_map bench_map_reading bench_generate bench_render bench_pack
 [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] || export QT_QPA_PLATFORM=offscreen
 
 build-bench/bench/bench_ratios build-bench/bench assets/Tile.bmp "${RB_BENCH_ROUNDS:-20}"
@@ -37,6 +37,9 @@ echo
 build-bench/bench/bench_trace_checks --benchmark_min_time=1
 echo
 build-bench/bench/bench_solve "${RB_BENCH_LEVELS:-1000}" "${RB_BENCH_Z3_EVERY:-5}"
+# The solver's hardest levels (a fixed list of seeds) beside Z3.
+echo
+build-bench/bench/bench_solver_families --hard --z3 100
 
 # Reading a 64 MiB map file of about 900,000 small levels (made in a temporary folder): the
 # checker plain and with --json, and the editor's open.

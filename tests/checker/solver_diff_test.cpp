@@ -183,6 +183,16 @@ TEST_P(SolverDifferential, SameVerdictAndSolutionsAsExhaustiveSearch)
             ADD_FAILURE() << why << "\n  seed " << seed << " (RB_DIFF_SEED=" << seed << " to run only it), mode "
                           << param.mode << "\n  " << DescribeLevel(small.level);
         }
+        // The sharp look-ahead decides only the levels the plain one cannot, which small boards
+        // never are: here it searches every level from the start.
+        rb::SolveLimits sharpOnly;
+        sharpOnly.plainSteps = 0;
+        const std::string whySharp = Compare(small.level, rb::Solve(small.level, sharpOnly), ref);
+        if (!whySharp.empty()) {
+            ++failures;
+            ADD_FAILURE() << "sharp look-ahead: " << whySharp << "\n  seed " << seed << " (RB_DIFF_SEED=" << seed
+                          << " to run only it), mode " << param.mode << "\n  " << DescribeLevel(small.level);
+        }
         ++mix[{small.level.sectors, got.verdict}];
     }
     std::cout << "mode " << param.mode << ", verdicts by sector rule (unsolvable/unique/several/unknown):";

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "levelbuilder.h"
+#include "mapreader.h"
 #include "solver.h"
 
 namespace rb {
@@ -250,6 +251,78 @@ TEST(Solver, AnswersHoldOnRandomLevels)
     EXPECT_GT(verdicts[int(Verdict::Unique)], 0);
     EXPECT_GT(verdicts[int(Verdict::Several)], 0);
 }
+
+// 8 x 8 levels on which the search, before its look-ahead learnt the sector rule and reading a
+// beam backwards from its exit, used all its 50,000,000 steps and answered "unknown": beams
+// through many sectors of two fields under a sector rule. The verdicts are the Z3 model's
+// (bench/z3model.h); the seeds are those of bench_solver_families' "pairs-" families, which
+// remake the levels. Each level is its map file's lines, one space for each line end.
+struct HardCase {
+    const char* name;
+    const char* lines;
+    SectorRule sectors;
+    Verdict verdict;
+};
+
+void PrintTo(const HardCase& c, std::ostream* out) { *out << c.name; }
+
+const HardCase kHardCases[] = {
+    {"exactly one, mode 1, seed 18000320",
+     "4  1 0 0 0 0 0 0 18 1 0 0 7 7 12 0 0 2 2 0 0 0 12 15 15 0 0 5 5 0 13 13 0 0 4 4 8 8 14 14 0 0 0 0 9 0 0 16 16 3 3 "
+     "6 9 11 11 17 17 0 0 6 10 10 0 0 19  0 1 -1 4 1 8 7 0 0  1  ",
+     SectorRule::ExactlyOne, Verdict::Several},
+    {"exactly one, mode 3, seed 18000674",
+     "4  1 6 8 8 12 12 14 14 1 6 0 0 0 0 0 0 2 0 0 10 10 0 0 0 2 0 0 0 13 13 0 0 3 0 0 0 0 0 15 15 3 7 7 11 11 0 0 0 4 4 "
+     "0 0 0 0 16 16 5 5 9 9 0 0 17 17  0 1 8 2 3 8 0 0 0  3  5 5 1 2 3 1 1 5 0 3 6 3 3 4 1 2 ",
+     SectorRule::ExactlyOne, Verdict::Several},
+    {"exactly one, mode 3, seed 18001050",
+     "4  1 6 6 0 0 16 16 21 1 0 0 0 0 0 0 21 2 2 7 10 12 12 18 18 3 3 7 10 0 17 0 22 4 4 0 11 0 17 0 22 5 5 0 11 13 13 "
+     "0 0 0 0 8 8 14 14 19 19 0 0 9 9 15 15 20 20  0 1 8 7 3 6 8 0 0  3  3 4 3 1 1 0 3 6 4 3 ",
+     SectorRule::ExactlyOne, Verdict::Several},
+    {"exactly one, mode 1, seed 18001760",
+     "4  1 3 3 7 7 0 0 14 1 0 0 0 0 13 0 0 2 4 4 8 8 13 0 15 2 5 5 9 0 0 0 15 0 0 6 9 11 11 0 0 0 0 6 0 12 12 0 0 0 0 0 "
+     "0 0 0 0 0 0 0 0 10 10 0 0 0  0 0 0 1 3 -1 2 -1 2  1  ",
+     SectorRule::ExactlyOne, Verdict::Several},
+    {"exactly one, mode 3, seed 18002818",
+     "4  1 1 5 5 9 13 13 0 0 3 0 0 9 0 0 0 0 3 0 0 0 0 0 0 0 0 6 6 0 0 0 0 0 0 7 7 10 10 14 14 2 2 8 8 11 11 0 0 0 4 0 0 "
+     "12 0 0 15 0 4 0 0 12 0 0 15  1 0 -1 2 -1 0 1 -1 4 1 -1 5 0 0  3  9 3 0 3 1 2 2 4 0 1 3 4 1 1 0 1 4 0 3 4 0 1 0 6 3 "
+     "1 3 3 ",
+     SectorRule::ExactlyOne, Verdict::Unique},
+    {"exactly one, mode 3, seed 18002906",
+     "4  1 1 2 2 4 8 11 11 0 0 0 0 4 8 12 0 0 0 0 0 5 9 12 0 0 0 0 0 5 9 0 0 0 0 0 0 6 0 0 14 0 0 0 0 6 10 13 13 0 0 3 3 "
+     "7 10 0 0 0 0 0 0 7 0 0 15  1 4 8 4 7 8 0 0 0  3  6 1 4 2 5 0 1 2 5 1 4 0 2 0 7 3 3 7 2 ",
+     SectorRule::ExactlyOne, Verdict::Several},
+    {"at most one, mode 3, seed 28002210",
+     "4  0 0 0 11 11 19 19 26 1 1 0 12 15 20 22 22 2 2 7 0 15 20 23 23 0 5 7 13 13 21 21 27 0 5 8 14 16 16 24 27 3 3 8 "
+     "14 0 0 24 28 4 6 9 9 17 17 25 28 4 6 10 10 18 18 25 29  1 -1 1 1 8 1 0 0 0  3  10 7 4 3 2 3 2 1 3 2 3 6 3 5 5 1 5 5 "
+     "1 5 6 3 5 3 2 5 0 3 1 2 1 ",
+     SectorRule::AtMostOne, Verdict::Several},
+};
+
+class SolverHardCases : public testing::TestWithParam<HardCase> {};
+
+TEST_P(SolverHardCases, DecideWithinTheDefaultSteps)
+{
+    const HardCase c = GetParam();
+    std::string bytes;
+    for (const char ch : std::string(c.lines))
+        bytes += ch == ' ' ? std::string("\r\n") : std::string(1, ch);
+    const MapReadResult read = ParseMapFile(bytes);
+    ASSERT_TRUE(read.ok()) << read.error;
+    ASSERT_EQ(read.records.size(), 1u);
+    Level level;
+    level.record = read.records[0];
+    level.sectors = c.sectors;
+    SolveLimits limits;
+#ifdef RB_SOLVER_SHARP_ONLY
+    limits.plainSteps = 0;
+#endif
+    const SolveResult result = Solve(level, limits);
+    EXPECT_EQ(result.verdict, c.verdict);
+    ExpectConsistent(level, result);
+}
+
+INSTANTIATE_TEST_SUITE_P(GaveUpBefore, SolverHardCases, testing::ValuesIn(kHardCases), rbtest::CaseName());
 
 // A level with so much freedom that the search has to explore far.
 Level OpenLevel()

@@ -1,0 +1,408 @@
+// The solver's hardest families: thousands of seeded levels per family, each solved once with the
+// default limits, reporting the verdicts, the steps and times (median and worst), every level
+// that answers unknown or takes longer than a second, and the slowest seeds of each family.
+//
+//   bench_solver_families [levels per family (1000)] [options]
+//     --before      also solve every level with the earlier search (bench/solver_before.h):
+//                   its unknowns and times, and every level where the two answers differ
+//     --sharp       also solve every level with the sharp look-ahead from the first step
+//                   (SolveLimits::plainSteps 0): its times, and every level where its verdict
+//                   differs or a solution it gives does not solve the level
+//     --z3 N        the N slowest levels of each family also through the Z3 model
+//     --family NAME only the families whose name starts with NAME
+//     --hard        only the fixed list of hardest seeds below (--z3 N then takes all of them)
+//     --seed FAMILY SEED   one level: its verdict, steps and time, and the level's lines
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "generator.h"
+#include "levelmaker.h"
+#include "solver.h"
+#include "solver_before.h"
+#include "z3model.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Milliseconds(Clock::duration d)
+{
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+template <class T>
+T Percentile(std::vector<T> v, double p)
+{
+    if (v.empty())
+        return T{};
+    std::sort(v.begin(), v.end());
+    const size_t rank = static_cast<size_t>(p / 100.0 * static_cast<double>(v.size()) + 0.999999);
+    return v[std::clamp<size_t>(rank, 1, v.size()) - 1];
+}
+
+constexpr int32_t kModes[] = {1, 2, 3, 5, 6, 7, 8, 9};
+constexpr int32_t kCountModes[] = {2, 5, 7, 9};
+
+// A family: a name and the level of its i-th seed. Seeds are the family's base plus i, so a level
+// printed by its seed can be made again with --seed.
+struct Family {
+    const char* name;
+    uint64_t base;
+    std::function<rb::Level(uint64_t seed, uint64_t index)> make;
+};
+
+rb::Level Random(uint64_t seed, uint64_t index, int side, rb::SectorRule rule, rb::SectorPainting painting,
+                 double painted, double density, int minLasers, int maxLasers, const int32_t* modes, size_t modeCount,
+                 double onBoard = 0)
+{
+    rb::RandomLevelShape shape;
+    shape.onBoard = onBoard;
+    shape.side = side;
+    shape.mode = modes[index % modeCount];
+    shape.sectors = rule;
+    shape.painting = painting;
+    shape.painted = painted;
+    shape.density = density;
+    shape.minLasers = minLasers;
+    shape.maxLasers = maxLasers;
+    return rb::MakeRandomLevel(seed, shape).level;
+}
+
+// The sector rule of a random level: each in turn, changing with the mode cycle's round.
+rb::SectorRule RuleOfIndex(uint64_t index)
+{
+    return rb::SectorRule((index / std::size(kModes)) % 3);
+}
+
+std::vector<Family> Families()
+{
+    using rb::SectorPainting;
+    using rb::SectorRule;
+    return {
+        {"random-6x6", 6'000'000,
+         [](uint64_t s, uint64_t i) {
+             return Random(s, i, 6, RuleOfIndex(i), SectorPainting::Squares, 1.0, 0.15, 1, 4, kModes, 8);
+         }},
+        {"random-8x8", 8'000'000,
+         [](uint64_t s, uint64_t i) {
+             return Random(s, i, 8, RuleOfIndex(i), SectorPainting::Squares, 1.0, 0.15, 1, 4, kModes, 8);
+         }},
+        {"board-lasers-6x6", 7'000'000,
+         [](uint64_t s, uint64_t i) {
+             return Random(s, i, 6, RuleOfIndex(i), SectorPainting::Squares, 1.0, 0.2, 1, 4, kModes, 8, 0.5);
+         }},
+        {"board-lasers-8x8", 9'000'000,
+         [](uint64_t s, uint64_t i) {
+             return Random(s, i, 8, RuleOfIndex(i), SectorPainting::Squares, 1.0, 0.2, 1, 4, kModes, 8, 0.5);
+         }},
+        {"pairs-exactly-one-6x6", 16'000'000,
+         [](uint64_t s, uint64_t i) {
+             return Random(s, i, 6, SectorRule::ExactlyOne, SectorPainting::Pairs, 0.5, 0.1, 1, 4, kModes, 8);
+         }},
+        {"pairs-exactly-one-8x8", 18'000'000,
+         [](uint64_t s, uint64_t i) {
+             return Random(s, i, 8, SectorRule::ExactlyOne, SectorPainting::Pairs, 0.5, 0.1, 1, 4, kModes, 8);
+         }},
+        {"pairs-at-most-one-8x8", 28'000'000,
+         [](uint64_t s, uint64_t i) {
+             return Random(s, i, 8, SectorRule::AtMostOne, SectorPainting::Pairs, 0.8, 0.15, 1, 4, kModes, 8);
+         }},
+        {"grown-exactly-one-8x8", 38'000'000,
+         [](uint64_t s, uint64_t i) {
+             return Random(s, i, 8, SectorRule::ExactlyOne, SectorPainting::Grown, 1.0, 0.3, 2, 4, kModes, 8);
+         }},
+        {"grown-dense-exactly-one-8x8", 39'000'000,
+         [](uint64_t s, uint64_t i) {
+             return Random(s, i, 8, SectorRule::ExactlyOne, SectorPainting::Grown, 1.0, 0.45, 2, 4, kModes, 8);
+         }},
+        {"long-counts-8x8", 48'000'000,
+         [](uint64_t s, uint64_t i) {
+             return Random(s, i, 8, SectorRule::None, SectorPainting::None, 1.0, 0.35, 1, 2, kCountModes, 4);
+         }},
+        {"long-counts-squares-8x8", 58'000'000,
+         [](uint64_t s, uint64_t i) {
+             return Random(s, i, 8, RuleOfIndex(i * 2), SectorPainting::Squares, 1.0, 0.35, 1, 3, kCountModes, 4);
+         }},
+        {"generated-hard-8x8", 68'000'000,
+         [](uint64_t s, uint64_t i) {
+             // The generator's own levels, hard and expert, two to four lasers, every mode; a
+             // setting it cannot meet gives the level of no laser, which the solver settles at once.
+             rb::GeneratorSettings g;
+             g.size = 4;
+             g.mode = kModes[i % 8];
+             g.lasers = 2 + int((i / 8) % 3);
+             g.grade = (i / 24) % 2 == 0 ? rb::Grade::Hard : rb::Grade::Expert;
+             rb::TMapRecord probe;
+             probe.Mode = g.mode;
+             g.objects = probe.HasStartObjects() ? 6 : 0;
+             g.sectors = probe.HasStartObjects() ? SectorRule::None : SectorRule::ExactlyOne;
+             g.seed = s;
+             rb::GenerateOptions o;
+             o.maxAttempts = 200;
+             const rb::GenerateResult r = rb::GenerateLevel(g, o);
+             return rb::MakePlayLevel(r.record, g.sectors);
+         }},
+    };
+}
+
+struct Outcome {
+    rb::SolveResult result;
+    double ms = 0;
+};
+
+template <class SolveFunction>
+Outcome Timed(SolveFunction solve, const rb::Level& level)
+{
+    const Clock::time_point start = Clock::now();
+    Outcome o{solve(level, rb::SolveLimits{}), 0};
+    o.ms = Milliseconds(Clock::now() - start);
+    return o;
+}
+
+bool SameAnswer(const rb::SolveResult& a, const rb::SolveResult& b)
+{
+    return a.verdict == b.verdict && a.solutions == b.solutions && a.differing == b.differing;
+}
+
+struct Row {
+    uint64_t seed;
+    rb::Level level;
+    Outcome now;
+};
+
+struct Options {
+    int levels = 1000;
+    bool before = false;
+    bool sharp = false;
+    int z3 = 0;
+    std::string family;
+    bool hard = false;
+};
+
+// The slowest levels of full runs (3,000 levels a family; bench/README.md), and every level the
+// earlier search gave up on, kept to time again after changes and to compare with Z3.
+struct HardLevel {
+    const char* family;
+    uint64_t seed;
+};
+constexpr HardLevel kHardest[] = {
+    {"random-6x6", 6000368},
+    {"random-6x6", 6002252},
+    {"random-8x8", 8000580},
+    {"random-8x8", 8000916},
+    {"pairs-exactly-one-6x6", 16002036},
+    {"pairs-exactly-one-6x6", 16002266},
+    {"pairs-exactly-one-6x6", 16000826},
+    {"pairs-exactly-one-6x6", 16000376},
+    {"pairs-exactly-one-8x8", 18000468},
+    {"pairs-exactly-one-8x8", 18001980},
+    {"pairs-exactly-one-8x8", 18000460},
+    {"pairs-exactly-one-8x8", 18001204},
+    {"pairs-exactly-one-8x8", 18001366},
+    {"pairs-exactly-one-8x8", 18000320},  // unknown before
+    {"pairs-exactly-one-8x8", 18000674},  // unknown before
+    {"pairs-exactly-one-8x8", 18001050},  // unknown before
+    {"pairs-exactly-one-8x8", 18001760},  // unknown before
+    {"pairs-exactly-one-8x8", 18002818},  // unknown before
+    {"pairs-exactly-one-8x8", 18002906},  // unknown before
+    {"pairs-at-most-one-8x8", 28000102},
+    {"pairs-at-most-one-8x8", 28002396},
+    {"pairs-at-most-one-8x8", 28002210},  // unknown before
+    {"grown-exactly-one-8x8", 38002253},
+    {"grown-exactly-one-8x8", 38000553},
+    {"grown-exactly-one-8x8", 38002897},
+    {"grown-exactly-one-8x8", 38000253},
+    {"grown-dense-exactly-one-8x8", 39001969},  // unknown before and now
+    {"grown-dense-exactly-one-8x8", 39001613},
+    {"grown-dense-exactly-one-8x8", 39001007},
+    {"grown-dense-exactly-one-8x8", 39000657},
+    {"grown-dense-exactly-one-8x8", 39001031},
+    {"board-lasers-8x8", 9001064},
+    {"long-counts-8x8", 48000478},
+    {"long-counts-8x8", 48001839},
+    {"long-counts-8x8", 48002470},
+    {"long-counts-8x8", 48002998},
+    {"long-counts-squares-8x8", 58000098},
+    {"long-counts-squares-8x8", 58002838},
+    {"long-counts-squares-8x8", 58001946},
+    {"generated-hard-8x8", 68000092},
+    {"generated-hard-8x8", 68000044},
+    {"generated-hard-8x8", 68000040},
+};
+
+// Whether every solution given solves the level under Play (idle mirrors included).
+bool SolutionsHold(const rb::Level& level, const rb::SolveResult& result)
+{
+    for (const rb::Solution& solution : result.solutions) {
+        std::vector<rb::PlacedMirror> placed;
+        for (const rb::SolutionMirror& m : solution)
+            placed.push_back(m.mirror);
+        if (!rb::Play(level, placed).solved)
+            return false;
+    }
+    return true;
+}
+
+void Report(const char* name, const std::vector<Row>& rows, const std::vector<Outcome>& before,
+            const std::vector<Outcome>& sharp, const Options& options)
+{
+    std::map<rb::Verdict, int> mix;
+    std::vector<uint64_t> steps;
+    std::vector<double> times;
+    for (const Row& r : rows) {
+        ++mix[r.now.result.verdict];
+        steps.push_back(r.now.result.steps);
+        times.push_back(r.now.ms);
+    }
+    std::printf("%-26s %5zu levels  steps median %9llu worst %10llu  time median %8.3f ms p99 %8.2f ms worst %8.2f ms\n",
+                name, rows.size(), static_cast<unsigned long long>(Percentile(steps, 50)),
+                static_cast<unsigned long long>(Percentile(steps, 100)), Percentile(times, 50), Percentile(times, 99),
+                Percentile(times, 100));
+    std::printf("%-26s verdicts:", "");
+    for (const auto& [v, n] : mix)
+        std::printf(" %s %d", rb::VerdictName(v), n);
+    std::printf("\n");
+    for (const Row& r : rows)
+        if (r.now.result.verdict == rb::Verdict::Unknown || r.now.ms > 1000)
+            std::printf("%-26s   SLOW OR UNKNOWN: seed %llu: %s, %llu steps, %.0f ms\n", "",
+                        static_cast<unsigned long long>(r.seed), rb::VerdictName(r.now.result.verdict),
+                        static_cast<unsigned long long>(r.now.result.steps), r.now.ms);
+    if (!before.empty()) {
+        int unknown = 0, differ = 0, slow = 0;
+        std::vector<double> beforeTimes;
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const Outcome& b = before[i];
+            beforeTimes.push_back(b.ms);
+            unknown += b.result.verdict == rb::Verdict::Unknown;
+            slow += b.ms > 1000;
+            if (b.result.verdict != rb::Verdict::Unknown && !SameAnswer(b.result, rows[i].now.result)) {
+                ++differ;
+                std::printf("%-26s   DIFFERENT ANSWER: seed %llu: before %s, now %s\n", "",
+                            static_cast<unsigned long long>(rows[i].seed), rb::VerdictName(b.result.verdict),
+                            rb::VerdictName(rows[i].now.result.verdict));
+            }
+        }
+        std::printf("%-26s before: unknown %d, over 1 s %d, time median %.3f ms worst %.2f ms; answers differ on %d\n", "",
+                    unknown, slow, Percentile(beforeTimes, 50), Percentile(beforeTimes, 100), differ);
+    }
+    if (!sharp.empty()) {
+        int wrong = 0, unknown = 0;
+        std::vector<double> sharpTimes;
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const Outcome& o = sharp[i];
+            sharpTimes.push_back(o.ms);
+            unknown += o.result.verdict == rb::Verdict::Unknown;
+            const rb::Verdict now = rows[i].now.result.verdict;
+            if ((now != rb::Verdict::Unknown && o.result.verdict != rb::Verdict::Unknown && o.result.verdict != now) ||
+                !SolutionsHold(rows[i].level, o.result)) {
+                ++wrong;
+                std::printf("%-26s   SHARP DIFFERS: seed %llu: %s, default %s\n", "",
+                            static_cast<unsigned long long>(rows[i].seed), rb::VerdictName(o.result.verdict),
+                            rb::VerdictName(now));
+            }
+        }
+        std::printf("%-26s sharp only: unknown %d, time median %.3f ms p99 %.2f ms worst %.2f ms; wrong %d\n", "", unknown,
+                    Percentile(sharpTimes, 50), Percentile(sharpTimes, 99), Percentile(sharpTimes, 100), wrong);
+    }
+    std::vector<const Row*> slowest;
+    for (const Row& r : rows)
+        slowest.push_back(&r);
+    std::sort(slowest.begin(), slowest.end(), [](const Row* a, const Row* b) { return a->now.ms > b->now.ms; });
+    slowest.resize(std::min<size_t>(slowest.size(), options.hard ? slowest.size() : size_t(std::max(5, options.z3))));
+    std::printf("%-26s slowest seeds:", "");
+    for (const Row* r : slowest)
+        std::printf(" %llu (%.1f ms)", static_cast<unsigned long long>(r->seed), r->now.ms);
+    std::printf("\n");
+    if (options.z3 <= 0)
+        return;
+    std::vector<double> ours, theirs;
+    for (size_t i = 0; i < slowest.size() && int(i) < options.z3; ++i) {
+        const Row& r = *slowest[i];
+        const Clock::time_point start = Clock::now();
+        const rb::Verdict z3 = rb::Z3Verdict(r.level);
+        const double ms = Milliseconds(Clock::now() - start);
+        ours.push_back(r.now.ms);
+        theirs.push_back(ms);
+        std::printf("%-26s   Z3 seed %llu: %s in %.1f ms (Solve %s in %.2f ms, ratio %.1f)%s\n", "",
+                    static_cast<unsigned long long>(r.seed), rb::VerdictName(z3), ms,
+                    rb::VerdictName(r.now.result.verdict), r.now.ms, ms / std::max(r.now.ms, 1e-3),
+                    z3 != rb::Verdict::Unknown && r.now.result.verdict != rb::Verdict::Unknown && z3 != r.now.result.verdict
+                        ? "  DISAGREE"
+                        : "");
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    Options options;
+    std::string onlyFamily;
+    uint64_t onlySeed = 0;
+    bool one = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--before")
+            options.before = true;
+        else if (a == "--sharp")
+            options.sharp = true;
+        else if (a == "--z3" && i + 1 < argc)
+            options.z3 = std::atoi(argv[++i]);
+        else if (a == "--family" && i + 1 < argc)
+            options.family = argv[++i];
+        else if (a == "--hard")
+            options.hard = true;
+        else if (a == "--seed" && i + 2 < argc) {
+            onlyFamily = argv[++i];
+            onlySeed = std::strtoull(argv[++i], nullptr, 10);
+            one = true;
+        } else
+            options.levels = std::atoi(argv[i]);
+    }
+    std::printf("Solve on seeded level families (default limits: %llu steps)\n",
+                static_cast<unsigned long long>(rb::SolveLimits{}.maxSteps));
+    for (const Family& f : Families()) {
+        if (one && onlyFamily != f.name)
+            continue;
+        if (!options.family.empty() && std::strncmp(f.name, options.family.c_str(), options.family.size()) != 0)
+            continue;
+        std::vector<uint64_t> indices;
+        if (one) {
+            indices.push_back(onlySeed - f.base);
+        } else if (options.hard) {
+            for (const HardLevel& h : kHardest)
+                if (std::strcmp(h.family, f.name) == 0)
+                    indices.push_back(h.seed - f.base);
+        } else {
+            for (int i = 0; i < options.levels; ++i)
+                indices.push_back(uint64_t(i));
+        }
+        if (indices.empty())
+            continue;
+        std::vector<Row> rows;
+        std::vector<Outcome> before;
+        std::vector<Outcome> sharp;
+        rb::SolveLimits sharpOnly;
+        sharpOnly.plainSteps = 0;
+        for (const uint64_t i : indices) {
+            const rb::Level level = f.make(f.base + i, i);
+            rows.push_back({f.base + i, level, Timed(rb::Solve, level)});
+            if (options.before)
+                before.push_back(Timed(rb::before::Solve, level));
+            if (options.sharp)
+                sharp.push_back(Timed([&](const rb::Level& l, const rb::SolveLimits&) { return rb::Solve(l, sharpOnly); }, level));
+            if (one)
+                std::printf("%s\n", rb::DescribeLevel(level).c_str());
+        }
+        Report(f.name, rows, before, sharp, options);
+    }
+    return 0;
+}
