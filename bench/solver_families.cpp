@@ -3,8 +3,9 @@
 // that answers unknown or takes longer than a second, and the slowest seeds of each family.
 //
 //   bench_solver_families [levels per family (1000)] [options]
-//     --before      also solve every level with the earlier search (bench/solver_before.h):
-//                   its unknowns and times, and every level where the two answers differ
+//     --before      also solve every level as the earlier search did: the plain look-ahead for
+//                   the whole budget (SolveLimits::plainSteps = maxSteps): its unknowns and
+//                   times, and every level where the two answers differ
 //     --sharp       also solve every level with the sharp look-ahead from the first step
 //                   (SolveLimits::plainSteps 0): its times, and every level where its verdict
 //                   differs or a solution it gives does not solve the level
@@ -25,7 +26,6 @@
 #include "generator.h"
 #include "levelmaker.h"
 #include "solver.h"
-#include "solver_before.h"
 #include "z3model.h"
 
 namespace {
@@ -392,11 +392,13 @@ int main(int argc, char** argv)
         std::vector<Outcome> sharp;
         rb::SolveLimits sharpOnly;
         sharpOnly.plainSteps = 0;
+        rb::SolveLimits plainOnly;
+        plainOnly.plainSteps = plainOnly.maxSteps;
         for (const uint64_t i : indices) {
             const rb::Level level = f.make(f.base + i, i);
             rows.push_back({f.base + i, level, Timed(rb::Solve, level)});
             if (options.before)
-                before.push_back(Timed(rb::before::Solve, level));
+                before.push_back(Timed([&](const rb::Level& l, const rb::SolveLimits&) { return rb::Solve(l, plainOnly); }, level));
             if (options.sharp)
                 sharp.push_back(Timed([&](const rb::Level& l, const rb::SolveLimits&) { return rb::Solve(l, sharpOnly); }, level));
             if (one)
