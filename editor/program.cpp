@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPixmap>
+#include <QStringList>
 
 #include "errorbox.h"
 #include "fonts.h"
@@ -50,10 +52,29 @@ std::unique_ptr<TForm1> StartEditor(const QString& folder)
     return form;
 }
 
+namespace {
+
+// Qt's Fusion style draws every group box's frame from a PNG in Qt's own resources, loaded
+// without naming its format; Qt then loads every image-format plugin (SVG, JPEG, GIF, ICO, with
+// the libraries behind them) to ask each whether it reads the file, which costs a start-up a
+// sixth of its memory over an empty window. Loaded once here while no plugin can be found, the
+// picture comes from Qt's built-in PNG reader and stays in the pixmap cache, where the style
+// finds it; the plugins stay where they are for whatever needs them later.
+void LoadStylePicturesWithoutPlugins()
+{
+    const QStringList paths = QCoreApplication::libraryPaths();
+    QCoreApplication::setLibraryPaths({});
+    QPixmap(QStringLiteral(":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png"));
+    QCoreApplication::setLibraryPaths(paths);
+}
+
+}  // namespace
+
 int RunEditor(QApplication& app, const QString& folder)
 {
     // The form was laid out in "MS Sans Serif" 8pt; its texts only fit in that face's widths.
     fonts::UseWindowFont();
+    LoadStylePicturesWithoutPlugins();
     try {
         const std::unique_ptr<TForm1> form = StartEditor(folder);
         return app.exec();
