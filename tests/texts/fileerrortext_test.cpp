@@ -105,4 +105,12 @@ TEST(MapReadErrorText, EveryExpectedLineInBothLanguages)
     }
 }
 
+TEST(MissingModuleText, NamesTheModuleInBothLanguages)
+{
+    const QString module = QStringLiteral("raybench2-svg");
+    EXPECT_EQ(texts::MissingModuleText(module).toStdString(), "nie można wczytać części programu 'raybench2-svg'");
+    EXPECT_EQ(InEnglish([&] { return texts::MissingModuleText(module); }).toStdString(),
+              "the part of the program 'raybench2-svg' cannot be loaded");
+}
+
 }  // namespace
