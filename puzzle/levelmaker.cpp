@@ -247,6 +247,25 @@ int LeavingBeams(const Level& level, const std::vector<PlacedMirror>& placed)
 }
 
 // Exits, reflection counts and limits, mostly as the hidden placement makes them.
+// The exits, reflection counts and limits read from the beams of the hidden placement, so the
+// level has a solution; designers often leave one mirror to spare.
+void TakeTargetsFromBeams(Dice& dice, const std::vector<Beam>& beams, MadeLevel& made)
+{
+    TMapRecord& r = made.level.record;
+    for (const Beam& b : beams) {
+        r.Lasers[b.laser].ExitX = b.at.x;
+        r.Lasers[b.laser].ExitY = b.at.y;
+        r.Bounces[b.laser] = b.reflections;
+    }
+    if (r.HasMirrorLimits()) {
+        r.MirrorsSlash = int32_t(std::count_if(made.hidden.begin(), made.hidden.end(),
+                                               [](const PlacedMirror& m) { return m.kind == Piece::Slash; }));
+        r.MirrorsBackslash = int32_t(made.hidden.size()) - r.MirrorsSlash;
+        if (dice.Chance(0.3))
+            ++(dice.Chance(0.5) ? r.MirrorsSlash : r.MirrorsBackslash);
+    }
+}
+
 void ReadSmallTargets(Dice& dice, MadeLevel& made)
 {
     TMapRecord& record = made.level.record;
@@ -456,18 +475,7 @@ MadeLevel MakeRandomLevel(uint64_t seed, const RandomLevelShape& shape)
                         std::find(made.hidden.begin(), made.hidden.end(), m) == made.hidden.end())
                         made.hidden.push_back(m);
             }
-            for (const Beam& b : beams) {
-                r.Lasers[b.laser].ExitX = b.at.x;
-                r.Lasers[b.laser].ExitY = b.at.y;
-                r.Bounces[b.laser] = b.reflections;
-            }
-            if (r.HasMirrorLimits()) {
-                r.MirrorsSlash = int32_t(std::count_if(made.hidden.begin(), made.hidden.end(),
-                                                       [](const PlacedMirror& m) { return m.kind == Piece::Slash; }));
-                r.MirrorsBackslash = int32_t(made.hidden.size()) - r.MirrorsSlash;
-                if (dice.Chance(0.3))
-                    ++(dice.Chance(0.5) ? r.MirrorsSlash : r.MirrorsBackslash);
-            }
+            TakeTargetsFromBeams(dice, beams, made);
             return made;
         }
     }
@@ -493,20 +501,7 @@ MadeLevel MakeDesignerLevel(uint64_t seed, int32_t mode)
             if (!std::all_of(beams.begin(), beams.end(), [](const Beam& b) { return b.outcome == BeamOutcome::Leaves; }))
                 continue;
             made.hidden = Touched(placed, beams);  // the mirrors no beam touches are no part of it
-            TMapRecord& r = made.level.record;
-            for (const Beam& b : beams) {
-                r.Lasers[b.laser].ExitX = b.at.x;
-                r.Lasers[b.laser].ExitY = b.at.y;
-                r.Bounces[b.laser] = b.reflections;
-            }
-            if (r.HasMirrorLimits()) {
-                r.MirrorsSlash = int32_t(std::count_if(made.hidden.begin(), made.hidden.end(),
-                                                       [](const PlacedMirror& m) { return m.kind == Piece::Slash; }));
-                r.MirrorsBackslash = int32_t(made.hidden.size()) - r.MirrorsSlash;
-                // Designers often leave one mirror to spare.
-                if (dice.Chance(0.3))
-                    ++(dice.Chance(0.5) ? r.MirrorsSlash : r.MirrorsBackslash);
-            }
+            TakeTargetsFromBeams(dice, beams, made);
             return made;
         }
     }

@@ -11,12 +11,11 @@
 #include <filesystem>
 #include <optional>
 #include <sys/stat.h>
-#include <condition_variable>
-#include <mutex>
 #include <unistd.h>
 
 #include "dialogs.h"
 #include "editor_session.h"
+#include "held_reading.h"
 #include "mapfile.h"
 #include "mapreader.h"
 #include "small_disk.h"
@@ -124,55 +123,6 @@ QByteArray ManyLevels(int count)
         qFatal("too few levels to be read in the background");
     return QByteArray::fromStdString(bytes);
 }
-
-// Makes the window's background reading wait after each chunk until the test lets it go on, so
-// the test sees the progress line and can cancel while the file is being read. Declared after
-// the session, so it lets the reading go on before the window waits for it at its end.
-class HeldReading {
-public:
-    HeldReading()
-    {
-        MapReading::SetIndexFunction([gate = gate_](const std::string& path, const rb::MapScanControl& control) {
-            if (!control.progress)
-                return rb::IndexMapFile(path, control);  // a small file, read at once on the window's thread
-            rb::MapScanControl held = control;
-            held.chunkBytes = 64 << 10;
-            held.progress = [gate, &control](uint64_t done, uint64_t total) {
-                if (control.progress)
-                    control.progress(done, total);
-                std::unique_lock lock(gate->mutex);
-                ++gate->chunks;
-                gate->changed.wait(lock, [&] { return gate->open; });
-            };
-            return rb::IndexMapFile(path, held);
-        });
-    }
-    ~HeldReading()
-    {
-        LetGo();
-        MapReading::SetIndexFunction({});
-    }
-    void LetGo()
-    {
-        std::lock_guard lock(gate_->mutex);
-        gate_->open = true;
-        gate_->changed.notify_all();
-    }
-    int Chunks() const
-    {
-        std::lock_guard lock(gate_->mutex);
-        return gate_->chunks;
-    }
-
-private:
-    struct Gate {
-        std::mutex mutex;
-        std::condition_variable changed;
-        bool open = false;
-        int chunks = 0;
-    };
-    std::shared_ptr<Gate> gate_ = std::make_shared<Gate>();
-};
 
 // Answers the level question whenever it comes: a timer, so it also runs inside the question's
 // own event loop, however the question was reached.

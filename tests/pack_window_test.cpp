@@ -9,7 +9,7 @@
 #include "dialogs.h"
 #include "editor_session.h"
 #include "file_size_limit.h"
-#include "held_pack_reading.h"
+#include "held_reading.h"
 #include "levelpack.h"
 #include "mapfile.h"
 #include "grader.h"

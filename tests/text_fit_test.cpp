@@ -6,7 +6,7 @@
 #include <QStyleOptionGroupBox>
 
 #include "editor_session.h"
-#include "held_pack_reading.h"
+#include "held_reading.h"
 #include "mapfile.h"
 #include "fonts.h"
 
