@@ -75,24 +75,23 @@ void PaintSquares(TMapRecord& r)
             r.Sectors[x][y] = 1 + (x / 2) * 4 + y / 2;
 }
 
-TMapRecord DesignerStart(Dice& dice, int32_t mode)
+// Puts `lasers` lasers of shuffled colours on fields of their own (each on the ring firing onto
+// the board, or with the chance onBoard on a board field firing any way), then start objects in
+// the modes that have them.
+void PlaceLasersAndObjects(Dice& dice, TMapRecord& r, int side, int lasers, double onBoard)
 {
-    TMapRecord r;
-    r.Size = kDesignerSide / 2;
-    r.Mode = mode;
-    PaintSquares(r);
-    const int lasers = dice.Between(1, 4);
     const std::vector<LaserColour> colours = ShuffledColours(dice);
     for (int k = 0; k < lasers; ++k) {
         TLaserRecord l;
         l.Present = true;
+        const bool inside = onBoard > 0 && dice.Chance(onBoard);  // no draw without: other levels stay as they were
         bool taken = true;
         while (taken) {
             Direction inward = Direction::Right;
-            const Field f = RingField(dice, kDesignerSide, &inward);
+            const Field f = inside ? BoardField(dice, side) : RingField(dice, side, &inward);
             l.X = f.x;
             l.Y = f.y;
-            l.Direction = int32_t(inward);
+            l.Direction = inside ? dice.Between(1, 4) : int32_t(inward);
             taken = false;
             for (const TLaserRecord& other : r.Lasers)
                 taken = taken || (other.Present && other.X == l.X && other.Y == l.Y);
@@ -102,10 +101,19 @@ TMapRecord DesignerStart(Dice& dice, int32_t mode)
     if (r.HasStartObjects()) {
         r.ObjectCount = dice.Between(3, kMaxStartObjects);
         for (int k = 0; k < r.ObjectCount; ++k) {
-            const Field f = BoardField(dice, kDesignerSide);
+            const Field f = BoardField(dice, side);
             r.Objects[k] = {f.x, f.y, dice.Chance(0.6) ? dice.Between(1, 2) : 3};
         }
     }
+}
+
+TMapRecord DesignerStart(Dice& dice, int32_t mode)
+{
+    TMapRecord r;
+    r.Size = kDesignerSide / 2;
+    r.Mode = mode;
+    PaintSquares(r);
+    PlaceLasersAndObjects(dice, r, kDesignerSide, dice.Between(1, 4), 0);
     return r;
 }
 
@@ -413,32 +421,7 @@ MadeLevel MakeRandomLevel(uint64_t seed, const RandomLevelShape& shape)
         TMapRecord& r = made.level.record;
         r.Size = side / 2;
         r.Mode = shape.mode;
-        const int lasers = dice.Between(fewest, most);
-        const std::vector<LaserColour> colours = ShuffledColours(dice);
-        for (int k = 0; k < lasers; ++k) {
-            TLaserRecord l;
-            l.Present = true;
-            const bool inside = shape.onBoard > 0 && dice.Chance(shape.onBoard);  // no draw: other shapes keep their levels
-            bool taken = true;
-            while (taken) {
-                Direction inward = Direction::Right;
-                const Field f = inside ? BoardField(dice, side) : RingField(dice, side, &inward);
-                l.X = f.x;
-                l.Y = f.y;
-                l.Direction = inside ? dice.Between(1, 4) : int32_t(inward);
-                taken = false;
-                for (const TLaserRecord& other : r.Lasers)
-                    taken = taken || (other.Present && other.X == l.X && other.Y == l.Y);
-            }
-            r.Lasers[colours[size_t(k)]] = l;
-        }
-        if (r.HasStartObjects()) {
-            r.ObjectCount = dice.Between(3, kMaxStartObjects);
-            for (int k = 0; k < r.ObjectCount; ++k) {
-                const Field f = BoardField(dice, side);
-                r.Objects[k] = {f.x, f.y, dice.Chance(0.6) ? dice.Between(1, 2) : 3};
-            }
-        }
+        PlaceLasersAndObjects(dice, r, side, dice.Between(fewest, most), shape.onBoard);
         if (shape.painting == SectorPainting::Squares)
             PaintSquaresOf(dice, r, side, shape.painted);
         else if (shape.painting == SectorPainting::Pairs)
