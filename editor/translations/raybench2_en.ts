@@ -645,10 +645,6 @@
         <translation>Sector rule: exactly one mirror per sector.</translation>
     </message>
     <message>
-        <source>niebieski</source>
-        <translation>blue</translation>
-    </message>
-    <message>
         <source>lustra: &apos;/&apos; najwyżej %1, &apos;\&apos; najwyżej %2</source>
         <translation>mirrors: &apos;/&apos; at most %1, &apos;\&apos; at most %2</translation>
     </message>
