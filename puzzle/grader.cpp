@@ -72,8 +72,7 @@ private:
     int maxSteps_ = 0;
     Piece fixed_[kMaxBoardSide][kMaxBoardSide] = {};
     bool free_[kMaxBoardSide][kMaxBoardSide] = {};
-    int sectorOf_[kMaxBoardSide][kMaxBoardSide] = {};
-    int sectorCount_ = 0;
+    SectorNumbering sectors_;  // a field's index into the sector arrays
     int startMirrors_[kMaxBoardSide * kMaxBoardSide] = {};
     Walk walks_[2 * kLaserCount];
     int walkCount_ = 0;
@@ -93,22 +92,13 @@ bool Grader::Prepare()
     backslashLimit_ = r.MirrorsBackslash;
     if (hasLimits_ && (level_.unknownLimits || slashLimit_ < 0 || backslashLimit_ < 0))
         return false;
-    int32_t numbers[kMaxBoardSide * kMaxBoardSide];
+    sectors_ = NumberSectors(r, level_.sectors);
     for (int x = 0; x < side_; ++x)
         for (int y = 0; y < side_; ++y) {
             fixed_[x][y] = start.pieces[x][y];
             free_[x][y] = start.Free({x, y});
-            sectorOf_[x][y] = -1;
-            const int32_t s = r.Sectors[x][y];
-            if (level_.sectors == SectorRule::None || s == 0)
-                continue;
-            int i = 0;
-            while (i < sectorCount_ && numbers[i] != s)
-                ++i;
-            if (i == sectorCount_)
-                numbers[sectorCount_++] = s;
-            sectorOf_[x][y] = i;
-            startMirrors_[i] += IsMirror(fixed_[x][y]);
+            if (const int i = sectors_.of[x][y]; i >= 0)
+                startMirrors_[i] += IsMirror(fixed_[x][y]);
         }
     for (int c = 0; c < kLaserCount; ++c) {
         const TLaserRecord& l = r.Lasers[c];
@@ -222,7 +212,7 @@ bool Grader::Globals(State& s, bool& changed) const
 {
     int slashUsed = 0, backslashUsed = 0;
     int mirrors[kMaxBoardSide * kMaxBoardSide];
-    std::copy(startMirrors_, startMirrors_ + sectorCount_, mirrors);
+    std::copy(startMirrors_, startMirrors_ + sectors_.count, mirrors);
     for (int x = 0; x < side_; ++x)
         for (int y = 0; y < side_; ++y) {
             if (!free_[x][y])
@@ -232,8 +222,8 @@ bool Grader::Globals(State& s, bool& changed) const
                 return false;
             if (o == kSlashBit || o == kBackslashBit) {
                 (o == kSlashBit ? slashUsed : backslashUsed) += 1;
-                if (sectorOf_[x][y] >= 0)
-                    ++mirrors[sectorOf_[x][y]];
+                if (sectors_.of[x][y] >= 0)
+                    ++mirrors[sectors_.of[x][y]];
             }
         }
     const auto strike = [&](int x, int y, uint8_t bits) {
@@ -249,12 +239,12 @@ bool Grader::Globals(State& s, bool& changed) const
     if (level_.sectors != SectorRule::None) {
         int candidates[kMaxBoardSide * kMaxBoardSide] = {};
         Field last[kMaxBoardSide * kMaxBoardSide];
-        for (int i = 0; i < sectorCount_; ++i)
+        for (int i = 0; i < sectors_.count; ++i)
             if (mirrors[i] > 1)
                 return false;
         for (int x = 0; x < side_; ++x)
             for (int y = 0; y < side_; ++y) {
-                const int i = sectorOf_[x][y];
+                const int i = sectors_.of[x][y];
                 if (i < 0 || !free_[x][y])
                     continue;
                 if (mirrors[i] > 0) {
@@ -266,7 +256,7 @@ bool Grader::Globals(State& s, bool& changed) const
                 }
             }
         if (level_.sectors == SectorRule::ExactlyOne)
-            for (int i = 0; i < sectorCount_; ++i) {
+            for (int i = 0; i < sectors_.count; ++i) {
                 if (mirrors[i] > 0)
                     continue;
                 ++emptySectors;
@@ -293,7 +283,7 @@ bool Grader::Globals(State& s, bool& changed) const
                 bits |= kSlashBit;
             if (backslashUsed == backslashLimit_)
                 bits |= kBackslashBit;
-            const int i = sectorOf_[x][y];
+            const int i = sectors_.of[x][y];
             const bool owed = i >= 0 && level_.sectors == SectorRule::ExactlyOne && mirrors[i] == 0;
             if (spare == 0 && !owed)
                 bits |= kMirrorBits;
@@ -382,7 +372,7 @@ bool Grader::Leaf(const State& s) const
         bool filled[kMaxBoardSide * kMaxBoardSide] = {};
         for (int x = 0; x < side_; ++x)
             for (int y = 0; y < side_; ++y) {
-                const int i = sectorOf_[x][y];
+                const int i = sectors_.of[x][y];
                 if (i >= 0 && (IsMirror(fixed_[x][y]) || (visited[x][y] && free_[x][y] && IsMirror(At(s, x, y)))))
                     filled[i] = true;
             }
@@ -391,7 +381,7 @@ bool Grader::Leaf(const State& s) const
             (m.kind == Piece::Slash ? slashCount : backslashCount) += 1;
         for (int x = 0; x < side_; ++x)
             for (int y = 0; y < side_; ++y) {
-                const int i = sectorOf_[x][y];
+                const int i = sectors_.of[x][y];
                 if (i < 0 || filled[i] || !free_[x][y] || visited[x][y] || !(s.open[x][y] & kMirrorBits))
                     continue;
                 const bool slashFree = !hasLimits_ || slashCount < slashLimit_;

@@ -81,10 +81,9 @@ private:
 
     Piece piece_[kMaxBoardSide][kMaxBoardSide] = {};
     Status status_[kMaxBoardSide][kMaxBoardSide] = {};
-    int sectorOf_[kMaxBoardSide][kMaxBoardSide] = {};  // index into the sector arrays, -1 for none
+    SectorNumbering sectors_;  // a field's index into the sector arrays
     int sectorMirrors_[kMaxBoardSide * kMaxBoardSide] = {};
     int sectorUndecided_[kMaxBoardSide * kMaxBoardSide] = {};
-    int sectorCount_ = 0;
     int emptySectors_ = 0;  // sectors with no mirror yet
     int slashUsed_ = 0, backslashUsed_ = 0;
 
@@ -121,24 +120,15 @@ bool Search::Prepare()
             status_[x][y] = start.Free({x, y}) ? Status::Undecided : Status::Fixed;
         }
 
-    // Sectors, numbered in the order their first field is met; start mirrors fill them at once.
-    int32_t numbers[kMaxBoardSide * kMaxBoardSide];
+    // Start mirrors fill their sectors at once.
+    sectors_ = NumberSectors(record_, level_.sectors);
     for (int x = 0; x < side_; ++x)
-        for (int y = 0; y < side_; ++y) {
-            sectorOf_[x][y] = -1;
-            const int32_t s = SectorOf(record_, {x, y});
-            if (level_.sectors == SectorRule::None || s == 0)
-                continue;
-            int i = 0;
-            while (i < sectorCount_ && numbers[i] != s)
-                ++i;
-            if (i == sectorCount_)
-                numbers[sectorCount_++] = s;
-            sectorOf_[x][y] = i;
-            sectorMirrors_[i] += IsMirror(piece_[x][y]);
-            sectorUndecided_[i] += status_[x][y] == Status::Undecided;
-        }
-    for (int i = 0; i < sectorCount_; ++i) {
+        for (int y = 0; y < side_; ++y)
+            if (const int i = sectors_.of[x][y]; i >= 0) {
+                sectorMirrors_[i] += IsMirror(piece_[x][y]);
+                sectorUndecided_[i] += status_[x][y] == Status::Undecided;
+            }
+    for (int i = 0; i < sectors_.count; ++i) {
         if (sectorMirrors_[i] > 1)
             return false;
         if (sectorMirrors_[i] == 0) {
@@ -358,7 +348,7 @@ int Search::TurnsToLeave(int beam, int x, int y, Direction d, int reflections)
                 queue[tail++ % 1024] = node;
         };
         if (status_[nx][ny] == Status::Undecided) {
-            const int s = sectorOf_[nx][ny];
+            const int s = sectors_.of[nx][ny];
             // The last free field of an empty sector that must get its mirror cannot be passed.
             if (!exactlyOne || s < 0 || sectorMirrors_[s] > 0 || sectorUndecided_[s] > 1)
                 reach(d0, 0);
@@ -429,18 +419,18 @@ Suffix Search::ReadSuffix(int beam)
         if (sectorMirrors_[s] > 0)
             return true;
         for (int i = 0; i < assumedCount; ++i)
-            if (IsMirror(assumed[i].kind) && sectorOf_[assumed[i].x][assumed[i].y] == s)
+            if (IsMirror(assumed[i].kind) && sectors_.of[assumed[i].x][assumed[i].y] == s)
                 return true;
         return false;
     };
     const auto sectorOpenFields = [&](int s) {
         int open = sectorUndecided_[s];
         for (int i = 0; i < assumedCount; ++i)
-            open -= sectorOf_[assumed[i].x][assumed[i].y] == s;
+            open -= sectors_.of[assumed[i].x][assumed[i].y] == s;
         return open;
     };
     const auto mayHold = [&](int x, int y, Piece kind) {
-        const int s = sectorOf_[x][y];
+        const int s = sectors_.of[x][y];
         if (kind == Piece::Empty)
             return level_.sectors != SectorRule::ExactlyOne || s < 0 || sectorFilled(s) || sectorOpenFields(s) > 1;
         if (s >= 0 && sectorFilled(s))
@@ -564,7 +554,7 @@ int Search::Outlook(int beam, const Cursor& c)
 // Whether the limits and the sector rule let the undecided field (x, y) take `kind`.
 bool Search::Allowed(int x, int y, Piece kind) const
 {
-    const int s = sectorOf_[x][y];
+    const int s = sectors_.of[x][y];
     if (kind == Piece::Empty)  // under "exactly one" the sector's last chance must not pass unused
         return level_.sectors != SectorRule::ExactlyOne || s < 0 || sectorMirrors_[s] > 0 ||
                sectorUndecided_[s] > 1;
@@ -582,7 +572,7 @@ bool Search::Allowed(int x, int y, Piece kind) const
 // Decides (change 1) or undecides (change -1) the free field (x, y) as `kind`.
 void Search::Set(int x, int y, Piece kind, int change)
 {
-    const int s = sectorOf_[x][y];
+    const int s = sectors_.of[x][y];
     piece_[x][y] = change > 0 ? kind : Piece::Empty;
     status_[x][y] = change > 0 ? Status::Decided : Status::Undecided;
     if (s >= 0)
@@ -643,7 +633,7 @@ void Search::Leaf()
                 solution.push_back({{{x, y}, piece_[x][y]}, false});
                 continue;
             }
-            const int s = sectorOf_[x][y];
+            const int s = sectors_.of[x][y];
             if (level_.sectors != SectorRule::ExactlyOne || s < 0 || status_[x][y] != Status::Undecided ||
                 sectorMirrors_[s] > 0 || filled[s])
                 continue;
@@ -659,7 +649,7 @@ void Search::Leaf()
                 return;
             }
         }
-    for (int i = 0; i < sectorCount_; ++i)
+    for (int i = 0; i < sectors_.count; ++i)
         if (level_.sectors == SectorRule::ExactlyOne && sectorMirrors_[i] == 0 && !filled[i])
             return;
     found_.push_back(std::move(solution));

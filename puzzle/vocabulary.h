@@ -96,6 +96,15 @@ constexpr int32_t SectorOf(const TMapRecord& record, Field f)
 // Rule 9: what the designer asks of the sectors. Not saved in the map file.
 enum class SectorRule { None, AtMostOne, ExactlyOne };
 
+// The sectors a rule looks at, numbered 0, 1, ... in the order their first field is met (x, then
+// y), so that a search keeps its tallies per sector in arrays. of[x][y] is a field's sector, -1
+// for a field in none (sector 0, off the board, or no rule at all).
+struct SectorNumbering {
+    int of[kMaxBoardSide][kMaxBoardSide] = {};
+    int count = 0;
+};
+SectorNumbering NumberSectors(const TMapRecord& record, SectorRule rule);
+
 // ---- Game modes -------------------------------------------------------------------------------
 //
 // Which values a mode carries is the file format's own fact (TMapRecord::HasBounces,
