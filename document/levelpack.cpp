@@ -1,8 +1,13 @@
 #include "levelpack.h"
 
+#include <QFile>
 #include <QUndoCommand>
 #include <QUndoStack>
 #include <algorithm>
+#include <iterator>
+
+#include "mapfile.h"
+#include "mapreader.h"
 
 // One change of the list: the levels taken out (at their rows before it) and the levels put in (at
 // their rows after it). Every change of a pack is one of these: a delete takes out, a new level or
@@ -25,18 +30,34 @@ namespace {
 bool Applied(QList<QByteArray>& levels, const QList<int>& outRows, const QList<QByteArray>& out,
              const QList<int>& inRows, const QList<QByteArray>& in)
 {
-    for (qsizetype i = outRows.size() - 1; i >= 0; --i) {
+    // Built in one pass each way: taking out or putting in row by row moves the rest of the list
+    // every time, which for a restore of a large backup at the top held the window for seconds.
+    QList<QByteArray> kept;
+    kept.reserve(levels.size() - outRows.size());
+    qsizetype next = 0;
+    for (qsizetype i = 0; i < outRows.size(); ++i) {
         const int row = outRows[i];
-        if (row < 0 || row >= levels.size() || levels[row] != out[i])
+        if (row < next || row >= levels.size() || levels[row] != out[i])
             return false;
-        levels.removeAt(row);
+        std::copy(levels.constBegin() + next, levels.constBegin() + row, std::back_inserter(kept));
+        next = row + 1;
     }
+    std::copy(levels.constBegin() + next, levels.constEnd(), std::back_inserter(kept));
+
+    QList<QByteArray> after;
+    after.reserve(kept.size() + in.size());
+    qsizetype from = 0;
     for (qsizetype i = 0; i < inRows.size(); ++i) {
         const int row = inRows[i];
-        if (row < 0 || row > levels.size())
+        const qsizetype keptBefore = row - i;  // rows of kept levels in front of this one
+        if (keptBefore < from || keptBefore > kept.size())
             return false;
-        levels.insert(row, in[i]);
+        std::copy(kept.constBegin() + from, kept.constBegin() + keptBefore, std::back_inserter(after));
+        after.append(in[i]);
+        from = keptBefore;
     }
+    std::copy(kept.constBegin() + from, kept.constEnd(), std::back_inserter(after));
+    levels = std::move(after);
     return true;
 }
 
@@ -62,11 +83,21 @@ public:
             first_ = false;
             return;
         }
-        pack_->ApplyStep(edit_, true, generation_);
+        Apply(true);
     }
-    void undo() override { pack_->ApplyStep(edit_, false, generation_); }
+    void undo() override { Apply(false); }
 
 private:
+    void Apply(bool forward)
+    {
+        if (pack_->stepPutBack_ == this) {  // its change never happened: the stack only moves back
+            pack_->stepPutBack_ = nullptr;
+            return;
+        }
+        if (!pack_->ApplyStep(edit_, forward, generation_))
+            pack_->HoldBack(this, forward);
+    }
+
     LevelPack* pack_;
     LevelPack::Edit edit_;
     int generation_;
@@ -89,7 +120,32 @@ private:
     int generation_;
 };
 
-LevelPack::LevelPack(QUndoStack& undo, QObject* parent) : QObject(parent), undo_(undo) {}
+LevelPack::LevelPack(QUndoStack& undo, QObject* parent) : QObject(parent), undo_(undo)
+{
+    // The stack has moved past the step by the time it tells: only then can it be moved back.
+    connect(&undo_, &QUndoStack::indexChanged, this, &LevelPack::PutBackHeldStep);
+}
+
+void LevelPack::HoldBack(PackStep* step, bool forward)
+{
+    heldBack_ = step;
+    heldBackForward_ = forward;
+}
+
+void LevelPack::PutBackHeldStep()
+{
+    if (!heldBack_)
+        return;
+    // The undo or redo whose write failed changed neither the file nor the list, so the history
+    // stays where it was: the next undo takes back the same step, and no later change drops it.
+    stepPutBack_ = heldBack_;
+    heldBack_ = nullptr;
+    if (heldBackForward_)
+        undo_.undo();
+    else
+        undo_.redo();
+    stepPutBack_ = nullptr;  // a step already gone (a macro that ran no pack step) leaves none behind
+}
 
 bool LevelPack::Open(const QString& path, QString* error)
 {
@@ -284,11 +340,44 @@ PackResult LevelPack::Write(const QList<QByteArray>& levels)
 {
     if (ChangedOnDisk())
         return {PackResult::ChangedOnDisk, {}};
+    return WriteFile(levels);
+}
+
+PackResult LevelPack::WriteFile(const QList<QByteArray>& levels)
+{
+    // Whatever the editor writes it and the tools read back: a pack past the reader's limit is
+    // refused before a byte is joined or written.
+    qsizetype total = 0;
+    for (const QByteArray& level : levels)
+        total += level.size();
+    if (static_cast<uintmax_t>(total) > rb::kMaxMapFileBytes)
+        return {PackResult::WriteFailed, rb::FileError::Of(rb::FileProblem::WouldBeTooLarge)};
     const QByteArray bytes = pack::Join(levels);
     const rb::FileError error = pack::ReplaceFile(path_, bytes);
     if (error.failed())
         return {PackResult::WriteFailed, error};
     stamp_ = pack::StampOf(path_, bytes);
+    return {};
+}
+
+PackResult LevelPack::SaveAppended(const QByteArray& level, bool replaceWhole)
+{
+    if (replaceWhole) {
+        // The file's earlier levels are what this save replaces, read or not.
+        const PackResult written = WriteFile({level});
+        if (!written.ok())
+            return written;
+        ++generation_;  // the steps taken before belong to the file that was replaced
+        Take({level});
+        MarkEditedRow(0);
+        return {};
+    }
+    const rb::MapFileResult appended =
+        rb::AppendToMapFile(std::string_view(level.constData(), static_cast<size_t>(level.size())),
+                            QFile::encodeName(path_).toStdString());
+    if (!appended.ok)
+        return {PackResult::WriteFailed, appended.error};
+    NoteAppended(level);
     return {};
 }
 
@@ -301,12 +390,12 @@ void LevelPack::Take(const QList<QByteArray>& levels)
 bool LevelPack::ApplyStep(const Edit& edit, bool forward, int generation)
 {
     if (generation != generation_)
-        return false;
+        return true;  // a step of a file read again since: nothing to write, the history moves on
     QList<QByteArray> after = levels_;
     const bool applies = forward ? Applied(after, edit.removedRows, edit.removed, edit.insertedRows, edit.inserted)
                                  : Applied(after, edit.insertedRows, edit.inserted, edit.removedRows, edit.removed);
     if (!applies)
-        return false;
+        return true;
     const PackResult written = Write(after);
     if (!written.ok()) {
         emit stepFailed(written);

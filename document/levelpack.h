@@ -14,6 +14,7 @@
 #include "packfile.h"
 
 class QUndoStack;
+class PackStep;
 
 // Why a change of the pack did not happen.
 struct PackResult {
@@ -74,6 +75,10 @@ public:
     PackResult Shift(QList<int> rows, int by);
     PackResult MoveBefore(QList<int> rows, int before);
 
+    // The plain save (not an undo step): level goes to the end of the file in one write, or, when
+    // replaceWhole (start-up could not empty the file), the file holds just that level after it.
+    PackResult SaveAppended(const QByteArray& level, bool replaceWhole);
+
     // A level was appended to the file by the plain save (not an undo step): the list takes it
     // if the file is what the pack held plus that level, and is read again otherwise.
     void NoteAppended(const QByteArray& level);
@@ -92,9 +97,15 @@ private:
     friend class EditedRowStep;
     struct Edit;  // one change, forwards and backwards
     PackResult Push(Edit edit, const QString& name);
-    PackResult Write(const QList<QByteArray>& levels);
+    PackResult Write(const QList<QByteArray>& levels);  // unless someone else changed the file
+    // Every whole write of the pack's file goes through here (a file kept beside the pack
+    // follows it from this one place).
+    PackResult WriteFile(const QList<QByteArray>& levels);
     void Take(const QList<QByteArray>& levels);
+    // False when the write failed: the step did not happen and the history is put back.
     bool ApplyStep(const Edit& edit, bool forward, int generation);
+    void HoldBack(PackStep* step, bool forward);
+    void PutBackHeldStep();
     void ApplyEditedRow(int row, int generation);
 
     QUndoStack& undo_;
@@ -103,4 +114,7 @@ private:
     pack::FileStamp stamp_;
     int editedRow_ = -1;
     int generation_ = 0;  // grows at every read: older steps belong to an older file
+    PackStep* heldBack_ = nullptr;    // a step whose undo or redo failed, until the stack has moved
+    bool heldBackForward_ = false;    // it failed in a redo
+    PackStep* stepPutBack_ = nullptr; // the step the stack moves back over without applying it
 };

@@ -3,12 +3,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHashFunctions>
-#include <cerrno>
-#include <cstdio>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "fileerrortext.h"
 
@@ -116,45 +110,8 @@ QByteArray Join(const QList<QByteArray>& levels)
 
 rb::FileError ReplaceFile(const QString& path, QByteArrayView bytes)
 {
-    const QFileInfo target(path);
-    const QByteArray finalPath = QFile::encodeName(target.absoluteFilePath());
-    QByteArray temp = QFile::encodeName(target.absolutePath() + QLatin1Char('/') + target.fileName() +
-                                        QStringLiteral(".new-XXXXXX"));
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0)
-        return rb::FileError::System(errno);
-    // The new file gets the old one's permissions, or those a newly created file would get.
-    struct stat old {};
-    mode_t mode = 0;
-    if (::stat(finalPath.constData(), &old) == 0 && S_ISREG(old.st_mode)) {
-        mode = old.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    int error = ::fchmod(fd, mode) == 0 ? 0 : errno;
-    qsizetype written = 0;
-    while (error == 0 && written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + written, static_cast<size_t>(bytes.size() - written));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            error = n < 0 ? errno : EIO;
-        else
-            written += n;
-    }
-    if (error == 0 && ::fsync(fd) != 0)
-        error = errno;
-    if (::close(fd) != 0 && error == 0)
-        error = errno;
-    // rename replaces the old file in one step: a reader sees the old bytes or the new, never part.
-    if (error == 0 && std::rename(temp.constData(), finalPath.constData()) != 0)
-        error = errno;
-    if (error == 0)
-        return {};
-    ::unlink(temp.constData());
-    return rb::FileError::System(error);
+    return rb::ReplaceWholeFile(QFile::encodeName(path).toStdString(),
+                                std::string_view(bytes.data(), static_cast<size_t>(bytes.size())));
 }
 
 }  // namespace pack

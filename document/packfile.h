@@ -48,9 +48,8 @@ bool Unchanged(const QString& path, const FileStamp& stamp);
 // The file's bytes: the levels one after another, as the game reads them.
 QByteArray Join(const QList<QByteArray>& levels);
 
-// Makes the file at path hold exactly bytes: they go to a new file in the same folder, which is
-// flushed and renamed over the old one, so a failure at any point leaves the old file whole. A
-// link at path is replaced, never written through.
+// Makes the file at path hold exactly bytes, as rb::ReplaceWholeFile does: through a new file
+// renamed over the old one, a link at path followed to the file it leads to and that replaced.
 rb::FileError ReplaceFile(const QString& path, QByteArrayView bytes);
 
 }  // namespace pack

@@ -249,7 +249,6 @@ void TForm1::BSaveClick()
 {
     int failedEdit = -1;
     bool saved = false;
-    QByteArray appended;
     errorbox::ReportErrors([&] {
         rb::TMapRecord record;
         try {
@@ -260,22 +259,18 @@ void TForm1::BSaveClick()
         }
         // The level goes to the end of the pack's file, which is map.RBM unless another pack was opened.
         const bool workingMap = PackIsWorkingMap();
-        const std::string path = pack_->Path().toStdString();
-        const rb::MapFileResult result = firstSaveReplaces_ && workingMap ? rb::ReplaceMapFile(record, path)
-                                                                          : rb::WriteMapFile(record, path);
-        if (!result.ok && workingMap)
+        const PackResult result =
+            pack_->SaveAppended(QByteArray::fromStdString(rb::FormatMapRecord(record)), firstSaveReplaces_ && workingMap);
+        if (!result.ok() && workingMap)
             throw errorbox::EditorError(tr("Nie udało się zapisać mapy do pliku 'map.RBM': %1")
-                                            .arg(texts::FileErrorText(result.error)));
-        if (!result.ok)
+                                            .arg(texts::FileErrorText(result.fileError)));
+        if (!result.ok())
             throw errorbox::EditorError(tr("Nie udało się zapisać mapy do pliku '%1': %2")
-                                            .arg(QFileInfo(pack_->Path()).fileName(), texts::FileErrorText(result.error)));
+                                            .arg(QFileInfo(pack_->Path()).fileName(), texts::FileErrorText(result.fileError)));
         if (workingMap)
             firstSaveReplaces_ = false;
         saved = true;
-        appended = QByteArray::fromStdString(rb::FormatMapRecord(record));
     });
-    if (saved)
-        pack_->NoteAppended(appended);
     // A save that wrote nothing never shows the caption of an earlier one that did.
     ui->BSave->setText(saved ? tr("Mapa zapisana (jako 'map.RBM'). Możesz wyjść z Raybencha***.")
                              : tr("Zapisz mapę!"));

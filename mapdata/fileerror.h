@@ -13,6 +13,8 @@ enum class FileProblem {
     NotRegularFile,  // a pipe, a device, a socket, or a link to one
     TooLarge,        // larger than any file of its kind, so not read at all
     Incomplete,      // fewer bytes arrived than the file holds (it changed, or the disk failed)
+    LinkToBackup,    // a link that is, or leads to, the file's own backup, which start-up replaces
+    WouldBeTooLarge, // the write would make the file larger than any reader reads: nothing written
 };
 
 struct FileError {

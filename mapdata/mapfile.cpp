@@ -1,5 +1,7 @@
 #include "mapfile.h"
 
+#include "mapreader.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -8,6 +10,8 @@
 #include <fstream>
 #include <string_view>
 #include <vector>
+
+#include <climits>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -148,6 +152,59 @@ std::string FolderOf(const std::string& path)
 {
     const fs::path folder = fs::path(path).parent_path();
     return folder.empty() ? std::string(".") : folder.string();
+}
+
+// Where the name path leads once every link on the way is followed (a relative target counts from
+// its link's folder), and each name passed on the way, path first. A name that is missing ends
+// the way: a link that leads nowhere yet is where the file will be made. More links than the
+// system follows (a loop) is the system's ELOOP.
+struct LinkWay {
+    std::vector<std::string> names;
+    FileError error;
+    const std::string& End() const { return names.back(); }
+};
+
+LinkWay FollowLinks(const std::string& path)
+{
+    constexpr int kMostLinks = 40;  // as Linux follows
+    LinkWay way;
+    way.names.push_back(path);
+    for (int hops = 0;; ++hops) {
+        struct stat st {};
+        if (::lstat(way.End().c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return way;
+        if (hops == kMostLinks) {
+            way.error = FileError::System(ELOOP);
+            return way;
+        }
+        std::string target(PATH_MAX, '\0');
+        const ssize_t n = ::readlink(way.End().c_str(), target.data(), target.size());
+        if (n < 0) {
+            way.error = FileError::System(errno);
+            return way;
+        }
+        target.resize(static_cast<size_t>(n));
+        const fs::path next(target);
+        way.names.push_back(next.is_absolute() ? target : (fs::path(FolderOf(way.End())) / next).string());
+    }
+}
+
+// Why the name path must not be written through: a loop of links, or a way that passes the name
+// path's own backup (the name itself, another link to it, or a second name of the same file),
+// whose levels the next start-up would take for the previous run's and replace.
+FileError LinkWayProblem(const std::string& path, const LinkWay& way)
+{
+    if (way.error.failed())
+        return way.error;
+    struct stat backup {};
+    if (::lstat((path + kBackupSuffix).c_str(), &backup) != 0)
+        return {};
+    for (const std::string& name : way.names) {
+        struct stat st {};
+        if (::lstat(name.c_str(), &st) == 0 && st.st_dev == backup.st_dev && st.st_ino == backup.st_ino)
+            return FileError::Of(FileProblem::LinkToBackup);
+    }
+    return {};
 }
 
 // A new, empty file next to target with a name no one else uses (target + ".new-XXXXXX"),
@@ -382,6 +439,10 @@ std::string FormatMapRecord(const TMapRecord& record)
 
 MapResetResult ResetMapFile(const std::string& path)
 {
+    // Neither emptied nor backed up: copying the backup over itself, then saving through the
+    // link, would lose every level it holds at the next start.
+    if (const FileError problem = LinkWayProblem(path, FollowLinks(path)); problem.failed())
+        return {true, std::string(), false, false, problem};
     struct stat map {};
     if (::stat(path.c_str(), &map) != 0) {
         if (errno != ENOENT)  // the folder cannot be searched: the first save says why
@@ -408,13 +469,21 @@ MapResetResult ResetMapFile(const std::string& path)
 
 MapFileResult WriteMapFile(const TMapRecord& record, const std::string& path)
 {
-    const std::string bytes = FormatMapRecord(record);
+    return AppendToMapFile(FormatMapRecord(record), path);
+}
 
+MapFileResult AppendToMapFile(std::string_view bytes, const std::string& path)
+{
+    if (const FileError problem = LinkWayProblem(path, FollowLinks(path)); problem.failed())
+        return Failed(problem);
     const int fd = OpenForWriting(path, O_APPEND);
     if (fd < 0)
         return Failed(FileError::System(errno));
     struct stat target {};
-    const FileError problem = ::fstat(fd, &target) != 0 ? FileError::System(errno) : MapFileTypeProblem(target.st_mode);
+    FileError problem = ::fstat(fd, &target) != 0 ? FileError::System(errno) : MapFileTypeProblem(target.st_mode);
+    // Whatever the editor writes it and the tools read back.
+    if (!problem.failed() && static_cast<uintmax_t>(target.st_size) + bytes.size() > kMaxMapFileBytes)
+        problem = FileError::Of(FileProblem::WouldBeTooLarge);
     if (problem.failed()) {
         ::close(fd);
         return Failed(problem);
@@ -428,35 +497,46 @@ MapFileResult WriteMapFile(const TMapRecord& record, const std::string& path)
         error = errno;
     if (error == 0)
         return {};
-    CutBack(path, std::string_view(bytes).substr(0, written));
+    CutBack(path, bytes.substr(0, written));
     return Failed(FileError::System(error));
 }
 
 MapFileResult ReplaceMapFile(const TMapRecord& record, const std::string& path)
 {
-    // A link is replaced, but one to a device or a pipe means the map file is not one: refused.
+    const FileError error = ReplaceWholeFile(path, FormatMapRecord(record));
+    return error.failed() ? Failed(error) : MapFileResult{};
+}
+
+FileError ReplaceWholeFile(const std::string& path, std::string_view bytes)
+{
+    if (bytes.size() > kMaxMapFileBytes)
+        return FileError::Of(FileProblem::WouldBeTooLarge);
+    const LinkWay way = FollowLinks(path);
+    if (const FileError problem = LinkWayProblem(path, way); problem.failed())
+        return problem;
+    // The designer's link stays: what it leads to is the file replaced.
+    const std::string& target = way.End();
     struct stat old {};
-    if (::stat(path.c_str(), &old) == 0) {
+    if (::stat(target.c_str(), &old) == 0) {
         if (const FileError problem = MapFileTypeProblem(old.st_mode); problem.failed())
-            return Failed(problem);
+            return problem;
     }
-    const std::string bytes = FormatMapRecord(record);
     std::string temp;
-    const int fd = MakeNewFileBeside(path, temp);
+    const int fd = MakeNewFileBeside(target, temp);
     if (fd < 0)
-        return Failed(FileError::System(errno));
+        return FileError::System(errno);
     int error = WriteAll(fd, bytes).error;
     if (error == 0 && ::fsync(fd) != 0)
         error = errno;
     if (::close(fd) != 0 && error == 0)
         error = errno;
     // rename replaces the old file in one step: readers see the old content or the new, never part.
-    if (error == 0 && std::rename(temp.c_str(), path.c_str()) != 0)
+    if (error == 0 && std::rename(temp.c_str(), target.c_str()) != 0)
         error = errno;
     if (error == 0)
         return {};
     ::unlink(temp.c_str());
-    return Failed(FileError::System(error));
+    return FileError::System(error);
 }
 
 }  // namespace rb

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "fileerror.h"
 #include "maprecord.h"
@@ -47,12 +48,24 @@ MapResetResult ResetMapFile(const std::string& path = kMapFileName);
 
 // Appends one record to the map file in a single write. On any failure (open, write, close)
 // the file is cut back to its length before the call, so no half record is ever left behind.
-// A map file that is not a regular file (a device, a pipe, a link to one) is refused unwritten.
+// A map file that is not a regular file (a device, a pipe, a link to one), a link that loops or
+// leads to the map file's own backup, and a file the record would take past kMaxMapFileBytes are
+// refused unwritten.
 MapFileResult WriteMapFile(const TMapRecord& record, const std::string& path = kMapFileName);
 
-// Makes the map file hold exactly this one record: the bytes go to a new file in the same folder
-// that is then renamed over the old one, so a failure leaves the old file whole. A link at the
-// map file's name is replaced; one to a device or pipe is refused as in WriteMapFile.
+// The same with the record's bytes already formatted.
+MapFileResult AppendToMapFile(std::string_view bytes, const std::string& path = kMapFileName);
+
+// Makes the map file hold exactly this one record, through ReplaceWholeFile.
 MapFileResult ReplaceMapFile(const TMapRecord& record, const std::string& path = kMapFileName);
+
+// Makes the file at path hold exactly bytes; every whole write of a map file goes here. The bytes
+// go to a new file beside the file, flushed and renamed over it, so a failure at any byte leaves
+// the old file whole; the new file keeps the old one's permissions. A link at path is the
+// designer's: it stays, and the file it leads to is replaced the same way (the new file is made
+// beside that one). Refused before anything is written: a file that is not a regular one (a
+// device, a pipe, a folder, or a link to one), a link that loops or leads to path's own backup
+// (which the next start replaces), and bytes past kMaxMapFileBytes, which no reader reads.
+FileError ReplaceWholeFile(const std::string& path, std::string_view bytes);
 
 }  // namespace rb

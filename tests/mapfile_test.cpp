@@ -387,10 +387,25 @@ INSTANTIATE_TEST_SUITE_P(Cases, ResetBackup, testing::Values(
                .other = "<level>"},
     BackupCase{.name = "MapWithASecondName", .mapBefore = "<hard:other.RBM>A\r\n", .backupBefore = "B\r\n",
                .mapAfter = "", .backupAfter = "A\r\n", .other = "<level>"},
-    // A link to the backup's own name: once the backup is new, the link leads to it, so the map
-    // file is not emptied through it and the first save replaces the link instead.
+    // A map file that is, or leads to, its own backup: the backup's levels are the previous run's
+    // to start-up and would be replaced at the next, so nothing is written through it, ever.
     BackupCase{.name = "MapLinkToTheBackup", .mapBefore = "<link:map.RBM.bak>A\r\n",
-               .mapAfter = "<link:map.RBM.bak>A\r\n", .backupAfter = "A\r\n"},
+               .mapAfter = "<link:map.RBM.bak>A\r\n", .backupAfter = "A\r\n", .usable = false,
+               .save = "a link to its own backup, which every start replaces", .mapAfterSave = ""},
+    BackupCase{.name = "MapLinkToTheBackupByAnotherWay", .mapBefore = "<link:./map.RBM.bak>A\r\n",
+               .mapAfter = "<link:./map.RBM.bak>A\r\n", .backupAfter = "A\r\n", .usable = false,
+               .save = "a link to its own backup, which every start replaces", .mapAfterSave = ""},
+    BackupCase{.name = "MapASecondNameOfTheBackup", .mapBefore = "<hard:map.RBM.bak>A\r\n", .mapAfter = "A\r\n",
+               .backupAfter = "A\r\n", .usable = false,
+               .save = "a link to its own backup, which every start replaces", .mapAfterSave = ""},
+    BackupCase{.name = "MapLinkInALoop", .mapBefore = "<link:map.RBM>", .backupBefore = "B\r\n",
+               .mapAfter = "<link:map.RBM>", .backupAfter = "B\r\n", .usable = false,
+               .save = "Too many levels of symbolic links", .mapAfterSave = ""},
+    // The designer's link stays a link when the first save must replace the file: the file it
+    // leads to is replaced.
+    BackupCase{.name = "MapLinkReplacedThroughWhenNotBackedUp", .mapBefore = "<link:other.RBM>A\r\n",
+               .backupBefore = "<dir>", .mapAfter = "<link:other.RBM>A\r\n", .backupAfter = "<dir>",
+               .reason = "Is a directory", .mapAfterSave = "<link:other.RBM><level>", .other = "<level>"},
     // On a full disk the level's name moves to the backup, which needs no space (and the older
     // backup's space is freed, so the save then fits); a copy needs space, and when it fails the
     // older backup stays whole and no part of the copy is left.
@@ -528,6 +543,76 @@ INSTANTIATE_TEST_SUITE_P(Cases, MapFileSave, testing::Values(
     FailureCase{"ReplacingStopsPartWay", [](const TempDir& d) { WriteBytes(d.File("map.RBM"), kEarlierLevel); },
                 false, 100, "File too large", true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Every whole write of a map file: what lies at the name before, and what the name, the file a
+// link leads to and the permissions show after.
+struct WholeWriteCase {
+    const char* name;
+    std::string before;       // as Lay takes it
+    std::string bytes;        // written; "<too large>": one byte past what any reader reads
+    const char* result;       // "written", or why not
+    std::string after;        // as Describe gives it
+    std::optional<std::string> other = std::nullopt;  // other.RBM afterwards
+    fs::perms perms = fs::perms::none;  // set on the file before; none: left as made
+};
+
+void PrintTo(const WholeWriteCase& c, std::ostream* os) { *os << c.name; }
+
+class WholeWrite : public MapFileOnDisk, public testing::WithParamInterface<WholeWriteCase> {};
+
+TEST_P(WholeWrite, ReplacesTheFileOrRefusesBeforeWriting)
+{
+    const WholeWriteCase& c = GetParam();
+    Lay(map, c.before);
+    if (c.perms != fs::perms::none)
+        fs::permissions(map, c.perms);
+    const std::string bytes = c.bytes == "<too large>" ? std::string(rb::kMaxMapFileBytes + 1, 'x') : c.bytes;
+
+    const rb::FileError error = rb::ReplaceWholeFile(map, bytes);
+
+    EXPECT_EQ(error.failed() ? rb::EnglishText(error) : "written", c.result);
+    EXPECT_EQ(Describe(map), c.after);
+    if (c.other) {
+        EXPECT_EQ(Describe(dir.File("other.RBM")), *c.other);
+    }
+    if (c.perms != fs::perms::none) {
+        EXPECT_EQ(fs::status(map).permissions(), c.perms);
+    }
+    for (const auto& entry : fs::directory_iterator(dir.Path()))
+        EXPECT_EQ(entry.path().filename().string().find(".new-"), std::string::npos) << entry.path();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WholeWrite, testing::Values(
+    WholeWriteCase{"PlainFile", "A\r\n", "B\r\n", "written", "B\r\n"},
+    WholeWriteCase{"KeepsThePermissions", "A\r\n", "B\r\n", "written", "B\r\n", std::nullopt,
+                   fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read},
+    WholeWriteCase{"LinkIsFollowed", "<link:other.RBM>A\r\n", "B\r\n", "written", "<link:other.RBM>B\r\n",
+                   "B\r\n"},
+    WholeWriteCase{"LinkLeadingNowhereMakesItsFile", "<link:other.RBM>", "B\r\n", "written",
+                   "<link:other.RBM>B\r\n", "B\r\n"},
+    WholeWriteCase{"LinkToADeviceIsRefused", "<link:/dev/null>", "B\r\n", "not a regular file", "<link:/dev/null>"},
+    WholeWriteCase{"FolderIsRefused", "<dir>", "B\r\n", "Is a directory", "<dir>"},
+    WholeWriteCase{"LinkToTheBackupIsRefused", "<link:map.RBM.bak>A\r\n", "B\r\n",
+                   "a link to its own backup, which every start replaces", "<link:map.RBM.bak>A\r\n"},
+    WholeWriteCase{"LoopIsRefused", "<link:map.RBM>", "B\r\n", "Too many levels of symbolic links", "<link:map.RBM>"},
+    WholeWriteCase{"PastTheReadersLimitIsRefused", "A\r\n", "<too large>",
+                   "the file would be larger than any map file", "A\r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A save that would take the file past what any reader reads is refused and appends nothing.
+TEST_F(MapFileOnDisk, SaveThatWouldPassTheReadersLimitIsRefused)
+{
+    const std::string record = rb::FormatMapRecord(WorkedExample());
+    WriteBytes(map, "A\r\n");
+    fs::resize_file(map, rb::kMaxMapFileBytes - record.size() + 1);  // sparse
+    const rb::MapFileResult refused = rb::WriteMapFile(WorkedExample(), map);
+    EXPECT_EQ(refused.reason, "the file would be larger than any map file");
+    EXPECT_EQ(fs::file_size(map), rb::kMaxMapFileBytes - record.size() + 1);
+
+    fs::resize_file(map, rb::kMaxMapFileBytes - record.size());
+    EXPECT_TRUE(rb::WriteMapFile(WorkedExample(), map).ok);  // up to the limit itself is read
+    EXPECT_EQ(fs::file_size(map), rb::kMaxMapFileBytes);
+}
 
 TEST_F(MapFileOnDisk, ResetNeverWaitsOnAPipeInPlaceOfTheMap)
 {

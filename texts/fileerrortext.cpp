@@ -90,6 +90,8 @@ QString FileErrorText(const rb::FileError& error)
     case rb::FileProblem::NotRegularFile: return Tr("to nie jest zwykły plik");
     case rb::FileProblem::TooLarge: return Tr("plik jest większy niż jakikolwiek plik tego rodzaju");
     case rb::FileProblem::Incomplete: return Tr("plik okazał się krótszy, niż podał system (zmienił się w trakcie czytania albo dysk zawiódł)");
+    case rb::FileProblem::LinkToBackup: return Tr("to łącze do własnej kopii zapasowej, którą zastępuje każde uruchomienie");
+    case rb::FileProblem::WouldBeTooLarge: return Tr("plik byłby większy niż 64 MiB, a tak dużej mapy nie odczyta ani edytor, ani narzędzia");
     }
     return QString();
 }

@@ -360,6 +360,14 @@
         <translation>the file is larger than any file of its kind</translation>
     </message>
     <message>
+        <source>to łącze do własnej kopii zapasowej, którą zastępuje każde uruchomienie</source>
+        <translation>it is a link to its own backup, which every start replaces</translation>
+    </message>
+    <message>
+        <source>plik byłby większy niż 64 MiB, a tak dużej mapy nie odczyta ani edytor, ani narzędzia</source>
+        <translation>the file would be larger than 64 MiB, and neither the editor nor the tools read a map that large</translation>
+    </message>
+    <message>
         <source>plik okazał się krótszy, niż podał system (zmienił się w trakcie czytania albo dysk zawiódł)</source>
         <translation>the file turned out shorter than the system said (it changed while being read, or the disk failed)</translation>
     </message>
