@@ -12,6 +12,7 @@
 #include "file_size_limit.h"
 #include "levelpack.h"
 #include "mapfile.h"
+#include "mapreader.h"
 #include "packfile.h"
 #include "tempdir.h"
 
@@ -102,6 +103,7 @@ private slots:
         QTest::newRow("drag two to the end") << "drag" << QList<int>{0, 2} << 5 << "BDEAC" << 2 << 4;
         QTest::newRow("drag into the middle") << "drag" << QList<int>{4} << 2 << "ABECD" << 4 << 2;
         QTest::newRow("append from file") << "append" << QList<int>{} << 0 << "ABCDEXX" << 4 << 4;
+        QTest::newRow("restore at the top") << "restore" << QList<int>{} << 0 << "XXABCDE" << 4 << 6;
     }
     void operationGivesBytesAndUndoRedoWritesThemBack()
     {
@@ -129,6 +131,8 @@ private slots:
             result = pack_->MoveBefore(rows, argument);
         else if (operation == u"append")
             result = pack_->Insert(pack_->Count(), {x, x}, QStringLiteral("append"));
+        else if (operation == u"restore")
+            result = pack_->Insert(0, {x, x}, QStringLiteral("restore"));
         QVERIFY(result.ok());
 
         const QByteArray before = Pack(QStringLiteral("ABCDE"));
@@ -206,6 +210,138 @@ private slots:
         QCOMPARE(failures.front().problem, PackResult::WriteFailed);
         QCOMPARE(ReadAll(path_), Pack(QStringLiteral("BCDE")));
         QCOMPARE(pack_->Levels(), Levels(QStringLiteral("BCDE")));
+    }
+
+    // An undo or redo that cannot write changes nothing, the history included: once the file can
+    // be written again the same step is the one taken back or done again.
+    void failedStepStaysWhereItWas_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<bool>("redo");
+        QTest::addColumn<QString>("afterRetry");
+        QTest::newRow("undo on a full disk") << "full disk" << false << "ABDE";  // the later delete undone
+        QTest::newRow("undo of a file changed behind") << "changed" << false << "ABDE";
+        QTest::newRow("redo on a full disk") << "full disk" << true << "ABDE";  // the earlier delete redone
+        QTest::newRow("redo of a file changed behind") << "changed" << true << "ABDE";
+    }
+    void failedStepStaysWhereItWas()
+    {
+        QFETCH(QString, failure);
+        QFETCH(bool, redo);
+        QFETCH(QString, afterRetry);
+        QVERIFY(pack_->Remove({2}).ok());  // ABDE
+        QVERIFY(pack_->Remove({1}).ok());  // ADE
+        if (redo) {
+            undo_->undo();
+            undo_->undo();
+        }
+        const QByteArray before = ReadAll(path_);
+        const int index = undo_->index();
+        QList<PackResult> failures;
+        connect(pack_.get(), &LevelPack::stepFailed, this, [&](const PackResult& r) { failures.push_back(r); });
+
+        if (failure == u"full disk") {
+            const FileSizeLimit limit(10);
+            redo ? undo_->redo() : undo_->undo();
+        } else {
+            WriteAll(path_, Pack(QStringLiteral("XY")));
+            redo ? undo_->redo() : undo_->undo();
+            WriteAll(path_, before);  // put back as it was: the pack may write it again
+        }
+        QCOMPARE(failures.size(), 1);
+        QCOMPARE(undo_->index(), index);
+        QCOMPARE(ReadAll(path_), before);
+
+        redo ? undo_->redo() : undo_->undo();
+        QCOMPARE(ReadAll(path_), Pack(afterRetry));
+        QCOMPARE(pack_->Levels(), Levels(afterRetry));
+        QCOMPARE(failures.size(), 1);
+    }
+
+    // A step that failed is still there after a new change is made on top of it.
+    void failedUndoIsNotDroppedByTheNextChange()
+    {
+        QVERIFY(pack_->Remove({2}).ok());  // ABDE
+        QVERIFY(pack_->Remove({0}).ok());  // BDE
+        {
+            const FileSizeLimit limit(10);
+            undo_->undo();
+        }
+        QVERIFY(pack_->Insert(3, {LevelNamed(u'X')}, QStringLiteral("new")).ok());  // BDEX
+        undo_->undo();
+        undo_->undo();
+        QCOMPARE(ReadAll(path_), Pack(QStringLiteral("ABDE")));
+    }
+
+    // Whatever the pack writes the editor and the tools read back: a change that would take the
+    // file past the reader's limit is refused before anything is written.
+    void changePastTheReadersLimitIsRefused_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::newRow("insert") << "insert";
+        QTest::newRow("save in place") << "replace";
+        QTest::newRow("undo of a delete") << "undo";
+    }
+    void changePastTheReadersLimitIsRefused()
+    {
+        QFETCH(QString, operation);
+        // Not a level, but the pack keeps bytes as they are; only the size matters here.
+        const QByteArray huge(static_cast<qsizetype>(rb::kMaxMapFileBytes) - Pack(QStringLiteral("ABCD")).size(), 'x');
+        QList<PackResult> failures;
+        connect(pack_.get(), &LevelPack::stepFailed, this, [&](const PackResult& r) { failures.push_back(r); });
+        PackResult result;
+        if (operation == u"insert") {
+            result = pack_->Insert(0, {huge}, QStringLiteral("new"));
+        } else if (operation == u"replace") {
+            QVERIFY(pack_->Replace(0, huge.left(huge.size() - LevelNamed(u'E').size())).ok());  // at the limit
+            result = pack_->Replace(0, huge);
+        } else {
+            QVERIFY(pack_->Remove({4}).ok());  // ABCD
+            // The plain save appends past the history: the delete's undo would now pass the limit.
+            const QByteArray rest = huge.left(huge.size() - LevelNamed(u'E').size() + 1);
+            QVERIFY(pack_->SaveAppended(rest, false).ok());
+            undo_->undo();
+            result = failures.value(0);
+        }
+        const QByteArray onDisk = ReadAll(path_);
+        QCOMPARE(result.problem, PackResult::WriteFailed);
+        QCOMPARE(result.fileError, rb::FileError::Of(rb::FileProblem::WouldBeTooLarge));
+        QCOMPARE(ReadAll(path_), onDisk);
+        QVERIFY(QFileInfo(path_).size() <= qint64(rb::kMaxMapFileBytes));
+        QCOMPARE(pack::Join(pack_->Levels()), onDisk);
+    }
+
+    // A pack's file reached through a link stays a link: every write goes to the file it leads to.
+    void linkedFileIsWrittenThrough_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("delete") << "delete" << "BCDE";
+        QTest::newRow("undo of a delete") << "undo" << "ABCDE";
+        QTest::newRow("plain save appending") << "append" << "ABCDEX";
+        QTest::newRow("plain save replacing the file") << "replace whole" << "X";
+    }
+    void linkedFileIsWrittenThrough()
+    {
+        QFETCH(QString, operation);
+        QFETCH(QString, after);
+        QVERIFY(QDir(QString::fromStdString(dir_->Path().string())).mkdir(QStringLiteral("real")));
+        const QString real = QString::fromStdString(dir_->File("real/levels.RBM"));
+        QVERIFY(QFile::rename(path_, real));
+        QVERIFY(QFile::link(QStringLiteral("real/levels.RBM"), path_));
+        QVERIFY(pack_->Open(path_));
+
+        if (operation == u"delete" || operation == u"undo")
+            QVERIFY(pack_->Remove({0}).ok());
+        if (operation == u"undo")
+            undo_->undo();
+        if (operation == u"append" || operation == u"replace whole")
+            QVERIFY(pack_->SaveAppended(LevelNamed(u'X'), operation == u"replace whole").ok());
+
+        QCOMPARE(QFileInfo(path_).symLinkTarget(), QFileInfo(real).absoluteFilePath());
+        QCOMPARE(ReadAll(real), Pack(after));
+        QCOMPARE(pack_->Levels(), Levels(after));
+        QVERIFY(!pack_->ChangedOnDisk());
     }
 
     void fileChangedBehindThePackIsNotWrittenOver_data()
