@@ -400,6 +400,165 @@ private slots:
         QCOMPARE(s.MapFile(), saved);
     }
 
+    // A map.RBM that is the designer's link to their levels stays that link: every change of the
+    // pack goes to the file it leads to, as start-up's emptying and the plain save do.
+    void linkedMapFileStaysALink_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("after");  // the levels behind the link, "s": the level saved first
+        QTest::newRow("Przywróć poprzednią mapę") << "restore" << "ABs";
+        QTest::newRow("Delete") << "delete" << "Bs";
+        QTest::newRow("Ctrl+Down") << "down" << "BAs";
+        QTest::newRow("Ctrl+S") << "save" << "ABX";
+        QTest::newRow("Ctrl+Z") << "undo" << "s";
+    }
+    void linkedMapFileStaysALink()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, after);
+        EditorSession s;
+        QVERIFY(QDir(s.Folder()).mkdir(QStringLiteral("real")));
+        const QString real = s.File("real/levels.RBM");
+        WriteFile(real, Pack(QStringLiteral("AB")));
+        QVERIFY(QFile::link(QStringLiteral("real/levels.RBM"), s.File("map.RBM")));
+        s.Open();
+        QVERIFY(s.errors.empty());
+        QCOMPARE(ReadFile(real), QByteArray());
+        s.Do("click BSave");
+        const QByteArray saved = ReadFile(real);
+        QVERIFY(!saved.isEmpty());
+
+        s.Click("BPackRestore");
+        QTRY_COMPARE(s.form->Pack().Count(), 3);
+        auto* list = s.Find<PackListView>("PackList");
+        const auto select = [&](int row) {
+            list->setFocus();
+            list->setCurrentIndex(list->model()->index(row, 0));
+        };
+        if (action == u"delete") {
+            select(0);
+            QTest::keyClick(list, Qt::Key_Delete);
+        } else if (action == u"down") {
+            select(0);
+            QTest::keyClick(list, Qt::Key_Down, Qt::ControlModifier);
+        } else if (action == u"save") {
+            s.form->Document().Open(RecordNamed(u'X'));
+            QTest::keyClick(list, Qt::Key_S, Qt::ControlModifier);
+        } else if (action == u"undo") {
+            list->setFocus();
+            QTest::keyClick(list, Qt::Key_Z, Qt::ControlModifier);
+        }
+
+        QVERIFY2(s.errors.empty(), s.errors.empty() ? "" : qPrintable(s.errors.front().text));
+        QByteArray expected;
+        for (QChar level : after)
+            expected += level == u's' ? saved : LevelNamed(level);
+        QVERIFY(QFileInfo(s.File("map.RBM")).isSymLink());
+        QCOMPARE(ReadFile(real), expected);
+        QCOMPARE(pack::Join(s.form->Pack().Levels()), expected);
+    }
+
+    // A map.RBM that leads to map.RBM.bak, or loops, is named at start-up and nothing is written
+    // through it: the backup keeps every level.
+    void mapFileLeadingToItsBackupIsNamedAndKept_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("to the backup") << "map.RBM.bak" << QString::fromUtf8("łącze do własnej kopii zapasowej");
+        QTest::newRow("in a loop") << "loop.RBM" << QString::fromUtf8("za dużo dowiązań");
+    }
+    void mapFileLeadingToItsBackupIsNamedAndKept()
+    {
+        QFETCH(QString, link);
+        QFETCH(QString, reason);
+        EditorSession s;
+        const QByteArray backup = Pack(QStringLiteral("ABCDEFGHIJ"));
+        WriteFile(s.File("map.RBM.bak"), backup);
+        QVERIFY(QFile::link(link, s.File("map.RBM")));
+        if (link == u"loop.RBM")
+            QVERIFY(QFile::link(QStringLiteral("map.RBM"), s.File("loop.RBM")));
+        s.Open();
+        QCOMPARE(s.errors.size(), size_t(1));
+        QVERIFY2(s.errors.front().text.contains(QStringLiteral("'map.RBM'")) && s.errors.front().text.contains(reason),
+                 qPrintable(s.errors.front().text));
+
+        s.Do("click BSave");
+        QCOMPARE(s.errors.size(), size_t(2));
+        QVERIFY2(s.errors.back().text.contains(reason), qPrintable(s.errors.back().text));
+        QCOMPARE(s.Find<QPushButton>("BSave")->text(), QString::fromUtf8("Zapisz mapę!"));
+        if (s.form->Pack().Count() > 0) {  // read through the link: no change of it is written
+            auto* list = s.Find<PackListView>("PackList");
+            list->setFocus();
+            list->setCurrentIndex(list->model()->index(0, 0));
+            QTest::keyClick(list, Qt::Key_Delete);
+            QCOMPARE(s.errors.size(), size_t(3));
+        }
+        QVERIFY(QFileInfo(s.File("map.RBM")).isSymLink());
+        QCOMPARE(ReadFile(s.File("map.RBM.bak")), backup);
+
+        // Nor at the next start.
+        s.form.reset();
+        s.Open();
+        QCOMPARE(ReadFile(s.File("map.RBM.bak")), backup);
+    }
+
+    // An undo whose write fails leaves the history where it was: once the file can be written, the
+    // same Ctrl+Z takes back the latest change.
+    void failedUndoKeepsTheHistory_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("full disk") << "full disk";
+        QTest::newRow("changed by another program, not read again") << "changed";
+    }
+    void failedUndoKeepsTheHistory()
+    {
+        QFETCH(QString, failure);
+        PackSession s;
+        s.answer = QMessageBox::No;
+        s.Select({2});
+        s.Key(Qt::Key_Delete);  // ABDE
+        s.Select({0});
+        s.Key(Qt::Key_Delete);  // BDE
+        QCOMPARE(s.PackFile(), Pack(QStringLiteral("BDE")));
+        if (failure == u"full disk") {
+            const FileSizeLimit limit(10);
+            s.Key(Qt::Key_Z, Qt::ControlModifier);
+            QCOMPARE(s.errors.size(), size_t(1));
+        } else {
+            WriteFile(s.File("pack.RBM"), Pack(QStringLiteral("XY")));
+            s.Key(Qt::Key_Z, Qt::ControlModifier);
+            QCOMPARE(s.questions.size(), 1);
+            WriteFile(s.File("pack.RBM"), Pack(QStringLiteral("BDE")));
+        }
+        QCOMPARE(s.PackFile(), Pack(QStringLiteral("BDE")));
+        QCOMPARE(s.List()->model()->rowCount(), 3);
+
+        s.Key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(s.PackFile(), Pack(QStringLiteral("ABDE")));
+        s.Key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(s.PackFile(), Pack(QStringLiteral("ABCDE")));
+    }
+
+    // A restore that would take map.RBM past what the editor and the tools read is refused with
+    // a message before anything is written.
+    void restorePastTheReadersLimitIsRefused()
+    {
+        const QByteArray level = QByteArray::fromStdString(rb::FormatMapRecord(BigPackLevel(1)));
+        const QByteArray previous = level.repeated(static_cast<qsizetype>(rb::kMaxMapFileBytes / 2 / level.size()) + 1);
+        EditorSession s(AssetTile(), previous);
+        s.Open();
+        s.Click("BPackRestore");
+        QTRY_VERIFY_WITH_TIMEOUT(!s.form->IsReadingPack() && s.form->Pack().Count() > 0, 60000);
+        QCOMPARE(s.MapFile().size(), previous.size());
+        QVERIFY(s.errors.empty());
+
+        s.Click("BPackRestore");
+        QTRY_VERIFY_WITH_TIMEOUT(!s.errors.empty(), 60000);
+        QVERIFY2(s.errors.front().text.contains(QStringLiteral("64 MiB")), qPrintable(s.errors.front().text));
+        QCOMPARE(s.MapFile().size(), previous.size());
+        QCOMPARE(s.form->Pack().Count(), previous.size() / level.size());
+    }
+
     // Opening the backup as the pack offers the restore instead of working in it.
     void openingTheBackupOffersRestore()
     {
