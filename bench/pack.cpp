@@ -1,4 +1,4 @@
-// The level pack at 10,000 levels: opening it until the list is first painted (and the longest the
+// The level pack at 100,000 levels: opening it until the list is first painted (and the longest the
 // window's thread went without handling events meanwhile), one delete, one move
 // and one save in place (each against a plain write of the same bytes), how long the list keeps the
 // window's thread for each, and the memory of the open pack. Prints a table; see bench/README.md.
@@ -29,7 +29,8 @@
 
 namespace {
 
-constexpr int kLevels = 10'000;
+constexpr int kLevels = 100'000;
+constexpr int kDistinctLevels = 10'000;  // made by the level maker, then repeated to kLevels
 constexpr int kRepeats = 15;
 constexpr auto& kModes = rb::kPlayableModes;  // the modes a game plays, in turn
 
@@ -86,10 +87,11 @@ int main(int argc, char* argv[])
     QTemporaryDir dir;
     QFile::copy(QStringLiteral(RB_ASSETS "/Tile.bmp"), dir.filePath(QStringLiteral("Tile.bmp")));
 
-    QByteArray packBytes;
-    for (int i = 0; i < kLevels; ++i)
-        packBytes += QByteArray::fromStdString(
+    QByteArray distinct;
+    for (int i = 0; i < kDistinctLevels; ++i)
+        distinct += QByteArray::fromStdString(
             rb::FormatMapRecord(rb::MakeDesignerLevel(static_cast<uint64_t>(i), kModes[i % 8]).level.record));
+    const QByteArray packBytes = distinct.repeated(kLevels / kDistinctLevels);
     const QString packPath = dir.filePath(QStringLiteral("pack.RBM"));
     {
         QFile file(packPath);
@@ -191,25 +193,38 @@ int main(int argc, char* argv[])
     std::printf("new file renamed over the old (fsync): %.2f ms median\n", Median(replace));
 
     for (const Op& op : ops) {
-        std::vector<double> total, listPaint;
+        std::vector<double> total, listPaint, held, undoHeld;
         for (int i = 0; i < kRepeats; ++i) {
             clock.painted = false;
             timer.restart();
+            lastTick = 0;
+            longestGap = 0;
+            ticks.start();
             if (!op.run().ok())
                 return 2;
             const double changed = timer.nsecsElapsed() / 1e6;
+            held.push_back(std::max(longestGap, changed - lastTick));
             QElapsedTimer paint;
             paint.start();
             list->viewport()->repaint();
             QApplication::processEvents();
+            ticks.stop();
             total.push_back(changed);
             listPaint.push_back(paint.nsecsElapsed() / 1e6);
+            timer.restart();
+            lastTick = 0;
+            longestGap = 0;
+            ticks.start();
             form->Document().UndoStack().undo();
+            const double undone = timer.nsecsElapsed() / 1e6;
+            undoHeld.push_back(std::max(longestGap, undone - lastTick));
+            ticks.stop();
             QApplication::processEvents();
         }
-        std::printf("%-14s %.2f ms median, %.2f ms max (%.2fx the plain write, %.2fx with fsync); list repaint %.2f ms max\n",
+        std::printf("%-14s %.2f ms median, %.2f ms max (%.2fx the plain write, %.2fx with fsync); list repaint %.2f ms max; "
+                    "window's thread held %.2f ms max (undo %.2f ms max)\n",
                     op.name, Median(total), Max(total), Median(total) / Median(plain),
-                    Median(total) / Median(plainSynced), Max(listPaint));
+                    Median(total) / Median(plainSynced), Max(listPaint), Max(held), Max(undoHeld));
     }
     return 0;
 }

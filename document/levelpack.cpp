@@ -1,9 +1,12 @@
 #include "levelpack.h"
 
+#include <QEventLoop>
 #include <QFile>
+#include <QThread>
 #include <QUndoCommand>
 #include <QUndoStack>
 #include <algorithm>
+#include <functional>
 #include <iterator>
 
 #include "mapfile.h"
@@ -59,6 +62,45 @@ bool Applied(QList<QByteArray>& levels, const QList<int>& outRows, const QList<Q
     std::copy(kept.constBegin() + from, kept.constEnd(), std::back_inserter(after));
     levels = std::move(after);
     return true;
+}
+
+// What a whole write of the pack's file came to, and the file's stamp after it.
+struct Written {
+    PackResult result;
+    pack::FileStamp stamp;
+};
+
+Written WriteLevels(const QString& path, const pack::FileStamp& stamp, const QList<QByteArray>& levels,
+                    bool checkChanged)
+{
+    if (checkChanged && !pack::Unchanged(path, stamp))
+        return {{PackResult::ChangedOnDisk, {}}, {}};
+    const QByteArray bytes = pack::Join(levels);
+    const rb::FileError error = pack::ReplaceFile(path, bytes);
+    if (error.failed())
+        return {{PackResult::WriteFailed, error}, {}};
+    return {{}, pack::StampOf(path, bytes)};
+}
+
+// Up to this size a write is shorter than a frame and is made at once; a larger one (the check
+// that nobody changed the file, the join, the write and its flush to the disk: tens of
+// milliseconds at 100,000 levels, seconds at 64 MiB) runs on a thread of its own.
+constexpr qsizetype kWriteAtOnceBytes = 1 << 20;
+
+// Runs job on a thread of its own and waits for it while the window's thread goes on painting and
+// running its timers; the user's keys and clicks wait in the queue until the write is done, so the
+// next change starts from the file this one wrote.
+Written OffTheWindowThread(const std::function<Written()>& job)
+{
+    Written written;
+    QEventLoop loop;
+    QThread* thread = QThread::create([&] { written = job(); });
+    QObject::connect(thread, &QThread::finished, &loop, &QEventLoop::quit);
+    thread->start();
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    thread->wait();
+    delete thread;
+    return written;
 }
 
 // Sorted, without repeats.
@@ -338,12 +380,10 @@ PackResult LevelPack::Push(Edit edit, const QString& name)
 
 PackResult LevelPack::Write(const QList<QByteArray>& levels)
 {
-    if (ChangedOnDisk())
-        return {PackResult::ChangedOnDisk, {}};
-    return WriteFile(levels);
+    return WriteFile(levels, true);
 }
 
-PackResult LevelPack::WriteFile(const QList<QByteArray>& levels)
+PackResult LevelPack::WriteFile(const QList<QByteArray>& levels, bool checkChanged)
 {
     // Whatever the editor writes it and the tools read back: a pack past the reader's limit is
     // refused before a byte is joined or written.
@@ -352,19 +392,24 @@ PackResult LevelPack::WriteFile(const QList<QByteArray>& levels)
         total += level.size();
     if (static_cast<uintmax_t>(total) > rb::kMaxMapFileBytes)
         return {PackResult::WriteFailed, rb::FileError::Of(rb::FileProblem::WouldBeTooLarge)};
-    const QByteArray bytes = pack::Join(levels);
-    const rb::FileError error = pack::ReplaceFile(path_, bytes);
-    if (error.failed())
-        return {PackResult::WriteFailed, error};
-    stamp_ = pack::StampOf(path_, bytes);
-    return {};
+    if (writing_)
+        return {PackResult::Busy, {}};
+    const auto job = [path = path_, stamp = stamp_, levels, checkChanged] {
+        return WriteLevels(path, stamp, levels, checkChanged);
+    };
+    writing_ = true;
+    const Written written = total <= kWriteAtOnceBytes ? job() : OffTheWindowThread(job);
+    writing_ = false;
+    if (written.result.ok())
+        stamp_ = written.stamp;
+    return written.result;
 }
 
 PackResult LevelPack::SaveAppended(const QByteArray& level, bool replaceWhole)
 {
     if (replaceWhole) {
         // The file's earlier levels are what this save replaces, read or not.
-        const PackResult written = WriteFile({level});
+        const PackResult written = WriteFile({level}, false);
         if (!written.ok())
             return written;
         ++generation_;  // the steps taken before belong to the file that was replaced
@@ -372,6 +417,8 @@ PackResult LevelPack::SaveAppended(const QByteArray& level, bool replaceWhole)
         MarkEditedRow(0);
         return {};
     }
+    if (writing_)  // appended now, the level would go to the file being replaced
+        return {PackResult::Busy, {}};
     const rb::MapFileResult appended =
         rb::AppendToMapFile(std::string_view(level.constData(), static_cast<size_t>(level.size())),
                             QFile::encodeName(path_).toStdString());

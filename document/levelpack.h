@@ -23,6 +23,7 @@ struct PackResult {
         WriteFailed,    // the file could not be written: fileError says why; the file is as it was
         ChangedOnDisk,  // someone else changed the file: nothing was written
         BadRows,        // the rows asked for are not in the pack (nothing to do)
+        Busy,           // a write of a large pack is under way; nothing was done
     };
     Problem problem = None;
     rb::FileError fileError;
@@ -85,6 +86,8 @@ public:
 
     // Whether the file no longer holds what the pack last read or wrote.
     bool ChangedOnDisk() const;
+    // Whether a write of a large pack is under way (the window's thread runs events meanwhile).
+    bool Writing() const { return writing_; }
 
 signals:
     void levelsChanged();          // the list (and so every row) may have changed
@@ -99,8 +102,8 @@ private:
     PackResult Push(Edit edit, const QString& name);
     PackResult Write(const QList<QByteArray>& levels);  // unless someone else changed the file
     // Every whole write of the pack's file goes through here (a file kept beside the pack
-    // follows it from this one place).
-    PackResult WriteFile(const QList<QByteArray>& levels);
+    // follows it from this one place). A large pack is written off the window's thread.
+    PackResult WriteFile(const QList<QByteArray>& levels, bool checkChanged);
     void Take(const QList<QByteArray>& levels);
     // False when the write failed: the step did not happen and the history is put back.
     bool ApplyStep(const Edit& edit, bool forward, int generation);
@@ -114,6 +117,7 @@ private:
     pack::FileStamp stamp_;
     int editedRow_ = -1;
     int generation_ = 0;  // grows at every read: older steps belong to an older file
+    bool writing_ = false;
     PackStep* heldBack_ = nullptr;    // a step whose undo or redo failed, until the stack has moved
     bool heldBackForward_ = false;    // it failed in a redo
     PackStep* stepPutBack_ = nullptr; // the step the stack moves back over without applying it

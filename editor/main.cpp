@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QMimeData>
 #include <QShortcut>
+#include <QTimer>
 #include <QUndoStack>
 #include <algorithm>
 #include <QTranslator>
@@ -541,6 +542,10 @@ void TForm1::CancelPackReadingClick()
 
 void TForm1::PackFileRead(const QString& path, const pack::ReadResult& read)
 {
+    if (pack_->Writing()) {  // a large write runs the window's events while it waits: take the levels after it
+        QTimer::singleShot(1, this, [this, path, read] { PackFileRead(path, read); });
+        return;
+    }
     ShowPackReading(false);
     switch (packReadingUse_) {
     case PackReadingUse::Open:
@@ -634,6 +639,7 @@ bool TForm1::ReportPack(const PackResult& result)
     case PackResult::None:
         return true;
     case PackResult::BadRows:
+    case PackResult::Busy:  // the change came while a large write was under way: it is not made
         return false;  // nothing to do: a move past the edge, an empty selection
     case PackResult::WriteFailed:
         errorbox::Show(tr("Nie udało się zapisać pliku '%1': %2. Plik zawiera to, co przedtem.")
