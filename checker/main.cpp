@@ -7,6 +7,7 @@
 #include "mapreader.h"
 #include "options.h"
 #include "report.h"
+#include "reportbatch.h"
 #include "texts.h"
 
 namespace {
@@ -59,18 +60,23 @@ int main(int argc, char** argv)
     int ready = 0;
     int unchecked = 0;
     LevelsJsonWriter json;
-    for (const std::string& file : options.files) {
-        // Level by level as the file is read: memory stays that of one level however long the
-        // file. The levels before a broken record are still checked: they are what the game
-        // would read.
-        int level = 0;
-        const MapScanResult read = ScanMapFile(file, [&](const TMapRecord& record, const MapLevelSpan&) {
-            const LevelReport report = MakeLevelReport(file, ++level, record, options.sectors);
+    ReportBatch batch(
+        options.sectors,
+        [&](const LevelReport& report) { return options.json ? LevelJson(report) : LevelText(report) + "\n"; },
+        [&](const LevelReport& report, const std::string& text) {
             someLevelFails = someLevelFails || !report.Passes();
             ++levels;
             ready += report.Passes() ? 1 : 0;
-            Print(stdout, options.json ? json.Next(report) : LevelText(report) + "\n");
+            Print(stdout, options.json ? json.Next(text) : text);
         });
+    for (const std::string& file : options.files) {
+        // Level by level as the file is read: memory stays that of one batch of levels however
+        // long the file. The levels before a broken record are still checked: they are what the
+        // game would read.
+        int level = 0;
+        const MapScanResult read = ScanMapFile(
+            file, [&](const TMapRecord& record, const MapLevelSpan&) { batch.Add(file, ++level, record); });
+        batch.Finish();  // this file's levels come before anything said about it
         if (!read.ok()) {
             badInput = true;
             ++unchecked;

@@ -196,9 +196,14 @@ std::string LevelsJson(const std::vector<LevelReport>& reports)
 // The comma between two levels goes before the second, as the first cannot know it is not the last.
 std::string LevelsJsonWriter::Next(const LevelReport& report)
 {
+    return Next(LevelJson(report));
+}
+
+std::string LevelsJsonWriter::Next(const std::string& levelJson)
+{
     std::string out = started_ ? ",\n  " : "[\n  ";
     started_ = true;
-    return out + LevelJson(report);
+    return out + levelJson;
 }
 
 std::string LevelsJsonWriter::End() const

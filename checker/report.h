@@ -44,6 +44,7 @@ std::string LevelsJson(const std::vector<LevelReport>& reports);
 class LevelsJsonWriter {
 public:
     std::string Next(const LevelReport& report);
+    std::string Next(const std::string& levelJson);  // the same with LevelJson's text already made
     std::string End() const;
 
 private:

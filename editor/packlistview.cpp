@@ -35,10 +35,20 @@ void PackListView::SelectRows(const QList<int>& rows)
 {
     if (!selectionModel() || !model())
         return;
+    // Rows that follow one another are one range: a restore selects hundreds of thousands, and a
+    // range each kept the window busy for seconds.
     QItemSelection selection;
-    for (int row : rows)
-        if (row >= 0 && row < model()->rowCount())
-            selection.select(model()->index(row, 0), model()->index(row, 0));
+    const int count = model()->rowCount();
+    for (qsizetype i = 0; i < rows.size();) {
+        qsizetype end = i + 1;
+        while (end < rows.size() && rows[end] == rows[end - 1] + 1)
+            ++end;
+        const int first = std::max(rows[i], 0);
+        const int last = std::min(rows[end - 1], count - 1);
+        if (first <= last)
+            selection.select(model()->index(first, 0), model()->index(last, 0));
+        i = end;
+    }
     if (selection.isEmpty()) {
         selectionModel()->clearSelection();
         return;

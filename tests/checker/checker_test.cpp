@@ -543,6 +543,32 @@ TEST(CheckerStreaming, MemoryDoesNotGrowWithTheFile)
     }
 }
 
+// Levels are checked many at a time on every processor: each report still belongs to its level
+// and they come in file order, across files and however many levels a file holds.
+TEST(CheckerStreaming, ReportsComeInFileOrder)
+{
+    TempDir dir;
+    const TMapRecord kinds[] = {Unique(), Unsolvable(), Several()};
+    const char* verdicts[] = {"unique", "unsolvable", "several"};
+    std::vector<TMapRecord> levels;
+    for (int i = 0; i < 2500; ++i)
+        levels.push_back(kinds[(i * 7 / 3) % 3]);
+    const std::string first = WriteLevels(dir, "first.RBM", levels);
+    const std::string second = WriteLevels(dir, "second.RBM", {Several(), Unique()});
+    const CheckRun run = Check({"--json", first, second});
+    const JsonValue all = ParsedOutput(run);
+    ASSERT_EQ(all.items.size(), levels.size() + 2);
+    for (size_t i = 0; i < levels.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(all[i]["file"].text, first);
+        EXPECT_EQ(all[i]["level"].number, static_cast<double>(i + 1));
+        EXPECT_EQ(all[i]["verdict"].text, verdicts[(i * 7 / 3) % 3]);
+    }
+    EXPECT_EQ(all[levels.size()]["verdict"].text, "several");
+    EXPECT_EQ(all[levels.size() + 1]["file"].text, second);
+    EXPECT_EQ(all[levels.size() + 1]["level"].number, 2);
+}
+
 }  // namespace
 
 namespace {
