@@ -9,6 +9,8 @@ namespace {
 // Text steps carry this id, so that typing on merges; mergeWith still checks that the other step
 // is typing into the same edit of the same document, since a shared history holds other steps.
 constexpr int kTextStepId = 0x52420001;
+// Strokes of painting merge the same way, each stroke a step of its own.
+constexpr int kStrokeStepId = 0x52420002;
 
 int32_t& LaserField(rb::TLaserRecord& laser, int field)
 {
@@ -48,6 +50,49 @@ struct ObjectSlot {
     bool operator==(const ObjectSlot&) const = default;
 };
 
+struct LaserSlot {
+    bool present = false;
+    std::array<QString, edits::kPerLaser> texts;
+    bool operator==(const LaserSlot&) const = default;
+};
+
+struct ObjectList {
+    std::array<rb::TStartObject, rb::kMaxStartObjects> objects{};
+    int32_t count = 0;
+    bool operator==(const ObjectList&) const = default;
+};
+
+// The board's sectors as one value: a stroke keeps the board before and after it, 400 bytes each.
+struct SectorGrid {
+    std::array<std::array<int32_t, rb::kSectorsCapacity>, rb::kSectorsCapacity> sectors{};
+    bool operator==(const SectorGrid&) const = default;
+};
+
+LaserSlot LaserOf(const LevelState& state, int colour)
+{
+    LaserSlot slot{bool(state.layout.Lasers[colour].Present), {}};
+    for (int field = 0; field < edits::kPerLaser; ++field)
+        slot.texts[field] = state.texts[edits::Laser(colour, field)];
+    return slot;
+}
+
+ObjectList ObjectsOf(const LevelState& state)
+{
+    ObjectList list;
+    std::copy(std::begin(state.layout.Objects), std::end(state.layout.Objects), list.objects.begin());
+    list.count = state.layout.ObjectCount;
+    return list;
+}
+
+SectorGrid SectorsOf(const LevelState& state)
+{
+    SectorGrid grid;
+    for (int c = 0; c < rb::kSectorsCapacity; ++c)
+        for (int r = 0; r < rb::kSectorsCapacity; ++r)
+            grid.sectors[c][r] = state.layout.Sectors[c][r];
+    return grid;
+}
+
 ModeChoice ModeOf(const LevelState& state)
 {
     return {state.layout.Mode, state.modeItem, state.panelsMode};
@@ -70,6 +115,23 @@ void SetObjectSlot(LevelState& s, int slot, const ObjectSlot& v)
 {
     s.layout.Objects[slot] = v.object;
     s.layout.ObjectCount = v.count;
+}
+void SetLaserSlot(LevelState& s, int colour, const LaserSlot& v)
+{
+    s.layout.Lasers[colour].Present = v.present;
+    for (int field = 0; field < edits::kPerLaser; ++field)
+        s.texts[edits::Laser(colour, field)] = v.texts[field];
+}
+void SetObjectList(LevelState& s, int, const ObjectList& v)
+{
+    std::copy(v.objects.begin(), v.objects.end(), std::begin(s.layout.Objects));
+    s.layout.ObjectCount = v.count;
+}
+void SetSectorGrid(LevelState& s, int, const SectorGrid& v)
+{
+    for (int c = 0; c < rb::kSectorsCapacity; ++c)
+        for (int r = 0; r < rb::kSectorsCapacity; ++r)
+            s.layout.Sectors[c][r] = v.sectors[c][r];
 }
 void SetTextOf(LevelState& s, int edit, const QString& v) { s.texts[edit] = v; }
 void SetWhole(LevelState& s, int, const LevelState& v) { s = v; }
@@ -213,6 +275,31 @@ void LevelDocument::PaintSector(int column, int row, int32_t sector)
     if (column < 0 || row < 0 || column >= state_.layout.BoardSide() || row >= state_.layout.BoardSide())
         return;
     Push(&SetSector, column * rb::kSectorsCapacity + row, state_.layout.Sectors[column][row], sector);
+}
+
+void LevelDocument::PaintSector(int column, int row, int32_t sector, int stroke)
+{
+    if (column < 0 || row < 0 || column >= state_.layout.BoardSide() || row >= state_.layout.BoardSide())
+        return;
+    const SectorGrid before = SectorsOf(state_);
+    SectorGrid after = before;
+    after.sectors[column][row] = sector;
+    Push(&SetSectorGrid, stroke, before, after, kStrokeStepId);
+}
+
+void LevelDocument::SetLaser(rb::LaserColour colour, bool present, const std::array<QString, edits::kPerLaser>& texts)
+{
+    Push(&SetLaserSlot, colour, LaserOf(state_, colour), LaserSlot{present, texts});
+}
+
+void LevelDocument::SetObjects(const std::vector<rb::TStartObject>& objects)
+{
+    if (objects.size() > size_t(rb::kMaxStartObjects))
+        return;
+    ObjectList after;
+    std::copy(objects.begin(), objects.end(), after.objects.begin());
+    after.count = int32_t(objects.size());
+    Push(&SetObjectList, 0, ObjectsOf(state_), after);
 }
 
 void LevelDocument::SetSize(int32_t size)

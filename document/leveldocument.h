@@ -110,6 +110,16 @@ public:
     void SetLaserPresent(rb::LaserColour colour, bool present);
     void SetMode(int32_t mode);
     void AcceptObject(const rb::TStartObject& object);  // the caller checks there is room
+    // A laser's presence and its five texts (X, Y, direction, exit X, exit Y) at once: a laser put
+    // down, moved, turned or its exit moved on the board is one step, however many texts it changes.
+    void SetLaser(rb::LaserColour colour, bool present, const std::array<QString, edits::kPerLaser>& texts);
+    // The accepted start objects as a whole, for a change that is not an append (one taken away, one
+    // of another type on the same field). Slots from count on are emptied.
+    void SetObjects(const std::vector<rb::TStartObject>& objects);
+    // Painting by dragging: every field painted with the same stroke number, one after another, is
+    // one step. NewStroke gives a number no earlier stroke of this document had.
+    int NewStroke() { return ++strokes_; }
+    void PaintSector(int column, int row, int32_t sector, int stroke);
     void SetText(int edit, const QString& text);         // typing on into one edit merges into one step
     void Open(const rb::TMapRecord& record);             // shows a saved level
     void StartNew();                                     // a new level, as at start-up
@@ -134,4 +144,5 @@ private:
     LevelReading reading_;
     std::unique_ptr<QUndoStack> ownHistory_;  // empty when the history is shared
     QUndoStack* undo_;
+    int strokes_ = 0;
 };
