@@ -62,12 +62,6 @@ struct ObjectList {
     bool operator==(const ObjectList&) const = default;
 };
 
-// The board's sectors as one value: a stroke keeps the board before and after it, 400 bytes each.
-struct SectorGrid {
-    std::array<std::array<int32_t, rb::kSectorsCapacity>, rb::kSectorsCapacity> sectors{};
-    bool operator==(const SectorGrid&) const = default;
-};
-
 LaserSlot LaserOf(const LevelState& state, int colour)
 {
     LaserSlot slot{bool(state.layout.Lasers[colour].Present), {}};
@@ -82,15 +76,6 @@ ObjectList ObjectsOf(const LevelState& state)
     std::copy(std::begin(state.layout.Objects), std::end(state.layout.Objects), list.objects.begin());
     list.count = state.layout.ObjectCount;
     return list;
-}
-
-SectorGrid SectorsOf(const LevelState& state)
-{
-    SectorGrid grid;
-    for (int c = 0; c < rb::kSectorsCapacity; ++c)
-        for (int r = 0; r < rb::kSectorsCapacity; ++r)
-            grid.sectors[c][r] = state.layout.Sectors[c][r];
-    return grid;
 }
 
 ModeChoice ModeOf(const LevelState& state)
@@ -127,14 +112,25 @@ void SetObjectList(LevelState& s, int, const ObjectList& v)
     std::copy(v.objects.begin(), v.objects.end(), std::begin(s.layout.Objects));
     s.layout.ObjectCount = v.count;
 }
-void SetSectorGrid(LevelState& s, int, const SectorGrid& v)
+void SetSectorList(LevelState& s, int, const SectorList& v)
 {
-    for (int c = 0; c < rb::kSectorsCapacity; ++c)
-        for (int r = 0; r < rb::kSectorsCapacity; ++r)
-            s.layout.Sectors[c][r] = v.sectors[c][r];
+    for (const auto& [field, sector] : v)
+        SetSector(s, field, sector);
 }
 void SetTextOf(LevelState& s, int edit, const QString& v) { s.texts[edit] = v; }
 void SetWhole(LevelState& s, int, const LevelState& v) { s = v; }
+
+// When steps merge, the later one's `after` stands. A stroke's `before` grows with every field it
+// reaches, so the later one's stands too; for every other step the first `before` is the one to
+// go back to.
+template <typename Value>
+void MergeBefore(Value&, const Value&)
+{
+}
+void MergeBefore(SectorList& mine, const SectorList& next)
+{
+    mine = next;
+}
 
 }  // namespace
 
@@ -161,6 +157,7 @@ public:
         if (!next || next->document_ != document_ || next->put_ != put_ || next->where_ != where_)
             return false;
         after_ = next->after_;
+        MergeBefore(before_, next->before_);
         setObsolete(after_ == before_);  // typed and deleted again: no step at all
         return true;
     }
@@ -281,10 +278,20 @@ void LevelDocument::PaintSector(int column, int row, int32_t sector, int stroke)
 {
     if (column < 0 || row < 0 || column >= state_.layout.BoardSide() || row >= state_.layout.BoardSide())
         return;
-    const SectorGrid before = SectorsOf(state_);
-    SectorGrid after = before;
-    after.sectors[column][row] = sector;
-    Push(&SetSectorGrid, stroke, before, after, kStrokeStepId);
+    if (stroke != stroke_) {
+        stroke_ = stroke;
+        strokeBefore_.clear();
+        strokeAfter_.clear();
+    }
+    const int field = column * rb::kSectorsCapacity + row;
+    const auto at = std::find_if(strokeAfter_.begin(), strokeAfter_.end(), [&](const auto& f) { return f.first == field; });
+    if (at == strokeAfter_.end()) {
+        strokeBefore_.emplace_back(field, state_.layout.Sectors[column][row]);
+        strokeAfter_.emplace_back(field, sector);
+    } else {
+        at->second = sector;
+    }
+    Push(&SetSectorList, stroke, strokeBefore_, strokeAfter_, kStrokeStepId);
 }
 
 void LevelDocument::SetLaser(rb::LaserColour colour, bool present, const std::array<QString, edits::kPerLaser>& texts)

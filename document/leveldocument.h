@@ -13,6 +13,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "maprecord.h"
@@ -83,6 +84,9 @@ rb::TMapRecord SaveRecord(const LevelState& state);
 // The level as play sees it, under the chosen sector rule.
 rb::Level PlayLevel(const LevelState& state, rb::SectorRule sectors);
 
+// Sectors of some fields, each as column * rb::kSectorsCapacity + row with its number.
+using SectorList = std::vector<std::pair<int, int32_t>>;
+
 // Whether the mode decides which value panels are shown.
 bool ModeSetsPanels(int32_t mode);
 
@@ -145,4 +149,9 @@ private:
     std::unique_ptr<QUndoStack> ownHistory_;  // empty when the history is shared
     QUndoStack* undo_;
     int strokes_ = 0;
+    // The stroke painted last: each field it reached (column * kSectorsCapacity + row) with its
+    // sector before the stroke, and after.
+    int stroke_ = 0;
+    SectorList strokeBefore_;
+    SectorList strokeAfter_;
 };

@@ -596,7 +596,8 @@ void PreviewPanel::SetEditing(bool editing)
             button->setEnabled(editing);
         sector_->setEnabled(editing);
     }
-    ui_.view->SetCursorField(editing ? ui_.view->CursorField() : std::nullopt);
+    // The keys act where the pointer is from the start, as they do once it moves.
+    ui_.view->SetCursorField(editing ? ui_.view->PointerField() : std::nullopt);
 }
 
 std::optional<int> PreviewPanel::LaserAt(rb::Field field) const

@@ -116,13 +116,12 @@ void PreviewView::mousePressEvent(QMouseEvent* event)
 
 void PreviewView::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!editing_)
-        return;
     const std::optional<rb::Field> field = Geometry().DrawnFieldAt(event->position());
     if (field == pointer_)
         return;
     pointer_ = field;
-    emit editMoved(field ? field->x : 0, field ? field->y : 0, field.has_value(), held_ != Qt::NoButton);
+    if (editing_)
+        emit editMoved(field ? field->x : 0, field ? field->y : 0, field.has_value(), held_ != Qt::NoButton);
 }
 
 void PreviewView::mouseReleaseEvent(QMouseEvent* event)

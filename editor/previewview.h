@@ -36,6 +36,8 @@ public:
     // The field the keys act on, framed in edit mode; none hides it.
     void SetCursorField(std::optional<rb::Field> field);
     std::optional<rb::Field> CursorField() const { return cursor_; }
+    // The field of the board or its ring under the pointer, in either mode.
+    std::optional<rb::Field> PointerField() const { return pointer_; }
     // Where a dragged laser or exit would land, in its colour; none while nothing is dragged.
     void SetDropField(std::optional<rb::Field> field, QColor colour = {});
     // The keys of edit mode, shown on hovering over the board where no sector number needs it.
