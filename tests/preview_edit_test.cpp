@@ -9,6 +9,7 @@
 
 #include "editor_session.h"
 #include "leveldocument.h"
+#include "previewpanel.h"
 #include "previewview.h"
 
 namespace {
@@ -153,6 +154,7 @@ private slots:
     void gestureSavesWhatTypingSaves_data();
     void gestureSavesWhatTypingSaves();
     void designerLaysOutAWholeLevelWithoutTyping();
+    void fixIsOfferedAsSoonAsThereAreSeveralSolutions();
 };
 
 void PreviewEditTest::gestureSavesWhatTypingSaves_data()
@@ -316,6 +318,48 @@ void PreviewEditTest::designerLaysOutAWholeLevelWithoutTyping()
     Run(s, gestures);
     QVERIFY(s.errors.empty());
     QCOMPARE(Saved(s), typedBytes);
+}
+
+// "Popraw..." is there the moment the verdict says "several", says that it is looking, and says
+// why when no single change leaves one solution. The verdict here comes with no solution to keep
+// and nothing on the board, so nothing is found.
+void PreviewEditTest::fixIsOfferedAsSoonAsThereAreSeveralSolutions()
+{
+    PreviewPanel::SetSolveFunction([](const rb::Level&, const rb::SolveLimits&) {
+        rb::SolveResult several;
+        several.verdict = rb::Verdict::Several;
+        return several;
+    });
+    {
+        EditorSession s;
+        s.Open();
+        auto* fix = s.Find<QPushButton>("BFixUnique");
+        bool enabledAtVerdict = false;
+        QString captionAtVerdict;
+        connect(&s.form->Preview(), &PreviewPanel::verdictShown, this, [&] {
+            enabledAtVerdict = fix->isEnabled();
+            captionAtVerdict = fix->text();
+        });
+        s.Do("mode 1; " + kGreen);
+        s.ShowTab(3);
+        QTRY_VERIFY(!captionAtVerdict.isEmpty());
+        QVERIFY(enabledAtVerdict);
+        QCOMPARE(captionAtVerdict, QString::fromUtf8("Szukam..."));
+        QTRY_COMPARE(fix->text(), QString::fromUtf8("Popraw..."));
+        QVERIFY(fix->isEnabled());
+        const QList<QAction*> actions = fix->menu()->actions();
+        QCOMPARE(actions.size(), 1);
+        QVERIFY(!actions.front()->isEnabled());
+        QVERIFY(actions.front()->text().startsWith(QString::fromUtf8("Żadna pojedyncza zmiana")));
+
+        // A level with one solution or none has nothing to mend.
+        PreviewPanel::SetSolveFunction({});
+        s.Do("type LGS 3");
+        s.ShowTab(3);
+        QTRY_VERIFY(s.Find<QLabel>("PreviewVerdict")->text().startsWith(QString::fromUtf8("Rozwiązanie: brak")));
+        QVERIFY(!fix->isEnabled());
+    }
+    PreviewPanel::SetSolveFunction({});
 }
 
 QTEST_MAIN(PreviewEditTest)
