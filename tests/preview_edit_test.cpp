@@ -155,6 +155,8 @@ private slots:
     void gestureSavesWhatTypingSaves();
     void designerLaysOutAWholeLevelWithoutTyping();
     void fixIsOfferedAsSoonAsThereAreSeveralSolutions();
+    void controlsSpeakTheWindowsLanguage_data();
+    void controlsSpeakTheWindowsLanguage();
 };
 
 void PreviewEditTest::gestureSavesWhatTypingSaves_data()
@@ -360,6 +362,38 @@ void PreviewEditTest::fixIsOfferedAsSoonAsThereAreSeveralSolutions()
         QVERIFY(!fix->isEnabled());
     }
     PreviewPanel::SetSolveFunction({});
+}
+
+void PreviewEditTest::controlsSpeakTheWindowsLanguage_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("english");
+    QTest::addColumn<QString>("text");     // the caption, or empty for none to check
+    QTest::addColumn<QString>("tooltip");  // a part the tooltip holds: the key it names
+    QTest::newRow("play, Polish") << "BPreviewPlay" << false << "Gra" << "(klawisz E przełącza)";
+    QTest::newRow("play, English") << "BPreviewPlay" << true << "Play" << "(key E switches)";
+    QTest::newRow("edit, Polish") << "BPreviewEdit" << false << "Edycja" << "(klawisz E przełącza)";
+    QTest::newRow("edit, English") << "BPreviewEdit" << true << "Edit" << "(key E switches)";
+    QTest::newRow("green, Polish") << "PaletteGreen" << false << "" << "(klawisz 5 na polu kursora)";
+    QTest::newRow("blue, English") << "PaletteBlue" << true << "" << "(key 8 on the cursor's field)";
+    QTest::newRow("sector, English") << "PreviewSector" << true << "" << "(key S paints the cursor's field)";
+    QTest::newRow("sector label, English") << "PreviewSectorLabel" << true << "Sector:" << "";
+}
+
+void PreviewEditTest::controlsSpeakTheWindowsLanguage()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, english);
+    QFETCH(QString, text);
+    QFETCH(QString, tooltip);
+    EditorSession s;
+    s.Open();
+    if (english)
+        s.Click("BLANG");
+    QWidget* control = s.Find<QWidget>(name);
+    if (!text.isEmpty())
+        QCOMPARE(TextOf(control), text);
+    QVERIFY2(control->toolTip().contains(tooltip), qPrintable(control->toolTip()));
 }
 
 QTEST_MAIN(PreviewEditTest)
