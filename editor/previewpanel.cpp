@@ -455,6 +455,7 @@ void PreviewPanel::SetUpEditing()
     auto* modes = new QButtonGroup(this);
     for (QPushButton* button : {playButton_, editButton_}) {
         button->setCheckable(true);
+        button->setFocusPolicy(Qt::NoFocus);  // the keys belong to the board
         modes->addButton(button);
     }
     playButton_->setChecked(true);
@@ -467,6 +468,7 @@ void PreviewPanel::SetUpEditing()
         button->setGeometry(140 + colour * 26, 8, 24, 24);
         button->setIcon(ColourMark(PreviewView::LaserColour(colour)));
         button->setEnabled(false);
+        button->setFocusPolicy(Qt::NoFocus);
         button->installEventFilter(this);
         palette_[colour] = button;
     }
@@ -598,6 +600,8 @@ void PreviewPanel::SetEditing(bool editing)
     }
     // The keys act where the pointer is from the start, as they do once it moves.
     ui_.view->SetCursorField(editing ? ui_.view->PointerField() : std::nullopt);
+    if (editing && ui_.view->isVisible())
+        ui_.view->setFocus(Qt::OtherFocusReason);
 }
 
 std::optional<int> PreviewPanel::LaserAt(rb::Field field) const

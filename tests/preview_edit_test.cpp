@@ -74,7 +74,9 @@ void Run(EditorSession& s, const QString& script)
         } else if (action == "hover") {
             PointTo(view, *PointOf(view, words[1]));
         } else if (action == "key") {
-            QTest::keyClick(view, kKeys.at(words[1]));
+            // To whichever control has the keyboard, as a key the user presses goes.
+            QVERIFY(s.form->focusWidget() == view);
+            QTest::keyClick(s.form->focusWidget(), kKeys.at(words[1]));
         } else if (action == "tap") {
             PointTo(view, *PointOf(view, words[1]));
             QTest::mouseClick(view, Qt::LeftButton, {}, *PointOf(view, words[1]));
