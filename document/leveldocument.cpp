@@ -9,6 +9,8 @@ namespace {
 // Text steps carry this id, so that typing on merges; mergeWith still checks that the other step
 // is typing into the same edit of the same document, since a shared history holds other steps.
 constexpr int kTextStepId = 0x52420001;
+// Strokes of painting merge the same way, each stroke a step of its own.
+constexpr int kStrokeStepId = 0x52420002;
 
 int32_t& LaserField(rb::TLaserRecord& laser, int field)
 {
@@ -48,6 +50,34 @@ struct ObjectSlot {
     bool operator==(const ObjectSlot&) const = default;
 };
 
+struct LaserSlot {
+    bool present = false;
+    std::array<QString, edits::kPerLaser> texts;
+    bool operator==(const LaserSlot&) const = default;
+};
+
+struct ObjectList {
+    std::array<rb::TStartObject, rb::kMaxStartObjects> objects{};
+    int32_t count = 0;
+    bool operator==(const ObjectList&) const = default;
+};
+
+LaserSlot LaserOf(const LevelState& state, int colour)
+{
+    LaserSlot slot{bool(state.layout.Lasers[colour].Present), {}};
+    for (int field = 0; field < edits::kPerLaser; ++field)
+        slot.texts[field] = state.texts[edits::Laser(colour, field)];
+    return slot;
+}
+
+ObjectList ObjectsOf(const LevelState& state)
+{
+    ObjectList list;
+    std::copy(std::begin(state.layout.Objects), std::end(state.layout.Objects), list.objects.begin());
+    list.count = state.layout.ObjectCount;
+    return list;
+}
+
 ModeChoice ModeOf(const LevelState& state)
 {
     return {state.layout.Mode, state.modeItem, state.panelsMode};
@@ -71,8 +101,36 @@ void SetObjectSlot(LevelState& s, int slot, const ObjectSlot& v)
     s.layout.Objects[slot] = v.object;
     s.layout.ObjectCount = v.count;
 }
+void SetLaserSlot(LevelState& s, int colour, const LaserSlot& v)
+{
+    s.layout.Lasers[colour].Present = v.present;
+    for (int field = 0; field < edits::kPerLaser; ++field)
+        s.texts[edits::Laser(colour, field)] = v.texts[field];
+}
+void SetObjectList(LevelState& s, int, const ObjectList& v)
+{
+    std::copy(v.objects.begin(), v.objects.end(), std::begin(s.layout.Objects));
+    s.layout.ObjectCount = v.count;
+}
+void SetSectorList(LevelState& s, int, const SectorList& v)
+{
+    for (const auto& [field, sector] : v)
+        SetSector(s, field, sector);
+}
 void SetTextOf(LevelState& s, int edit, const QString& v) { s.texts[edit] = v; }
 void SetWhole(LevelState& s, int, const LevelState& v) { s = v; }
+
+// When steps merge, the later one's `after` stands. A stroke's `before` grows with every field it
+// reaches, so the later one's stands too; for every other step the first `before` is the one to
+// go back to.
+template <typename Value>
+void MergeBefore(Value&, const Value&)
+{
+}
+void MergeBefore(SectorList& mine, const SectorList& next)
+{
+    mine = next;
+}
 
 }  // namespace
 
@@ -99,6 +157,7 @@ public:
         if (!next || next->document_ != document_ || next->put_ != put_ || next->where_ != where_)
             return false;
         after_ = next->after_;
+        MergeBefore(before_, next->before_);
         setObsolete(after_ == before_);  // typed and deleted again: no step at all
         return true;
     }
@@ -213,6 +272,41 @@ void LevelDocument::PaintSector(int column, int row, int32_t sector)
     if (column < 0 || row < 0 || column >= state_.layout.BoardSide() || row >= state_.layout.BoardSide())
         return;
     Push(&SetSector, column * rb::kSectorsCapacity + row, state_.layout.Sectors[column][row], sector);
+}
+
+void LevelDocument::PaintSector(int column, int row, int32_t sector, int stroke)
+{
+    if (column < 0 || row < 0 || column >= state_.layout.BoardSide() || row >= state_.layout.BoardSide())
+        return;
+    if (stroke != stroke_) {
+        stroke_ = stroke;
+        strokeBefore_.clear();
+        strokeAfter_.clear();
+    }
+    const int field = column * rb::kSectorsCapacity + row;
+    const auto at = std::find_if(strokeAfter_.begin(), strokeAfter_.end(), [&](const auto& f) { return f.first == field; });
+    if (at == strokeAfter_.end()) {
+        strokeBefore_.emplace_back(field, state_.layout.Sectors[column][row]);
+        strokeAfter_.emplace_back(field, sector);
+    } else {
+        at->second = sector;
+    }
+    Push(&SetSectorList, stroke, strokeBefore_, strokeAfter_, kStrokeStepId);
+}
+
+void LevelDocument::SetLaser(rb::LaserColour colour, bool present, const std::array<QString, edits::kPerLaser>& texts)
+{
+    Push(&SetLaserSlot, colour, LaserOf(state_, colour), LaserSlot{present, texts});
+}
+
+void LevelDocument::SetObjects(const std::vector<rb::TStartObject>& objects)
+{
+    if (objects.size() > size_t(rb::kMaxStartObjects))
+        return;
+    ObjectList after;
+    std::copy(objects.begin(), objects.end(), after.objects.begin());
+    after.count = int32_t(objects.size());
+    Push(&SetObjectList, 0, ObjectsOf(state_), after);
 }
 
 void LevelDocument::SetSize(int32_t size)

@@ -13,6 +13,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "maprecord.h"
@@ -83,6 +84,9 @@ rb::TMapRecord SaveRecord(const LevelState& state);
 // The level as play sees it, under the chosen sector rule.
 rb::Level PlayLevel(const LevelState& state, rb::SectorRule sectors);
 
+// Sectors of some fields, each as column * rb::kSectorsCapacity + row with its number.
+using SectorList = std::vector<std::pair<int, int32_t>>;
+
 // Whether the mode decides which value panels are shown.
 bool ModeSetsPanels(int32_t mode);
 
@@ -110,6 +114,16 @@ public:
     void SetLaserPresent(rb::LaserColour colour, bool present);
     void SetMode(int32_t mode);
     void AcceptObject(const rb::TStartObject& object);  // the caller checks there is room
+    // A laser's presence and its five texts (X, Y, direction, exit X, exit Y) at once: a laser put
+    // down, moved, turned or its exit moved on the board is one step, however many texts it changes.
+    void SetLaser(rb::LaserColour colour, bool present, const std::array<QString, edits::kPerLaser>& texts);
+    // The accepted start objects as a whole, for a change that is not an append (one taken away, one
+    // of another type on the same field). Slots from count on are emptied.
+    void SetObjects(const std::vector<rb::TStartObject>& objects);
+    // Painting by dragging: every field painted with the same stroke number, one after another, is
+    // one step. NewStroke gives a number no earlier stroke of this document had.
+    int NewStroke() { return ++strokes_; }
+    void PaintSector(int column, int row, int32_t sector, int stroke);
     void SetText(int edit, const QString& text);         // typing on into one edit merges into one step
     void Open(const rb::TMapRecord& record);             // shows a saved level
     void StartNew();                                     // a new level, as at start-up
@@ -134,4 +148,10 @@ private:
     LevelReading reading_;
     std::unique_ptr<QUndoStack> ownHistory_;  // empty when the history is shared
     QUndoStack* undo_;
+    int strokes_ = 0;
+    // The stroke painted last: each field it reached (column * kSectorsCapacity + row) with its
+    // sector before the stroke, and after.
+    int stroke_ = 0;
+    SectorList strokeBefore_;
+    SectorList strokeAfter_;
 };

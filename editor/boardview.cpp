@@ -92,6 +92,27 @@ void BoardView::paintEvent(QPaintEvent* event)
 void BoardView::mousePressEvent(QMouseEvent* event)
 {
     // While one button holds the mouse, a press of another may come from anywhere on screen.
-    if (const std::optional<rb::Field> field = Geometry().BoardFieldAt(event->position()))
+    const std::optional<rb::Field> field = Geometry().BoardFieldAt(event->position());
+    if (field)
         emit fieldPressed(field->x, field->y);
+    if (event->buttons() == event->button())
+        dragged_ = field;  // the first button down: a drag of it paints on
+}
+
+void BoardView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!dragged_ || event->buttons() == Qt::NoButton)
+        return;
+    // Off the board the stroke pauses and goes on when the pointer comes back.
+    const std::optional<rb::Field> field = Geometry().BoardFieldAt(event->position());
+    if (!field || field == dragged_)
+        return;
+    dragged_ = field;
+    emit fieldDragged(field->x, field->y);
+}
+
+void BoardView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->buttons() == Qt::NoButton)
+        dragged_.reset();
 }

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QWidget>
 #include <cstdint>
+#include <optional>
 
 #include "boardgeometry.h"
 #include "maprecord.h"
@@ -29,11 +30,15 @@ public:
 signals:
     // Any mouse button pressed on a field of the board; presses elsewhere are ignored.
     void fieldPressed(int column, int row);
+    // With the button of such a press held, the pointer has reached another field of the board.
+    void fieldDragged(int column, int row);
 
 protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     // Draws a blank tile on the field and, unless sector is 0, its number at the field's
@@ -45,6 +50,7 @@ private:
     QImage canvas_;
     QImage tile_;
     int side_ = 0;  // nothing drawn yet
+    std::optional<rb::Field> dragged_;  // the field last painted by the press held now
     int32_t shown_[rb::kSectorsCapacity][rb::kSectorsCapacity] = {};
     bool cut_[rb::kSectorsCapacity][rb::kSectorsCapacity] = {};  // the number is drawn cut
 };

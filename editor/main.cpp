@@ -99,6 +99,7 @@ TForm1::TForm1(const QImage& tile, const QString& mapPath, QWidget* parent)
     connect(sizeGroup_, &RadioGroup::selectionChanged, this, &TForm1::RadioGroup1Click);
     connect(ui->ListBox1, &QListWidget::currentRowChanged, this, &TForm1::ListBox1Click);
     connect(ui->I, &BoardView::fieldPressed, this, &TForm1::IFieldPressed);
+    connect(ui->I, &BoardView::fieldDragged, this, &TForm1::IFieldDragged);
     connect(ui->TabControl1, &QTabWidget::currentChanged, this, &TForm1::TabControl1Change);
     connect(ui->BOpen, &QPushButton::clicked, this, &TForm1::BOpenClick);
     connect(ui->BLANG, &QPushButton::clicked, this, &TForm1::BLANGClick);
@@ -198,7 +199,13 @@ void TForm1::ListBox1Click(int row)
 
 void TForm1::IFieldPressed(int column, int row)
 {
-    document_.PaintSector(column, row, CurrentSector);
+    sectorStroke_ = document_.NewStroke();
+    document_.PaintSector(column, row, CurrentSector, sectorStroke_);
+}
+
+void TForm1::IFieldDragged(int column, int row)
+{
+    document_.PaintSector(column, row, CurrentSector, sectorStroke_);
 }
 
 void TForm1::LaserChoice(rb::LaserColour colour)
@@ -230,8 +237,7 @@ void TForm1::BAccClick()
     QLineEdit* const fields[] = {ui->RedX, ui->RedY, ui->RedType};
     QLineEdit* failed = nullptr;
     errorbox::ReportErrors([&] {
-        if (document_.Record().ObjectCount >= rb::kMaxStartObjects)
-            throw errorbox::EditorError(tr("Można zaakceptować najwyżej 10 obiektów."));
+        CheckRoomForObject(document_.Record());
         int32_t values[3] = {};
         for (int i = 0; i < 3; ++i) {
             failed = fields[i];

@@ -83,6 +83,7 @@ private:
     void RadioGroup1Click();
     void ListBox1Click(int row);
     void IFieldPressed(int column, int row);
+    void IFieldDragged(int column, int row);
     void BOpenClick();
     void SetUpMapReading();
     void MapFileRead(const QString& path, const rb::MapIndex& index);  // the level question, then the level
@@ -170,5 +171,6 @@ private:
     bool firstSaveReplaces_ = false;
     bool showing_ = false;  // the controls are being set from the document, not by the user
     int32_t CurrentSector = 1;
+    int sectorStroke_ = 0;  // a press and the drag after it paint as one step
     int32_t Language = 1;  // 1 Polish, 2 English
 };

@@ -4,9 +4,11 @@
 
 #include <QObject>
 #include <QThreadPool>
+#include <array>
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "rules.h"
@@ -21,6 +23,12 @@ class QLabel;
 class QListWidget;
 class QMenu;
 class QPushButton;
+class QSpinBox;
+class QToolButton;
+
+// The start objects' store is full: every way of adding one (the options tab, the board) refuses
+// with this check's message, through the error box.
+void CheckRoomForObject(const rb::TMapRecord& record);
 
 class PreviewPanel : public QObject {
     Q_OBJECT
@@ -43,6 +51,10 @@ public:
 
     // The interface language has changed: every text is made anew in it.
     void LanguageChanged();
+
+    // Edit mode: presses and keys on the board edit the level instead of playing it.
+    bool Editing() const;
+    void SetEditing(bool editing);
 
     // The sector rule chosen in the preview's list, which play, pictures and booklets go by.
     rb::SectorRule SectorRule() const;
@@ -70,6 +82,27 @@ private:
     void Replay();         // plays the level with the trial mirrors and shows the state of play
     void ShowPlay();       // shows the state of play as last played (with the latest marked fields)
     void FieldPressed(int x, int y, Qt::MouseButton button);
+
+    // Editing on the board; every gesture is one step of the document, or none when refused.
+    void SetUpEditing();
+    void ShowEditTexts();
+    void ShowValueBoxes();  // the reflection counts and mirror limits of the level, where its mode has them
+    void EditPressed(int x, int y, Qt::MouseButton button);
+    void EditMoved(int x, int y, bool inside, bool held);
+    void EditReleased(int x, int y, bool inside, Qt::MouseButton button);
+    void EditWheel(int x, int y, int steps);
+    void KeyPressed(int key, Qt::KeyboardModifiers modifiers);
+    bool PaletteEvent(int colour, QEvent* event);  // a colour dragged from the palette onto the board
+    void ShowObjectMenu(rb::Field field);
+    void MoveCursor(int dx, int dy);
+    std::optional<int> LaserAt(rb::Field field) const;  // a present laser standing there
+    std::optional<int> ExitAt(rb::Field field) const;   // a present laser whose exit is there
+    void PutLaser(int colour, rb::Field field);          // on there, or moved there
+    void PutExit(int colour, rb::Field field);
+    void TurnLaser(int colour, int quarters);            // clockwise for positive
+    void PutObject(rb::Field field, int32_t type);       // 0 takes the objects on the field away
+    void PaintField(rb::Field field);
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void ClearClick();
     void ShowSolutionClick();
     void SectorRuleChange(int index);
@@ -100,5 +133,33 @@ private:
     bool graded_ = false;
     rb::GradeResult grade_;
     std::vector<rb::LevelChange> suggestions_;
+    bool suggesting_ = false;  // the suggestions for the level are still looked for
     QMenu* fixMenu_ = nullptr;
+
+    // Edit mode's own controls, beside the board.
+    QPushButton* playButton_ = nullptr;
+    QPushButton* editButton_ = nullptr;
+    std::array<QToolButton*, rb::kLaserCount> palette_{};
+    QLabel* sectorLabel_ = nullptr;
+    QSpinBox* sector_ = nullptr;
+    QLabel* bouncesLabel_ = nullptr;
+    std::array<QLabel*, rb::kLaserCount> bounceMarks_{};
+    std::array<QSpinBox*, rb::kLaserCount> bounces_{};
+    QLabel* limitsLabel_ = nullptr;
+    std::array<QLabel*, 2> limitMarks_{};
+    std::array<QSpinBox*, 2> limits_{};  // '/' then '\'
+    QMenu* objectMenu_ = nullptr;
+
+    // The gesture under way: a laser, an exit or a palette colour carried to another field, or a
+    // sector painted over every field passed.
+    enum class Carry { None, Laser, Exit, Palette, Paint };
+    struct Gesture {
+        Carry carry = Carry::None;
+        int colour = 0;
+        rb::Field from;
+        bool moved = false;
+        int stroke = 0;
+    };
+    Gesture gesture_;
+    Gesture grabbed_;  // carried by the keyboard (Space), put down with Space again
 };

@@ -75,4 +75,16 @@ std::optional<rb::Field> BoardGeometry::BoardFieldAt(QPointF pixel) const
     return rb::Field{static_cast<int32_t>(column), static_cast<int32_t>(row)};
 }
 
+std::optional<rb::Field> BoardGeometry::DrawnFieldAt(QPointF pixel) const
+{
+    if (!Drawable())
+        return std::nullopt;
+    const QPointF at = pixel - origin_;
+    const double column = std::floor(at.x() / field_) - ring_;
+    const double row = std::floor(at.y() / field_) - ring_;
+    if (column < -ring_ || row < -ring_ || column >= side_ + ring_ || row >= side_ + ring_)
+        return std::nullopt;
+    return rb::Field{static_cast<int32_t>(column), static_cast<int32_t>(row)};
+}
+
 }  // namespace render

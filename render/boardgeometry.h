@@ -50,6 +50,8 @@ public:
     // The board field under the pixel, or none for the ring, the margins and everything beyond
     // (and for a board too small to draw).
     std::optional<rb::Field> BoardFieldAt(QPointF pixel) const;
+    // The field of the board or of its ring under the pixel; none for the margins and beyond.
+    std::optional<rb::Field> DrawnFieldAt(QPointF pixel) const;
 
 private:
     int side_ = 0;

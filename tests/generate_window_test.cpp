@@ -115,6 +115,8 @@ void GenerateWindowTest::suggestionMakesTheLevelUniqueInOneStep()
     auto* verdict = s.Find<QLabel>("PreviewVerdict");
     QTRY_VERIFY(verdict->text().startsWith(QStringLiteral("Rozwiązania: kilka")));
     QTRY_VERIFY(fix->isEnabled());
+    // The button is there at once; the changes come when the search has found them.
+    QTRY_VERIFY(!fix->menu()->actions().isEmpty() && fix->menu()->actions().front()->isEnabled());
     const QList<QAction*> actions = fix->menu()->actions();
     QVERIFY(!actions.isEmpty());
     QVERIFY(actions.size() <= 5);

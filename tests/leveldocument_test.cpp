@@ -16,7 +16,9 @@ const QStringList kEditNames = {"LGX", "LGY", "LGS", "LGXE", "LGYE", "LRX", "LRY
 
 // Runs steps on the document, separated by ';':
 //   on C | off C (C: 0 green .. 3 blue) | text EDIT [TEXT] | mode N | size N | paint C R S |
-//   object X Y T | open (a level of mode 9 with everything set) | new | undo | redo
+//   object X Y T | open (a level of mode 9 with everything set) | new | undo | redo |
+//   stroke C R S N (painted as part of stroke N) | laser C X Y D XE YE (on, its five texts at once) |
+//   objects [X Y T ...] (the whole list of start objects)
 void Run(LevelDocument& document, const QString& script)
 {
     for (const QString& step : script.split(u';', Qt::SkipEmptyParts)) {
@@ -34,6 +36,18 @@ void Run(LevelDocument& document, const QString& script)
             document.SetSize(number(1));
         } else if (action == u"paint") {
             document.PaintSector(number(1), number(2), number(3));
+        } else if (action == u"stroke") {
+            document.PaintSector(number(1), number(2), number(3), number(4));
+        } else if (action == u"laser") {
+            std::array<QString, edits::kPerLaser> texts;
+            for (int i = 0; i < edits::kPerLaser; ++i)
+                texts[i] = word.value(2 + i);
+            document.SetLaser(static_cast<rb::LaserColour>(number(1)), true, texts);
+        } else if (action == u"objects") {
+            std::vector<rb::TStartObject> objects;
+            for (int i = 1; i + 2 < word.size(); i += 3)
+                objects.push_back({number(i), number(i + 1), number(i + 2)});
+            document.SetObjects(objects);
         } else if (action == u"object") {
             document.AcceptObject({number(1), number(2), number(3)});
         } else if (action == u"open") {
@@ -139,6 +153,24 @@ private slots:
         QTest::newRow("typing into two edits") << "" << "text LGX 1; text LGY 2" << 2;
         QTest::newRow("typed and deleted again") << "text LGX 5" << "text LGX 56; text LGX 5" << 0;
         QTest::newRow("opened file") << "on 0; text LGX 3; mode 2; paint 0 0 4" << "open" << 1;
+        QTest::newRow("stroke over four fields")
+            << "" << "stroke 0 0 5 1; stroke 1 0 5 1; stroke 1 1 5 1; stroke 0 1 5 1" << 1;
+        QTest::newRow("stroke back over a field") << "" << "stroke 0 0 5 1; stroke 1 0 5 1; stroke 0 0 5 1" << 1;
+        QTest::newRow("stroke over a field of its sector")
+            << "paint 1 0 5" << "stroke 0 0 5 1; stroke 1 0 5 1; stroke 2 0 5 1" << 1;
+        QTest::newRow("stroke starting on a field of its sector")
+            << "paint 0 0 5" << "stroke 0 0 5 1; stroke 1 0 5 1; stroke 2 0 5 1" << 1;
+        QTest::newRow("two strokes") << "" << "stroke 0 0 5 1; stroke 1 0 5 1; stroke 2 0 6 2; stroke 3 0 6 2" << 2;
+        QTest::newRow("stroke after a press") << "" << "paint 0 0 5; stroke 1 0 5 1; stroke 2 0 5 1" << 2;
+        QTest::newRow("stroke changing nothing") << "paint 0 0 5" << "stroke 0 0 5 1" << 0;
+        QTest::newRow("stroke off the board") << "" << "stroke 4 0 5 1; stroke 0 -1 5 1" << 0;
+        QTest::newRow("laser put down") << "" << "laser 0 -1 1 1 4 1" << 1;
+        QTest::newRow("laser moved") << "laser 0 -1 1 1 4 1" << "laser 0 2 -1 2 4 1" << 1;
+        QTest::newRow("laser as it was") << "laser 0 -1 1 1 4 1" << "laser 0 -1 1 1 4 1" << 0;
+        QTest::newRow("laser switched on by its texts") << "text LGX 3; text LGY 1" << "laser 0 3 1 1 4 1" << 1;
+        QTest::newRow("object taken away") << "object 1 1 1; object 2 2 2" << "objects 2 2 2" << 1;
+        QTest::newRow("last object taken away") << "object 1 1 1" << "objects" << 1;
+        QTest::newRow("objects as they were") << "object 1 1 1; object 2 2 2" << "objects 1 1 1 2 2 2" << 0;
     }
 
     void eachStepUndoesAndRedoes()
@@ -407,6 +439,7 @@ private slots:
     {
         QTest::addColumn<QString>("step");  // {i}: the step's number; {x}, {y}, {s}: a field and a sector
         QTest::newRow("board press") << "paint {x} {y} {s}";
+        QTest::newRow("board press that could go on as a stroke") << "stroke {x} {y} {s} {i}";
         QTest::newRow("typing into one edit, then another") << "text LGX {i}; text LGY {i}";
         QTest::newRow("laser on and off") << "on 0; off 0";
         QTest::newRow("mode") << "mode 3; mode 7";

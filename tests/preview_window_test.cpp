@@ -20,12 +20,16 @@ namespace {
 // Green stands left of row 1 and fires right; its exit is above column 2.
 const QString kGreenLevel = "click LG_0; type LGX -1; type LGY 1; type LGS 1; type LGXE 2; type LGYE -1";
 
-// The centre of board field (x, y) of a 4 x 4 board in the preview: six fields of the widget's
-// 400 pixels each way, the ring included.
+// The preview's side in pixels, as the window lays it out.
+constexpr int kViewPixels = 336;
+// A field of a 4 x 4 board: six fields each way, the ring included.
+constexpr int kFieldPixels = kViewPixels / 6;
+
+// The centre of board field (x, y) of a 4 x 4 board in the preview.
 QPoint FieldCentre(int x, int y)
 {
-    constexpr int field = 400 / 6;
-    constexpr int origin = (400 - 6 * field) / 2;
+    constexpr int field = kFieldPixels;
+    constexpr int origin = (kViewPixels - 6 * field) / 2;
     return {origin + (x + 1) * field + field / 2, origin + (y + 1) * field + field / 2};
 }
 
@@ -36,8 +40,9 @@ int LaserPixels(EditorSession& s, int colour, int x, int y)
     const QColor wanted = PreviewView::LaserColour(colour);
     const QPoint centre = FieldCentre(x, y);
     int count = 0;
-    for (int dy = -30; dy <= 30; ++dy)
-        for (int dx = -30; dx <= 30; ++dx) {
+    constexpr int half = kFieldPixels / 2 - 1;  // the field's own pixels only
+    for (int dy = -half; dy <= half; ++dy)
+        for (int dx = -half; dx <= half; ++dx) {
             const QColor c = image.pixelColor(centre + QPoint(dx, dy));
             count += std::abs(c.red() - wanted.red()) + std::abs(c.green() - wanted.green()) +
                          std::abs(c.blue() - wanted.blue()) < 40;

@@ -463,6 +463,100 @@
 <context>
     <name>PreviewPanel</name>
     <message>
+        <source>Szukam zmian, po których zostaje jedno rozwiązanie...</source>
+        <translation>Looking for changes that leave one solution...</translation>
+    </message>
+    <message>
+        <source>Żadna pojedyncza zmiana (blok, lustro startowe, limit luster, sektor pola) nie zostawia jednego rozwiązania.</source>
+        <translation>No single change (a block, a start mirror, a mirror limit, a field&apos;s sector) leaves exactly one solution.</translation>
+    </message>
+    <message>
+        <source>Szukam...</source>
+        <translation>Looking...</translation>
+    </message>
+    <message>
+        <source>Popraw...</source>
+        <translation>Fix...</translation>
+    </message>
+    <message>
+        <source>Gra</source>
+        <translation>Play</translation>
+    </message>
+    <message>
+        <source>Gra: lewy przycisk kładzie lustra próbne, prawy cofa (klawisz E przełącza)</source>
+        <translation>Play: the left button puts trial mirrors down, the right one takes them back (key E switches)</translation>
+    </message>
+    <message>
+        <source>Edycja</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>Edycja: poziom układa się myszą na planszy (klawisz E przełącza)</source>
+        <translation>Edit: lay the level out with the mouse on the board (key E switches)</translation>
+    </message>
+    <message>
+        <source>%1: przeciągnij na pole, by go tam włączyć (klawisz %2 na polu kursora)</source>
+        <translation>%1: drag it onto a field to switch it on there (key %2 on the cursor&apos;s field)</translation>
+    </message>
+    <message>
+        <source>Sektor:</source>
+        <translation>Sector:</translation>
+    </message>
+    <message>
+        <source>brak</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>Sektor malowany przeciąganiem po polach planszy (klawisz S maluje pole kursora)</source>
+        <translation>The sector painted by dragging over the board&apos;s fields (key S paints the cursor&apos;s field)</translation>
+    </message>
+    <message>
+        <source>Odbicia:</source>
+        <translation>Bounces:</translation>
+    </message>
+    <message>
+        <source>Odbicia: %1</source>
+        <translation>Reflections: %1</translation>
+    </message>
+    <message>
+        <source>Lustra:</source>
+        <translation>Mirrors:</translation>
+    </message>
+    <message>
+        <source>Limit luster &apos;/&apos;</source>
+        <translation>Limit of &apos;/&apos; mirrors</translation>
+    </message>
+    <message>
+        <source>Limit luster &apos;\&apos;</source>
+        <translation>Limit of &apos;\&apos; mirrors</translation>
+    </message>
+    <message>
+        <source>Przeciągnij laser, by go przesunąć, jego wyjście, by je przenieść, poza planszę, by go wyłączyć; klik na laserze lub kółko obraca (R).
+Strzałki: kursor; 1, 2, 3: &apos;/&apos;, &apos;\&apos;, blok; 0 lub Delete: usuń; 5-8: laser; Spacja: podnieś i połóż; S: maluj sektor; E: gra lub edycja.</source>
+        <translation>Drag a laser to move it, its exit to move the exit, off the board to switch it off; a click on a laser or the wheel turns it (R).
+Arrows: cursor; 1, 2, 3: &apos;/&apos;, &apos;\&apos;, block; 0 or Delete: remove; 5-8: laser; Space: pick up and put down; S: paint the sector; E: play or edit.</translation>
+    </message>
+    <message>
+        <source>Lustro &apos;/&apos; (1)</source>
+        <translation>Mirror &apos;/&apos; (1)</translation>
+    </message>
+    <message>
+        <source>Lustro &apos;\&apos; (2)</source>
+        <translation>Mirror &apos;\&apos; (2)</translation>
+    </message>
+    <message>
+        <source>Blok (3)</source>
+        <translation>Block (3)</translation>
+    </message>
+    <message>
+        <source>Usuń obiekt (0)</source>
+        <translation>Remove the object (0)</translation>
+    </message>
+    <message>
+        <source>Wyłącz laser (Delete)</source>
+        <translation>Switch the laser off (Delete)</translation>
+    </message>
+    <message>
         <source>Błąd: %1</source>
         <translation>Error: %1</translation>
     </message>
