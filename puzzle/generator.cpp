@@ -140,23 +140,10 @@ bool Maker::Adopt(Candidate& c, const std::vector<PlacedMirror>& mirrors)
         for (const BeamStep& step : b.path)
             if (start.OnBoard(step.field))
                 visited[step.field.x][step.field.y] = true;
-    std::vector<PlacedMirror> touched;
-    for (const PlacedMirror& m : mirrors)
-        if (visited[m.field.x][m.field.y])
-            touched.push_back(m);
+    std::vector<PlacedMirror> touched = TouchedMirrors(mirrors, beams);
     if (touched.empty())
         return false;
-    for (size_t i = 0; i < beams.size(); ++i) {
-        TLaserRecord& l = r.Lasers[i];
-        l.ExitX = beams[i].at.x;
-        l.ExitY = beams[i].at.y;
-        if (r.HasBounces())
-            r.Bounces[i] = beams[i].reflections;
-    }
-    if (r.HasMirrorLimits()) {
-        r.MirrorsSlash = int32_t(std::count_if(touched.begin(), touched.end(), [](auto& m) { return m.kind == Piece::Slash; }));
-        r.MirrorsBackslash = int32_t(touched.size()) - r.MirrorsSlash;
-    }
+    ReadTargetsFromBeams(r, beams, touched);
     c.planted = std::move(touched);
     std::copy(&visited[0][0], &visited[0][0] + kMaxBoardSide * kMaxBoardSide, &c.visited[0][0]);
     return true;
@@ -239,28 +226,7 @@ void Maker::PaintSectors(Candidate& c)
                 seeds.push_back(f);
         }
     }
-    for (size_t i = 0; i < seeds.size(); ++i)
-        r.Sectors[seeds[i].x][seeds[i].y] = int32_t(i + 1);
-    struct Grow {
-        Field from, to;
-    };
-    for (;;) {
-        std::vector<Grow> grows;
-        for (int x = 0; x < side; ++x)
-            for (int y = 0; y < side; ++y) {
-                if (r.Sectors[x][y] == 0)
-                    continue;
-                for (int d = kRight; d <= kUp; ++d) {
-                    const Field n{x + StepX(d), y + StepY(d)};
-                    if (n.x >= 0 && n.y >= 0 && n.x < side && n.y < side && r.Sectors[n.x][n.y] == 0)
-                        grows.push_back({{x, y}, n});
-                }
-            }
-        if (grows.empty())
-            break;
-        const Grow g = grows[rng_.Below(grows.size())];
-        r.Sectors[g.to.x][g.to.y] = r.Sectors[g.from.x][g.from.y];
-    }
+    GrowSectors(r, side, seeds, rng_);
 }
 
 bool Maker::AddBlock(Candidate& c, const std::vector<Field>& choices)
@@ -526,26 +492,7 @@ Attempt Maker::Make()
     return attempt;
 }
 
-// splitmix64's finaliser, to spread a seed and an index over all 64 bits.
-uint64_t Mix(uint64_t z)
-{
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
-    return z ^ (z >> 31);
-}
-
 }  // namespace
-
-uint64_t SplitMix64::Next()
-{
-    state += 0x9e3779b97f4a7c15ull;
-    return Mix(state);
-}
-
-uint64_t SplitMix64::Below(uint64_t n)
-{
-    return Next() % n;
-}
 
 uint64_t SeriesSeed(uint64_t seed, uint64_t n)
 {

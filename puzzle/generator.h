@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "grader.h"
+#include "levelkit.h"
 #include "rules.h"
 
 namespace rb {
@@ -100,12 +101,5 @@ struct CurveStep {
 // Reads "easy:4,medium:4,hard:3,expert:1"; false, with nothing read, when the text is not one.
 bool ParseCurve(const std::string& text, std::vector<CurveStep>& curve);
 
-// One step of splitmix64: a small, portable pseudo-random generator whose output is the same on
-// every machine (std:: distributions are not).
-struct SplitMix64 {
-    uint64_t state = 0;
-    uint64_t Next();
-    uint64_t Below(uint64_t n);  // 0 <= value < n (n > 0); slightly biased, the same everywhere
-};
 
 }  // namespace rb

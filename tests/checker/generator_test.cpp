@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <set>
 #include <string>
 
 #include "checks.h"
 #include "generator.h"
+#include "levelkit.h"
 #include "levelmaker.h"
 #include "mapfile.h"
 #include "reference_solver.h"
@@ -229,6 +231,54 @@ TEST(Generator, SimplestPathsAreFewestTurnsThenShortest)
         ASSERT_EQ(beams[0].at, c.exit);
         level.record.Bounces[0] = beams[0].reflections;
         EXPECT_EQ(rb::TakesASimplestPath(level, 0, beams[0]), c.simplest);
+    }
+}
+
+// Sectors grown from seed fields: every field gets one, each seed keeps its own number, and every
+// sector is one piece.
+TEST(LevelKit, GrowsOneConnectedSectorFromEachSeed)
+{
+    struct GrowCase {
+        int side;
+        std::vector<rb::Field> seeds;
+    };
+    const GrowCase cases[] = {
+        {4, {{0, 0}}},
+        {4, {{0, 0}, {3, 3}, {1, 2}}},
+        {6, {{5, 0}, {0, 5}, {2, 2}, {3, 3}}},
+        {8, {{0, 0}, {7, 7}, {0, 7}, {7, 0}, {3, 4}, {4, 3}, {1, 6}}},
+    };
+    for (const GrowCase& c : cases) {
+        for (uint64_t seed : {1u, 2u, 3u}) {
+            rb::TMapRecord r;
+            r.Sectors[0][0] = 99;  // what was painted before goes
+            rb::SplitMix64 rng{seed};
+            rb::GrowSectors(r, c.side, c.seeds, rng);
+            for (size_t i = 0; i < c.seeds.size(); ++i)
+                EXPECT_EQ(r.Sectors[c.seeds[i].x][c.seeds[i].y], int32_t(i + 1));
+            for (int32_t sector = 1; sector <= int32_t(c.seeds.size()); ++sector) {
+                // Fields of the sector reached from its seed without leaving it.
+                std::vector<rb::Field> open{c.seeds[size_t(sector - 1)]};
+                std::set<std::pair<int, int>> reached{{open[0].x, open[0].y}};
+                while (!open.empty()) {
+                    const rb::Field f = open.back();
+                    open.pop_back();
+                    for (const rb::Direction d : {rb::Direction::Right, rb::Direction::Down, rb::Direction::Left, rb::Direction::Up}) {
+                        const rb::Field n = rb::Next(f, d);
+                        if (rb::OnBoard(n, c.side) && r.Sectors[n.x][n.y] == sector && reached.insert({n.x, n.y}).second)
+                            open.push_back(n);
+                    }
+                }
+                int fields = 0;
+                for (int x = 0; x < c.side; ++x)
+                    for (int y = 0; y < c.side; ++y) {
+                        EXPECT_GE(r.Sectors[x][y], 1);
+                        EXPECT_LE(r.Sectors[x][y], int32_t(c.seeds.size()));
+                        fields += r.Sectors[x][y] == sector;
+                    }
+                EXPECT_EQ(size_t(fields), reached.size()) << "sector " << sector << " is in pieces";
+            }
+        }
     }
 }
 
