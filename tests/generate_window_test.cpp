@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QSpinBox>
 #include <QTime>
+#include <QTranslator>
 
 #include "dialogs.h"
 #include "editor_session.h"
@@ -45,6 +46,7 @@ private slots:
     void failureSaysWhatToChangeEachTime_data();
     void failureSaysWhatToChangeEachTime();
     void modesAreNamedAsOnTheOptionsTab();
+    void seedFieldHoldsTheLargestSeed_data();
     void seedFieldHoldsTheLargestSeed();
     void packDialogMakesTheSeriesEasiestFirst();
     void emptyCurveIsRefused();
@@ -297,16 +299,46 @@ void GenerateWindowTest::modesAreNamedAsOnTheOptionsTab()
     }
 }
 
+void GenerateWindowTest::seedFieldHoldsTheLargestSeed_data()
+{
+    QTest::addColumn<bool>("english");
+    QTest::addColumn<int>("kind");
+    QTest::newRow("level, Polish") << false << int(GenerateDialog::Kind::Level);
+    QTest::newRow("level, English") << true << int(GenerateDialog::Kind::Level);
+    QTest::newRow("pack, English") << true << int(GenerateDialog::Kind::Pack);
+}
+
+// The seed, every label and every button readable whole, in either language.
 void GenerateWindowTest::seedFieldHoldsTheLargestSeed()
 {
-    GenerateDialog dialog;
+    QFETCH(bool, english);
+    QFETCH(int, kind);
+    QTranslator translator;
+    if (english) {
+        QVERIFY(translator.load(QStringLiteral(":/i18n/raybench2_en.qm")));
+        QCoreApplication::installTranslator(&translator);
+    }
+    GenerateDialog dialog(static_cast<GenerateDialog::Kind>(kind), nullptr);
     dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QCoreApplication::removeTranslator(&translator);
+    // As narrow as the dialog lets itself be made.
+    dialog.resize(1, 1);
+    QTRY_COMPARE(dialog.size(), dialog.minimumSize());
+    QCOMPARE(Child<QPushButton>(&dialog, "GenStart")->text(), english ? QStringLiteral("Generate") : QStringLiteral("Generuj"));
     QLineEdit* seed = Child<QLineEdit>(&dialog, "GenSeed");
     seed->setText(QStringLiteral("18446744073709551615"));
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    const QRect inside = seed->contentsRect();
-    QVERIFY2(seed->fontMetrics().horizontalAdvance(seed->text()) < inside.width(),
-             qPrintable(QStringLiteral("%1 px for the seed").arg(inside.width())));
+    QVERIFY2(seed->fontMetrics().horizontalAdvance(seed->text()) < seed->contentsRect().width(),
+             qPrintable(QStringLiteral("%1 px for the seed").arg(seed->contentsRect().width())));
+    for (QLabel* label : dialog.findChildren<QLabel*>())
+        if (!label->wordWrap() && !label->text().isEmpty())
+            QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width(),
+                     qPrintable(label->text()));
+    for (QPushButton* button : dialog.findChildren<QPushButton*>())
+        QVERIFY2(button->fontMetrics().horizontalAdvance(button->text()) < button->width(), qPrintable(button->text()));
+    for (QSpinBox* box : dialog.findChildren<QSpinBox*>())
+        QVERIFY2(box->fontMetrics().horizontalAdvance(box->prefix() + QStringLiteral("100")) < box->width(),
+                 qPrintable(box->objectName()));
 }
 
 void GenerateWindowTest::packDialogMakesTheSeriesEasiestFirst()
