@@ -3,10 +3,17 @@
 // takes, and the solver's slowest verdict on those levels.
 //
 //   bench_generate [seeds per mode and grade (10)] [levels to grade (1000)]
+//   bench_generate --by-size [settings per size and grade (48)] [seconds allowed (60)] [threads (1)]
+//
+// --by-size: every board size and grade over modes 2, 5, 7 and 9, one to four lasers and each
+// sector rule (setting k of a size and grade: mode k mod 4, lasers k / 4 mod 4 + 1, rule k / 16
+// mod 3, seed k + 1): the median and worst time of the levels made, the settings refused at once
+// with their reason, and those not met within the time.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "generator.h"
@@ -50,10 +57,75 @@ rb::GeneratorSettings Settings(int mode, rb::Grade grade, uint64_t seed)
     return s;
 }
 
+const char* RuleName(rb::SectorRule rule)
+{
+    switch (rule) {
+    case rb::SectorRule::None: return "none";
+    case rb::SectorRule::AtMostOne: return "at-most-one";
+    case rb::SectorRule::ExactlyOne: return "exactly-one";
+    }
+    return "?";
+}
+
+int BySize(int settings, double seconds, int threads)
+{
+    const int modes[] = {2, 5, 7, 9};
+    const rb::Grade grades[] = {rb::Grade::Easy, rb::Grade::Medium, rb::Grade::Hard, rb::Grade::Expert};
+    std::printf("one level per setting, %d settings per size and grade, %.0f s allowed, %d thread(s)\n", settings,
+                seconds, threads);
+    std::printf("%-5s %-7s %6s %10s %10s %8s %8s\n", "size", "grade", "made", "median ms", "worst ms", "refused",
+                "not met");
+    std::vector<std::string> notMet;
+    for (const int size : {2, 3, 4})
+        for (const rb::Grade grade : grades) {
+            std::vector<double> times;
+            int refused = 0, missed = 0;
+            for (int k = 0; k < settings; ++k) {
+                rb::GeneratorSettings s;
+                s.size = size;
+                s.mode = modes[k % 4];
+                s.lasers = k / 4 % 4 + 1;
+                s.sectors = static_cast<rb::SectorRule>(k / 16 % 3);
+                s.grade = grade;
+                s.objects = 4;
+                s.seed = uint64_t(k + 1);
+                rb::GenerateOptions options;
+                options.seconds = seconds;
+                options.threads = threads;
+                const Clock::time_point t0 = Clock::now();
+                const rb::GenerateResult r = rb::GenerateLevel(s, options);
+                const double ms = Milliseconds(Clock::now() - t0);
+                char name[128];
+                std::snprintf(name, sizeof name, "%dx%d %s mode %d, %d laser(s), %s", 2 * size, 2 * size,
+                              rb::GradeName(grade), s.mode, s.lasers, RuleName(s.sectors));
+                if (r.status == rb::GenerateStatus::Made)
+                    times.push_back(ms);
+                else if (r.status == rb::GenerateStatus::Impossible)
+                    ++refused;
+                else {
+                    ++missed;
+                    notMet.push_back(std::string(name) + ": " + std::to_string(r.tooEasy) + " too easy, " +
+                                     std::to_string(r.tooHard) + " too hard, " + std::to_string(r.attempts) +
+                                     " attempts");
+                }
+            }
+            std::printf("%dx%-3d %-7s %6zu %10.1f %10.1f %8d %8d\n", 2 * size, 2 * size, rb::GradeName(grade),
+                        times.size(), Percentile(times, 50), Percentile(times, 100), refused, missed);
+            std::fflush(stdout);
+        }
+    std::printf("not met within the time:\n");
+    for (const std::string& line : notMet)
+        std::printf("  %s\n", line.c_str());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc > 1 && std::string(argv[1]) == "--by-size")
+        return BySize(argc > 2 ? std::atoi(argv[2]) : 48, argc > 3 ? std::atof(argv[3]) : 60,
+                      argc > 4 ? std::atoi(argv[4]) : 1);
     const int seeds = argc > 1 ? std::atoi(argv[1]) : 10;
     const size_t toGrade = argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 1000;
     const int modes[] = {1, 2, 3, 5, 6, 7, 8, 9};

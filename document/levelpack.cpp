@@ -337,6 +337,27 @@ PackResult LevelPack::Move(QList<int> rows, QList<int> targets)
     return Push(std::move(edit), tr("Przenieś poziomy"));
 }
 
+PackResult LevelPack::Reorder(const QList<int>& order, const QString& name)
+{
+    QList<int> rows = Sorted(order);
+    for (int row = 0; row < rows.size(); ++row)
+        if (rows[row] != row)
+            return {PackResult::BadRows, {}};
+    if (rows.size() != Count() || rows.isEmpty())
+        return {PackResult::BadRows, {}};
+    if (order == rows)
+        return {};
+    Edit edit;
+    edit.removedRows = rows;
+    edit.insertedRows = rows;
+    edit.removed = levels_;
+    for (int row : order)
+        edit.inserted.push_back(levels_[row]);
+    edit.editedBefore = editedRow_;
+    edit.editedAfter = editedRow_ >= 0 ? static_cast<int>(order.indexOf(editedRow_)) : -1;
+    return Push(std::move(edit), name);
+}
+
 PackResult LevelPack::Shift(QList<int> rows, int by)
 {
     rows = Sorted(std::move(rows));

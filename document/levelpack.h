@@ -74,6 +74,8 @@ public:
     // Helpers for the usual moves: every selected row one place up (-1) or down (+1), or the rows as
     // one block before row `before` (a drop).
     PackResult Shift(QList<int> rows, int by);
+    // Puts the whole list in a new order: order[i] is the row that becomes row i (a permutation).
+    PackResult Reorder(const QList<int>& order, const QString& name);
     PackResult MoveBefore(QList<int> rows, int before);
 
     // The plain save (not an undo step): level goes to the end of the file in one write, or, when

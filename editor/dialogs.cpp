@@ -62,6 +62,12 @@ GenerateAnswer& CurrentGenerateAnswer()
     return answer;
 }
 
+GeneratePackAnswer& CurrentGeneratePackAnswer()
+{
+    static GeneratePackAnswer answer;
+    return answer;
+}
+
 QString Tr(const char* text)
 {
     return QCoreApplication::translate("TForm1", text);
@@ -261,6 +267,24 @@ std::optional<GeneratedLevel> AskGeneratedLevel(QWidget* parent)
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return GeneratedLevel{dialog.Record(), dialog.Sectors()};
+}
+
+void SetGeneratePackAnswer(GeneratePackAnswer answer)
+{
+    CurrentGeneratePackAnswer() = std::move(answer);
+}
+
+std::optional<std::vector<rb::TMapRecord>> AskGeneratedPack(QWidget* parent)
+{
+    if (CurrentGeneratePackAnswer())
+        return CurrentGeneratePackAnswer()(parent);
+    GenerateDialog dialog(GenerateDialog::Kind::Pack, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    std::vector<rb::TMapRecord> levels;
+    for (const rb::GenerateResult& made : dialog.Made())
+        levels.push_back(made.record);
+    return levels;
 }
 
 }  // namespace dialogs

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "rules.h"
 
@@ -99,5 +100,13 @@ std::optional<GeneratedLevel> AskGeneratedLevel(QWidget* parent);
 // Answers for the generator dialog; tests install one. An empty one restores the real dialog.
 using GenerateAnswer = std::function<std::optional<GeneratedLevel>(QWidget* parent)>;
 void SetGenerateAnswer(GenerateAnswer answer);
+
+// Shows "Generuj pakiet" (GenerateDialog as a pack); the levels made, easiest first, or nothing
+// when the user closed it.
+std::optional<std::vector<rb::TMapRecord>> AskGeneratedPack(QWidget* parent);
+
+// Answers for the pack generator dialog; tests install one. An empty one restores the real dialog.
+using GeneratePackAnswer = std::function<std::optional<std::vector<rb::TMapRecord>>(QWidget* parent)>;
+void SetGeneratePackAnswer(GeneratePackAnswer answer);
 
 }  // namespace dialogs

@@ -1,5 +1,7 @@
 #include "generatedialog.h"
 
+#include <array>
+
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
@@ -8,10 +10,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QSpinBox>
 #include <QThread>
+#include <QTime>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -20,6 +24,22 @@
 namespace {
 
 constexpr auto& kModes = rb::kPlayableModes;
+
+// The pack's curve when the dialog first opens: a 12-level game from easy to expert.
+constexpr int kDefaultCurve[] = {4, 4, 3, 1};
+
+// The time limit and the pack's curve last started, for the rest of the run.
+int& RememberedTime()
+{
+    static int seconds = 60;
+    return seconds;
+}
+
+std::array<int, 4>& RememberedCurve()
+{
+    static std::array<int, 4> curve{kDefaultCurve[0], kDefaultCurve[1], kDefaultCurve[2], kDefaultCurve[3]};
+    return curve;
+}
 
 // The settings last started, for the rest of the run.
 rb::GeneratorSettings& Remembered()
@@ -41,12 +61,38 @@ uint64_t NewSeed()
     return QRandomGenerator::global()->generate64();
 }
 
+// The modes by the names the options tab gives them (its drop-down, in the form's own context, so
+// that both read alike in every language), indexed by mode number.
+QString ModeName(int mode)
+{
+    static const char* const kNames[] = {
+        nullptr,
+        QT_TRANSLATE_NOOP("TForm1", "Normalny"),
+        QT_TRANSLATE_NOOP("TForm1", "Promień odbija się okr. ilość razy (2)"),
+        QT_TRANSLATE_NOOP("TForm1", "Od początku są ust. lustra lub bloki (3)"),
+        nullptr,
+        QT_TRANSLATE_NOOP("TForm1", "Połączenie (2) i (3)"),
+        QT_TRANSLATE_NOOP("TForm1", "Ograniczona liczba luster (6)"),
+        QT_TRANSLATE_NOOP("TForm1", "Połączenie (2) i (6)"),
+        QT_TRANSLATE_NOOP("TForm1", "Połączenie (3) i (6)"),
+        QT_TRANSLATE_NOOP("TForm1", "Połączenie (2), (3) i (6)"),
+    };
+    const bool named = mode >= 0 && mode < int(std::size(kNames)) && kNames[mode];
+    return named ? QCoreApplication::translate("TForm1", kNames[mode]) : QString::number(mode);
+}
+
+// Threads for the attempts: all the cores but one, which stays the window's.
+int WorkingThreads()
+{
+    return std::max(1, QThread::idealThreadCount() - 1);
+}
+
 }  // namespace
 
-GenerateDialog::GenerateDialog(QWidget* parent) : QDialog(parent)
+GenerateDialog::GenerateDialog(Kind kind, QWidget* parent) : QDialog(parent), kind_(kind)
 {
     setObjectName(QStringLiteral("GenerateDialog"));
-    setWindowTitle(tr("Generuj poziom"));
+    setWindowTitle(kind == Kind::Pack ? tr("Generuj pakiet") : tr("Generuj poziom"));
     worker_.setMaxThreadCount(1);
 
     size_ = new QComboBox(this);
@@ -56,24 +102,48 @@ GenerateDialog::GenerateDialog(QWidget* parent) : QDialog(parent)
     mode_ = new QComboBox(this);
     mode_->setObjectName(QStringLiteral("GenMode"));
     for (int mode : kModes)
-        mode_->addItem(QString::number(mode), mode);
+        mode_->addItem(ModeName(mode), mode);
     lasers_ = new QSpinBox(this);
     lasers_->setObjectName(QStringLiteral("GenLasers"));
     lasers_->setRange(1, rb::kLaserCount);
     sectors_ = new QComboBox(this);
     sectors_->setObjectName(QStringLiteral("GenSectors"));
     sectors_->addItems({tr("brak"), tr("najwyżej jedno lustro w sektorze"), tr("dokładnie jedno lustro w sektorze")});
-    grade_ = new QComboBox(this);
-    grade_->setObjectName(QStringLiteral("GenGrade"));
-    for (const rb::Grade g : {rb::Grade::Easy, rb::Grade::Medium, rb::Grade::Hard, rb::Grade::Expert})
-        grade_->addItem(texts::GradeText(g), int(g));
+    const rb::Grade grades[] = {rb::Grade::Easy, rb::Grade::Medium, rb::Grade::Hard, rb::Grade::Expert};
+    auto* curveRow = new QHBoxLayout;
+    if (kind == Kind::Pack) {
+        static const char* const kCurveNames[] = {"GenEasy", "GenMedium", "GenHard", "GenExpert"};
+        for (int g = 0; g < 4; ++g) {
+            curve_[g] = new QSpinBox(this);
+            curve_[g]->setObjectName(QString::fromLatin1(kCurveNames[g]));
+            curve_[g]->setRange(0, 100);
+            curve_[g]->setPrefix(texts::GradeText(grades[g]) + QLatin1Char(' '));
+            curve_[g]->setValue(RememberedCurve()[size_t(g)]);
+            curveRow->addWidget(curve_[g]);
+        }
+    } else {
+        grade_ = new QComboBox(this);
+        grade_->setObjectName(QStringLiteral("GenGrade"));
+        for (const rb::Grade g : grades)
+            grade_->addItem(texts::GradeText(g), int(g));
+    }
     objects_ = new QSpinBox(this);
     objects_->setObjectName(QStringLiteral("GenObjects"));
     objects_->setRange(0, rb::kMaxStartObjects);
+    time_ = new QSpinBox(this);
+    time_->setObjectName(QStringLiteral("GenTime"));
+    time_->setRange(1, 3600);
+    time_->setValue(RememberedTime());
     seed_ = new QLineEdit(this);
     seed_->setObjectName(QStringLiteral("GenSeed"));
+    // Room for the largest seed, in whatever font the window uses.
+    seed_->setMinimumWidth(seed_->fontMetrics().horizontalAdvance(QStringLiteral("18446744073709551615")) + 16);
     dice_ = new QPushButton(tr("Losuj"), this);
     dice_->setObjectName(QStringLiteral("GenDice"));
+    bar_ = new QProgressBar(this);
+    bar_->setObjectName(QStringLiteral("GenBar"));
+    bar_->setTextVisible(false);
+    bar_->setValue(0);
     progress_ = new QLabel(this);
     progress_->setObjectName(QStringLiteral("GenProgress"));
     progress_->setWordWrap(true);
@@ -86,8 +156,12 @@ GenerateDialog::GenerateDialog(QWidget* parent) : QDialog(parent)
     form->addRow(tr("Tryb gry:"), mode_);
     form->addRow(tr("Liczba laserów:"), lasers_);
     form->addRow(tr("Sektory:"), sectors_);
-    form->addRow(tr("Trudność:"), grade_);
+    if (kind == Kind::Pack)
+        form->addRow(tr("Poziomy:"), curveRow);
+    else
+        form->addRow(tr("Trudność:"), grade_);
     form->addRow(tr("Obiekty na starcie:"), objects_);
+    form->addRow(tr("Limit czasu na poziom (s):"), time_);
     form->addRow(tr("Ziarno:"), seedRow);
 
     auto* buttons = new QDialogButtonBox(this);
@@ -98,6 +172,7 @@ GenerateDialog::GenerateDialog(QWidget* parent) : QDialog(parent)
     close_->setObjectName(QStringLiteral("GenClose"));
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
+    layout->addWidget(bar_);
     layout->addWidget(progress_);
     layout->addWidget(buttons);
 
@@ -106,7 +181,8 @@ GenerateDialog::GenerateDialog(QWidget* parent) : QDialog(parent)
     mode_->setCurrentIndex(mode_->findData(last.mode));
     lasers_->setValue(last.lasers);
     sectors_->setCurrentIndex(int(last.sectors));
-    grade_->setCurrentIndex(grade_->findData(int(last.grade)));
+    if (grade_)
+        grade_->setCurrentIndex(grade_->findData(int(last.grade)));
     objects_->setValue(last.objects);
     seed_->setText(QString::number(NewSeed()));
     ModeChange();
@@ -134,13 +210,29 @@ rb::GeneratorSettings GenerateDialog::Settings(bool* seedOk) const
     s.mode = mode_->currentData().toInt();
     s.lasers = lasers_->value();
     s.sectors = static_cast<rb::SectorRule>(std::max(0, sectors_->currentIndex()));
-    s.grade = static_cast<rb::Grade>(grade_->currentData().toInt());
+    const std::vector<rb::Grade> grades = Grades();
+    s.grade = grades.empty() ? Remembered().grade : grades.front();
     s.objects = objects_->value();
     bool ok = false;
     s.seed = seed_->text().trimmed().toULongLong(&ok);
     if (seedOk)
         *seedOk = ok;
     return s;
+}
+
+std::vector<rb::Grade> GenerateDialog::Grades() const
+{
+    if (grade_)
+        return {static_cast<rb::Grade>(grade_->currentData().toInt())};
+    std::vector<rb::Grade> grades;
+    for (int g = 0; g < 4; ++g)
+        grades.insert(grades.end(), size_t(curve_[g]->value()), static_cast<rb::Grade>(g));
+    return grades;
+}
+
+int GenerateDialog::TimeLimit() const
+{
+    return time_->value();
 }
 
 void GenerateDialog::ModeChange()
@@ -167,53 +259,128 @@ void GenerateDialog::StartClick()
         seed_->selectAll();
         return;
     }
+    grades_ = Grades();
+    if (grades_.empty()) {
+        progress_->setText(tr("Pakiet nie ma żadnego poziomu: podaj, ile poziomów każdej trudności."));
+        return;
+    }
     Remembered() = settings_;
+    RememberedTime() = time_->value();
+    if (kind_ == Kind::Pack)
+        for (int g = 0; g < 4; ++g)
+            RememberedCurve()[size_t(g)] = curve_[g]->value();
     running_ = true;
     start_->setEnabled(false);
     cancel_ = std::make_shared<std::atomic<bool>>(false);
-    attempts_ = std::make_shared<std::atomic<uint64_t>>(0);
+    progressState_ = std::make_shared<Progress>();
+    // A pack: one step of the bar per level; a level: the time allowed, so the bar shows how much is
+    // left before the generator gives up.
+    bar_->setRange(0, kind_ == Kind::Pack ? int(grades_.size()) : time_->value() * 10);
+    bar_->setValue(0);
+    clock_.start();
     ShowProgress();
     progressTimer_->start();
 
     QPointer<GenerateDialog> dialog(this);
-    worker_.start([dialog, settings = settings_, cancel = cancel_, attempts = attempts_] {
-        rb::GenerateOptions options;
-        options.threads = std::max(1, QThread::idealThreadCount());
-        options.cancel = cancel.get();
-        options.progress = [attempts](uint64_t made) { *attempts = made; };
-        rb::GenerateResult result = rb::GenerateLevel(settings, options);
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [dialog, result = std::move(result)] {
+    worker_.start([dialog, settings = settings_, grades = grades_, seconds = time_->value(), cancel = cancel_,
+                   progress = progressState_] {
+        std::vector<rb::GenerateResult> made;
+        for (size_t i = 0; i < grades.size(); ++i) {
+            rb::GeneratorSettings one = settings;
+            one.grade = grades[i];
+            one.seed = rb::SeriesSeed(settings.seed, i);
+            rb::GenerateOptions options;
+            options.threads = WorkingThreads();
+            options.seconds = seconds;
+            options.cancel = cancel.get();
+            progress->level = int(i);
+            progress->attempts = 0;
+            options.progress = [progress](uint64_t attempts) { progress->attempts = attempts; };
+            made.push_back(rb::GenerateLevel(one, options));
+            if (made.back().status != rb::GenerateStatus::Made)
+                break;
+        }
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [dialog, made = std::move(made)] {
             if (dialog)
-                dialog->Ended(result);
+                dialog->Ended(made);
         });
     });
 }
 
 void GenerateDialog::ShowProgress()
 {
-    progress_->setText(tr("Szukam poziomu... (próby: %1)").arg(attempts_ ? attempts_->load() : 0));
+    const uint64_t attempts = progressState_ ? progressState_->attempts.load() : 0;
+    const QString seconds = QString::number(clock_.isValid() ? clock_.elapsed() / 1000.0 : 0.0, 'f', 1);
+    if (kind_ == Kind::Pack) {
+        const int level = progressState_ ? progressState_->level.load() : 0;
+        bar_->setValue(level);
+        progress_->setText(tr("Poziom %1 z %2 (%3): szukam... (próby: %4, %5 s)")
+                               .arg(level + 1)
+                               .arg(grades_.size())
+                               .arg(texts::GradeText(grades_[size_t(level)]))
+                               .arg(attempts)
+                               .arg(seconds));
+        return;
+    }
+    bar_->setValue(std::min<qint64>(bar_->maximum(), clock_.isValid() ? clock_.elapsed() / 100 : 0));
+    progress_->setText(tr("Szukam poziomu... (próby: %1, %2 s)").arg(attempts).arg(seconds));
 }
 
-void GenerateDialog::Ended(const rb::GenerateResult& result)
+QString GenerateDialog::FailureText(const rb::GenerateResult& result) const
+{
+    switch (result.status) {
+    case rb::GenerateStatus::Made: break;
+    case rb::GenerateStatus::Cancelled: return tr("Przerwano.");
+    case rb::GenerateStatus::BadSettings:
+        return tr("Tych ustawień nie da się użyć: %1").arg(texts::SettingsProblemText(result.problem));
+    case rb::GenerateStatus::Impossible:
+        return settings_.mode == 3
+                   ? tr("Tryb 3 bez obiektów na starcie nie ma liczby odbić ani limitów: bez reguły sektorów "
+                        "promień zawsze ma drogę naokoło. Wybierz regułę sektorów lub obiekty na starcie.")
+                   : tr("Tryb %1 nie ma liczby odbić ani limitów: bez reguły sektorów promień zawsze ma drogę "
+                        "naokoło. Wybierz regułę sektorów.")
+                         .arg(settings_.mode);
+    case rb::GenerateStatus::NotMet: {
+        QString advice;
+        if (result.tooEasy > result.tooHard)
+            advice = tr("Wychodziły łatwiejsze: wybierz regułę sektorów, dodaj laser lub wybierz łatwiejszą "
+                        "trudność; albo daj więcej czasu.");
+        else if (result.tooHard > 0)
+            advice = tr("Wychodziły trudniejsze: zabierz laser lub wybierz trudniejszą trudność; albo daj więcej "
+                        "czasu.");
+        else
+            advice = tr("Daj więcej czasu, wybierz regułę sektorów lub inną trudność.");
+        return tr("Nie znaleziono poziomu o tych ustawieniach w %1 s (próby: %2). %3")
+            .arg(QString::number(result.seconds, 'f', 1))
+            .arg(result.attempts)
+            .arg(advice);
+    }
+    }
+    return {};
+}
+
+void GenerateDialog::Ended(const std::vector<rb::GenerateResult>& made)
 {
     running_ = false;
     progressTimer_->stop();
     start_->setEnabled(true);
-    switch (result.status) {
-    case rb::GenerateStatus::Made:
-        result_ = result;
+    bar_->setValue(0);
+    if (!made.empty() && made.size() == grades_.size() && made.back().status == rb::GenerateStatus::Made) {
+        made_ = made;
         emit generationEnded();
         accept();
         return;
-    case rb::GenerateStatus::Cancelled: progress_->setText(tr("Przerwano.")); break;
-    case rb::GenerateStatus::NotMet:
-        progress_->setText(tr("Nie znaleziono poziomu o tych ustawieniach w %1 próbach. Zmień ustawienia lub ziarno.")
-                               .arg(result.attempts));
-        break;
-    case rb::GenerateStatus::BadSettings:
-        progress_->setText(tr("Tych ustawień nie da się użyć: %1").arg(texts::SettingsProblemText(result.problem)));
-        break;
     }
+    const rb::GenerateResult failed = made.empty() ? rb::GenerateResult{} : made.back();
+    QString text = FailureText(failed);
+    if (kind_ == Kind::Pack && failed.status != rb::GenerateStatus::Cancelled)
+        text = tr("Poziom %1 z %2 (%3): %4 Nic nie dodano.")
+                   .arg(made.size())
+                   .arg(grades_.size())
+                   .arg(texts::GradeText(grades_[made.size() - 1]))
+                   .arg(text);
+    // The clock time in front: a failure repeated shows as a new line, not as nothing happening.
+    progress_->setText(QStringLiteral("%1 %2").arg(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")), text));
     emit generationEnded();
 }
 

@@ -474,6 +474,11 @@ void TForm1::SetUpPackTab()
     connect(ui->BPackAppend, &QPushButton::clicked, this, &TForm1::BPackAppendClick);
     connect(ui->BPackRestore, &QPushButton::clicked, this, &TForm1::BPackRestoreClick);
     connect(ui->BPackPrint, &QPushButton::clicked, this, &TForm1::BPackPrintClick);
+    connect(ui->BPackGenerate, &QPushButton::clicked, this, &TForm1::BPackGenerateClick);
+    connect(ui->BPackSort, &QPushButton::clicked, this, &TForm1::BPackSortClick);
+    connect(packModel_.get(), &PackListModel::allAssessed, this, &TForm1::SortPackByDifficulty);
+    // A sort waiting for grades is given up when the list changes first.
+    connect(pack_.get(), &LevelPack::levelsChanged, this, [this] { ui->BPackSort->setEnabled(true); });
     connect(ui->PackList, &PackListView::loadRequested, this, &TForm1::LoadLevel);
     connect(ui->PackList, &PackListView::deleteRequested, this, &TForm1::BLevelDeleteClick);
     connect(ui->PackList, &PackListView::duplicateRequested, this, &TForm1::BLevelDuplicateClick);
@@ -524,7 +529,7 @@ void TForm1::ShowPackReading(bool reading)
     // Set each time, as the map tab's progress line: fitting the page's labels to their texts
     // would give this one, empty until a reading starts, the width of nothing.
     packProgress_->setGeometry(ui->PackState->x(), ui->PackState->y(), 472, 13);
-    cancelPackReading_->setGeometry(ui->BPackPrint->x(), ui->BPackPrint->y() + 36, ui->BPackPrint->width(), 25);
+    cancelPackReading_->setGeometry(ui->BPackGenerate->x(), ui->BPackGenerate->y() + 36, ui->BPackGenerate->width(), 25);
     cancelPackReading_->setText(tr("Anuluj"));
     packProgress_->setVisible(reading);
     cancelPackReading_->setVisible(reading);
@@ -877,6 +882,39 @@ void TForm1::AppendLevels(const QString& path, const pack::ReadResult& read)
     for (qsizetype i = 0; i < read.levels.size(); ++i)
         added.push_back(at + static_cast<int>(i));
     ui->PackList->SelectRows(added);
+}
+
+void TForm1::BPackGenerateClick()
+{
+    const std::optional<std::vector<rb::TMapRecord>> made = dialogs::AskGeneratedPack(this);
+    if (!made || made->empty())
+        return;
+    QList<QByteArray> levels;
+    for (const rb::TMapRecord& record : *made)
+        levels.push_back(QByteArray::fromStdString(rb::FormatMapRecord(record)));
+    const int at = pack_->Count();
+    if (!ReportPack(pack_->Insert(at, levels, tr("Generuj pakiet"))))
+        return;
+    QList<int> added;
+    for (qsizetype i = 0; i < levels.size(); ++i)
+        added.push_back(at + static_cast<int>(i));
+    ui->PackList->SelectRows(added);
+}
+
+void TForm1::BPackSortClick()
+{
+    // The grades are worked out in the background; the sort is made once every level has one.
+    if (packModel_->AssessAll())
+        SortPackByDifficulty();
+    else
+        ui->BPackSort->setEnabled(false);
+}
+
+void TForm1::SortPackByDifficulty()
+{
+    ui->BPackSort->setEnabled(true);
+    if (pack_->Count() > 1)
+        ReportPack(pack_->Reorder(packModel_->DifficultyOrder(), tr("Sortuj według trudności")));
 }
 
 void TForm1::BPackRestoreClick()

@@ -113,6 +113,9 @@ private:
     void BPackAppendClick();
     void BPackRestoreClick();
     void BPackPrintClick();
+    void BPackGenerateClick();
+    void BPackSortClick();
+    void SortPackByDifficulty();
     // Reading a file for the pack: what its levels are for once read.
     enum class PackReadingUse { Open, OpenThenRestore, Append, Restore };
     void SetUpPackReading();

@@ -13,7 +13,7 @@ namespace {
 constexpr int kRowHeight = 36;
 constexpr int kNumberWidth = 60;
 // Where each text column starts after the thumbnail, and how wide it is.
-constexpr int kColumnWidths[] = {36, 52, 56, 110, 56};  // size, mode, lasers, verdict, grade
+constexpr int kColumnWidths[] = {36, 52, 56, 110, 56, 76};  // size, mode, lasers, verdict, grade, score
 
 }  // namespace
 
@@ -37,13 +37,15 @@ QStringList PackItemDelegate::ColumnTexts(const QModelIndex& index) const
 {
     const int size = index.data(PackListModel::SizeRole).toInt();
     if (size == 0)
-        return {tr("uszkodzony"), {}, {}, {}, {}};
+        return {tr("uszkodzony"), {}, {}, {}, {}, {}};
     const int side = 2 * size;
     const QVariant grade = index.data(PackListModel::GradeRole);
+    const QVariant score = index.data(PackListModel::ScoreRole);
     return {QStringLiteral("%1x%2").arg(side).arg(side), tr("tryb %1").arg(index.data(PackListModel::ModeRole).toInt()),
             tr("lasery: %1").arg(index.data(PackListModel::LasersRole).toInt()),
             VerdictText(index.data(PackListModel::VerdictRole).toInt()),
-            grade.isValid() ? GradeText(grade.toInt()) : QStringLiteral("—")};
+            grade.isValid() ? GradeText(grade.toInt()) : QStringLiteral("—"),
+            score.isValid() ? tr("wynik %1").arg(score.toULongLong()) : QString()};
 }
 
 void PackItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const

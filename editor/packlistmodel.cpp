@@ -4,6 +4,8 @@
 #include <QDataStream>
 #include <QIODevice>
 #include <QMimeData>
+#include <algorithm>
+#include <climits>
 
 #include "levelpack.h"
 #include "grader.h"
@@ -89,6 +91,10 @@ QVariant PackListModel::data(const QModelIndex& index, int role) const
         const auto known = verdicts_.constFind(level);
         return known != verdicts_.cend() && known->grade != kNoGrade ? QVariant(known->grade) : QVariant();
     }
+    case ScoreRole: {
+        const auto known = verdicts_.constFind(level);
+        return known != verdicts_.cend() && known->grade != kNoGrade ? QVariant(qulonglong(known->score)) : QVariant();
+    }
     case ThumbnailRole: {
         if (const QImage* known = thumbnails_.object(level))
             return *known;
@@ -117,6 +123,7 @@ QVariant PackListModel::Verdict(const QByteArray& level) const
     solver_.start([self, level, play, cancel = cancel_, generation = generation_] {
         int verdict = kCancelled;
         int grade = kNoGrade;
+        quint64 score = 0;
         if (!cancel->load()) {
             rb::SolveLimits limits;
             limits.cancel = cancel.get();
@@ -124,27 +131,67 @@ QVariant PackListModel::Verdict(const QByteArray& level) const
             const rb::Assessment assessment = rb::Assess(play, limits);
             if (!cancel->load()) {
                 verdict = static_cast<int>(assessment.solve.verdict);
-                if (assessment.graded)
+                if (assessment.graded) {
                     grade = static_cast<int>(assessment.grade.grade);
+                    score = assessment.grade.score;
+                }
             }
         }
         QMetaObject::invokeMethod(
-            self, [self, level, verdict, grade, generation] { self->VerdictFound(level, verdict, grade, generation); },
+            self,
+            [self, level, verdict, grade, score, generation] {
+                self->VerdictFound(level, verdict, grade, score, generation);
+            },
             Qt::QueuedConnection);
     });
     return kPendingVerdict;
 }
 
-void PackListModel::VerdictFound(const QByteArray& level, int verdict, int grade, int generation)
+void PackListModel::VerdictFound(const QByteArray& level, int verdict, int grade, quint64 score, int generation)
 {
     if (generation == generation_)
         solving_.remove(level);
     if (verdict == kCancelled)
         return;
-    verdicts_.insert(level, {verdict, grade});
+    verdicts_.insert(level, {verdict, grade, score});
     // Only the rows on screen are drawn again; finding the level's rows would walk the whole pack.
     if (rowCount() > 0)
         emit dataChanged(index(0), index(rowCount() - 1), {VerdictRole});
+    if (awaitingAll_ && generation == generation_ && solving_.isEmpty()) {
+        awaitingAll_ = false;
+        emit allAssessed();
+    }
+}
+
+bool PackListModel::AssessAll()
+{
+    for (int row = 0; row < rowCount(); ++row)
+        Verdict(pack_.Level(row));
+    awaitingAll_ = !solving_.isEmpty();
+    return !awaitingAll_;
+}
+
+QList<int> PackListModel::DifficultyOrder() const
+{
+    struct Key {
+        int row;
+        int grade;  // kNoGrade sorts last
+        quint64 score;
+    };
+    QList<Key> keys;
+    for (int row = 0; row < rowCount(); ++row) {
+        const auto known = verdicts_.constFind(pack_.Level(row));
+        const bool graded = known != verdicts_.cend() && known->grade != kNoGrade;
+        keys.push_back({row, graded ? known->grade : kNoGrade, graded ? known->score : 0});
+    }
+    std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+        const auto rank = [](const Key& k) { return std::make_pair(k.grade == kNoGrade ? INT_MAX : k.grade, k.score); };
+        return rank(a) < rank(b);
+    });
+    QList<int> order;
+    for (const Key& k : keys)
+        order.push_back(k.row);
+    return order;
 }
 
 void PackListModel::WaitForVerdicts()
@@ -161,6 +208,7 @@ void PackListModel::PackChanged()
     cancel_ = std::make_shared<std::atomic<bool>>(false);
     ++generation_;
     solving_.clear();
+    awaitingAll_ = false;  // a sort asked for the old list is not made on the new one
     beginResetModel();
     editedRow_ = pack_.EditedRow();
     endResetModel();

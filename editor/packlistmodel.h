@@ -30,6 +30,7 @@ public:
         VerdictRole,                    // int: rb::Verdict, or -1 while it is being worked out
         GradeRole,                      // int: rb::Grade, invalid while unknown or when not one solution
         ThumbnailRole,                  // QImage
+        ScoreRole,                      // qulonglong: the grade's score, invalid whenever GradeRole is
     };
     static constexpr int kPendingVerdict = -1;
     static inline const QSize kThumbnailSize{32, 32};
@@ -51,7 +52,17 @@ public:
     // Waits for the verdicts being worked out (for tests and benchmarks).
     void WaitForVerdicts();
 
+    // Asks for the verdict of every level not yet known; true when all are known already, else
+    // allAssessed() follows once they are (unless the pack changes first).
+    bool AssessAll();
+    // The order that puts the levels by grade, then score, easiest first; levels with no grade
+    // (not exactly one solution, or not a level) last; equal ones keep their order. Meaningful once
+    // every verdict is known.
+    QList<int> DifficultyOrder() const;
+
 signals:
+    void allAssessed();
+
     // Rows dropped before row `before` (rowCount() for the end).
     void moveRequested(const QList<int>& rows, int before);
 
@@ -64,7 +75,7 @@ private:
     QVariant Verdict(const QByteArray& level) const;
     void PackChanged();
     void EditedRowChanged(int row);
-    void VerdictFound(const QByteArray& level, int verdict, int grade, int generation);
+    void VerdictFound(const QByteArray& level, int verdict, int grade, quint64 score, int generation);
 
     LevelPack& pack_;
     int editedRow_ = -1;
@@ -73,6 +84,7 @@ private:
     struct Assessed {
         int verdict = 0;  // rb::Verdict
         int grade = -1;   // rb::Grade, -1 for none
+        quint64 score = 0;
     };
     mutable QHash<QByteArray, Assessed> verdicts_;  // a few bytes each: kept for every level ever solved
     mutable QSet<QByteArray> solving_;
@@ -80,4 +92,5 @@ private:
     // Set when the pack changes: the searches started for the old list stop.
     mutable std::shared_ptr<std::atomic<bool>> cancel_;
     int generation_ = 0;
+    bool awaitingAll_ = false;  // AssessAll() asked and allAssessed() not yet sent
 };

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -23,14 +24,37 @@ void Print(std::FILE* stream, const std::string& text)
     std::fflush(stream);
 }
 
-// Why a level was not made. The options are checked against the same ranges before any level is
-// tried, so only NotMet is expected here.
-std::string Reason(const rb::GenerateResult& made)
+std::string Seconds(double seconds)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f s", seconds);
+    return text;
+}
+
+// Why a level was not made, and what to change. The options are checked against the same ranges
+// before any level is tried, so BadSettings is not expected here.
+std::string Reason(const rb::GeneratorSettings& settings, const rb::GenerateResult& made)
 {
     switch (made.status) {
-    case rb::GenerateStatus::NotMet:
-        return "no level with exactly one solution and the grade asked for was found in " +
-               std::to_string(made.attempts) + " attempts";
+    case rb::GenerateStatus::Impossible:
+        return "mode " + std::to_string(settings.mode) +
+               (settings.mode == 3 ? " without start objects" : "") +
+               " has no counts or limits: without a sector rule a beam always has a way round; choose a "
+               "sector rule" + (settings.mode == 3 ? " or start objects" : "");
+    case rb::GenerateStatus::NotMet: {
+        std::string why = "no level with exactly one solution and the grade asked for was found in " +
+                          std::to_string(made.attempts) + " attempts (" + Seconds(made.seconds) + ")";
+        if (made.tooEasy > made.tooHard)
+            why += "; " + std::to_string(made.tooEasy) +
+                   " came out easier: allow more time (--time), add lasers, choose a sector rule or ask for an "
+                   "easier grade";
+        else if (made.tooHard > 0)
+            why += "; " + std::to_string(made.tooHard) +
+                   " came out harder: allow more time (--time), take a laser away or ask for a harder grade";
+        else
+            why += ": allow more time (--time), choose a sector rule or another grade";
+        return why;
+    }
     case rb::GenerateStatus::Cancelled: return "cancelled";
     case rb::GenerateStatus::BadSettings: return "the settings are out of range";
     case rb::GenerateStatus::Made: break;
@@ -68,27 +92,41 @@ int main(int argc, char** argv)
         Print(stderr, "raybench2-generate: seed " + std::to_string(options.settings.seed) + "\n");
     }
 
+    // The grade of each level: the one asked for, or the curve's, easiest first.
+    std::vector<Grade> grades;
+    for (const CurveStep& step : options.curve)
+        grades.insert(grades.end(), size_t(step.count), step.grade);
+    if (grades.empty())
+        grades.assign(size_t(options.count), options.settings.grade);
+
     const bool terminal = isatty(STDERR_FILENO) == 1;
     for (int i = 0; i < options.count; ++i) {
         GeneratorSettings settings = options.settings;
         settings.seed = SeriesSeed(options.settings.seed, uint64_t(i));
+        settings.grade = grades[size_t(i)];
         GenerateOptions run;
         run.threads = options.threads;
         run.maxAttempts = options.attempts;
+        run.seconds = options.seconds;
         std::atomic<uint64_t> shown{0};
+        const auto began = std::chrono::steady_clock::now();
         if (terminal)
             run.progress = [&](uint64_t attempts) {
                 // Every 16th attempt is plenty for the eye; the line is rewritten in place.
-                if (attempts % 16 == 0 && shown.exchange(attempts) < attempts)
-                    std::fprintf(stderr, "\rlevel %d of %d: %llu attempts", i + 1, options.count,
-                                 static_cast<unsigned long long>(attempts));
+                if (attempts % 16 == 0 && shown.exchange(attempts) < attempts) {
+                    const double seconds =
+                        std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+                    std::fprintf(stderr, "\rlevel %d of %d (%s): %llu attempts, %s\033[K", i + 1, options.count,
+                                 GradeName(settings.grade), static_cast<unsigned long long>(attempts),
+                                 Seconds(seconds).c_str());
+                }
             };
         const GenerateResult made = GenerateLevel(settings, run);
         if (terminal)
             std::fprintf(stderr, "\r\033[K");
         if (made.status != GenerateStatus::Made) {
             Print(stderr, "raybench2-generate: level " + std::to_string(i + 1) + " of " +
-                              std::to_string(options.count) + ": " + Reason(made) + " (" + std::to_string(i) +
+                              std::to_string(options.count) + ": " + Reason(settings, made) + " (" + std::to_string(i) +
                               " made)\n");
             return kNotMet;
         }

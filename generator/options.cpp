@@ -23,8 +23,9 @@ std::optional<uint64_t> Number(const std::string& text, uint64_t low, uint64_t h
 std::string GeneratorUsage()
 {
     return "usage: raybench2-generate --size 4|6|8 --mode M --lasers N --sectors RULE\n"
-           "                          --grade easy|medium|hard|expert [--objects K] [--count C]\n"
-           "                          [--seed S] [-j THREADS] [--attempts A] -o FILE\n"
+           "                          (--grade easy|medium|hard|expert [--count C] | --curve CURVE)\n"
+           "                          [--objects K] [--seed S] [-j THREADS] [--time S] [--attempts A]\n"
+           "                          -o FILE\n"
            "\n"
            "Makes levels with exactly one solution and the grade asked for, and appends them to the\n"
            "map file FILE (created when missing; a file that is not a map file is left alone).\n"
@@ -36,21 +37,28 @@ std::string GeneratorUsage()
            "  --grade G         easy, medium, hard or expert\n"
            "  --objects K       start objects in modes 3, 5, 8 and 9: 0 to 10 (default 4)\n"
            "  --count C         levels to make (default 1); level i uses a seed made from S and i\n"
+           "  --curve CURVE     a series along a difficulty curve, easiest first, such as\n"
+           "                    easy:4,medium:4,hard:3,expert:1 (in place of --grade and --count)\n"
            "  --seed S          0 to 2^64-1; the same settings and seed give the same levels\n"
            "                    (default: a random seed, printed)\n"
            "  -j THREADS        attempts tried side by side (default 1); the levels do not change\n"
-           "  --attempts A      candidates tried for one level before giving up (default 4000)\n"
+           "  --time S          seconds allowed for one level (default 60, 0 for no limit)\n"
+           "  --attempts A      candidates tried for one level before giving up (default: no limit)\n"
            "  -o FILE           the map file to append to\n"
            "\n"
-           "Exit status: 0 when all levels were made, 1 when the settings could not be met within\n"
-           "the attempts allowed, 2 on a wrong command line or a file that cannot be written.\n";
+           "Settings no level can meet are refused at once, with what to change. On a terminal a line\n"
+           "shows the attempts and the time while a level is being made.\n"
+           "\n"
+           "Exit status: 0 when all levels were made, 1 when the settings cannot be met or were not\n"
+           "met within the time and attempts allowed, 2 on a wrong command line or a file that cannot\n"
+           "be written.\n";
 }
 
 GeneratorOptions ParseGeneratorOptions(const std::vector<std::string>& arguments)
 {
     GeneratorOptions o;
     o.settings.objects = 4;
-    bool size = false, mode = false, lasers = false, sectors = false, grade = false;
+    bool size = false, mode = false, lasers = false, sectors = false, grade = false, count = false;
     for (size_t i = 0; i < arguments.size(); ++i) {
         std::string name = arguments[i];
         std::string value;
@@ -65,7 +73,8 @@ GeneratorOptions ParseGeneratorOptions(const std::vector<std::string>& arguments
             continue;
         }
         static const char* const kWithValue[] = {"--size", "--mode", "--lasers", "--sectors", "--grade",
-                                                 "--objects", "--count", "--seed", "-j", "-o", "--attempts"};
+                                                 "--objects", "--count", "--seed", "-j", "-o", "--attempts",
+                                                 "--time", "--curve"};
         bool known = false;
         for (const char* k : kWithValue)
             known = known || name == k;
@@ -126,6 +135,7 @@ GeneratorOptions ParseGeneratorOptions(const std::vector<std::string>& arguments
             if (!n)
                 return bad("1 to 100000");
             o.count = int(*n);
+            count = true;
         } else if (name == "--seed") {
             const std::optional<uint64_t> n = Number(value, 0, UINT64_MAX);
             if (!n)
@@ -142,6 +152,14 @@ GeneratorOptions ParseGeneratorOptions(const std::vector<std::string>& arguments
             if (!n)
                 return bad("1 to 100000000");
             o.attempts = *n;
+        } else if (name == "--time") {
+            const std::optional<uint64_t> n = Number(value, 0, 86400);
+            if (!n)
+                return bad("a number of seconds from 0 to 86400");
+            o.seconds = double(*n);
+        } else if (name == "--curve") {
+            if (!ParseCurve(value, o.curve))
+                return bad("a curve such as easy:4,medium:4,hard:3,expert:1");
         } else if (name == "-o") {
             if (value.empty())
                 return bad("a file name");
@@ -150,10 +168,19 @@ GeneratorOptions ParseGeneratorOptions(const std::vector<std::string>& arguments
     }
     if (o.help)
         return o;
+    if (!o.curve.empty() && (grade || count)) {
+        o.error = "--curve gives the grades and the number of levels: leave out --grade and --count";
+        return o;
+    }
     const char* missing = !size ? "--size" : !mode ? "--mode" : !lasers ? "--lasers" : !sectors ? "--sectors"
-                        : !grade ? "--grade" : o.file.empty() ? "-o" : nullptr;
+                        : !grade && o.curve.empty() ? "--grade" : o.file.empty() ? "-o" : nullptr;
     if (missing)
         o.error = std::string(missing) + " is missing";
+    if (!o.curve.empty()) {
+        o.count = 0;
+        for (const CurveStep& step : o.curve)
+            o.count += step.count;
+    }
     return o;
 }
 

@@ -14,7 +14,9 @@ struct GeneratorOptions {
     bool seedGiven = false;  // without --seed the program picks one and says which
     int count = 1;
     int threads = 1;
-    uint64_t attempts = 4000;  // candidates tried for one level before giving up
+    uint64_t attempts = 0;     // candidates tried for one level before giving up, 0 for no limit
+    double seconds = 60;       // time allowed for one level, 0 for none
+    std::vector<CurveStep> curve;  // when given: the grades of the series, easiest first
     std::string file;
     bool help = false;
     std::string error;  // why the command line is not usable; empty when it is

@@ -1,7 +1,11 @@
 #include "generator.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstring>
 #include <mutex>
+#include <queue>
+#include <tuple>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -16,6 +20,7 @@ namespace {
 
 constexpr int kPlantings = 24;             // sets of mirrors tried on one layout of lasers and objects
 constexpr int kMendings = 12;              // changes tried on a candidate with several solutions
+constexpr int kSteerings = 24;             // changes tried on a unique candidate of another grade
 constexpr uint64_t kSolveSteps = 3'000'000; // a candidate the solver cannot settle within this is dropped
 
 using namespace numbered;
@@ -30,22 +35,55 @@ struct Candidate {
     int blocksLeft = 0;
 };
 
+// What one attempt came to: a level, or how close it came.
+struct Attempt {
+    std::optional<std::pair<TMapRecord, GradeResult>> level;
+    bool tooEasy = false;
+    bool tooHard = false;
+};
+
 class Maker {
 public:
-    Maker(const GeneratorSettings& settings, uint64_t seed) : s_(settings) { rng_.state = seed; }
-    std::optional<std::pair<TMapRecord, GradeResult>> Make();
+    Maker(const GeneratorSettings& settings, uint64_t seed, const std::atomic<bool>* cancel)
+        : s_(settings), cancel_(cancel)
+    {
+        rng_.state = seed;
+    }
+    Attempt Make();
 
 private:
     bool Lay(Candidate& c);
     bool Plant(Candidate& c);
+    bool Adopt(Candidate& c, const std::vector<PlacedMirror>& mirrors);
+    bool Reroute(Candidate& c, Field f);
+    bool RerouteWhereTheyDiffer(Candidate& c, std::vector<Field> differing);
+    bool WorthPlaying(const Level& level, const std::vector<PlacedMirror>& planted) const;
+    GradeResult Ranked(const Candidate& c, GradeResult grade) const;
+    bool Steer(Candidate& c, GradeResult& grade);
+    bool Nudge(Candidate& c);
+    bool StillSolvedByPlan(Candidate& c);
     void PaintSectors(Candidate& c);
     bool Mend(Candidate& c, const Solution& other);
     bool AddBlock(Candidate& c, const std::vector<Field>& choices);
     Field RandomField(int side) { return {int(rng_.Below(side)), int(rng_.Below(side))}; }
 
     const GeneratorSettings& s_;
+    const std::atomic<bool>* cancel_;
     SplitMix64 rng_;
 };
+
+// Worth playing (asked of "medium" and up): the solution needs more mirrors than there are beams,
+// and no beam is solved by the first path a player tries.
+bool Maker::WorthPlaying(const Level& level, const std::vector<PlacedMirror>& planted) const
+{
+    if (int(planted.size()) <= s_.lasers)
+        return false;
+    const std::vector<Beam> beams = TraceBeams(level, planted);
+    for (size_t i = 0; i < beams.size(); ++i)
+        if (TakesASimplestPath(level, int(i), beams[i]))
+            return false;
+    return true;
+}
 
 // Lasers on distinct ring fields, each pointing into the board, and the start objects laid now.
 bool Maker::Lay(Candidate& c)
@@ -88,12 +126,33 @@ bool Maker::Lay(Candidate& c)
     return true;
 }
 
-// A random set of mirrors whose beams all leave the board: their exits, counts and the mirrors
-// they touch become the level's, and the touched mirrors its intended solution.
-bool Maker::Plant(Candidate& c)
+// Makes `mirrors` the candidate's intended solution: their beams must all leave the board; the
+// exits, counts and limits are read from them, and the mirrors they touch are kept.
+bool Maker::Adopt(Candidate& c, const std::vector<PlacedMirror>& mirrors)
 {
     TMapRecord& r = c.level.record;
     const StartBoard start = MakeStartBoard(r);
+    const std::vector<Beam> beams = TraceBeams(c.level, mirrors);
+    if (!std::all_of(beams.begin(), beams.end(), [](const Beam& b) { return b.outcome == BeamOutcome::Leaves; }))
+        return false;
+    bool visited[kMaxBoardSide][kMaxBoardSide] = {};
+    for (const Beam& b : beams)
+        for (const BeamStep& step : b.path)
+            if (start.OnBoard(step.field))
+                visited[step.field.x][step.field.y] = true;
+    std::vector<PlacedMirror> touched = TouchedMirrors(mirrors, beams);
+    if (touched.empty())
+        return false;
+    ReadTargetsFromBeams(r, beams, touched);
+    c.planted = std::move(touched);
+    std::copy(&visited[0][0], &visited[0][0] + kMaxBoardSide * kMaxBoardSide, &c.visited[0][0]);
+    return true;
+}
+
+// A random set of mirrors whose beams all leave the board becomes the intended solution.
+bool Maker::Plant(Candidate& c)
+{
+    const StartBoard start = MakeStartBoard(c.level.record);
     const int side = start.side;
     for (int attempt = 0; attempt < kPlantings; ++attempt) {
         // Denser boards for harder grades: more mirrors, more to work out.
@@ -103,34 +162,44 @@ bool Maker::Plant(Candidate& c)
             for (int y = 0; y < side; ++y)
                 if (start.Free({x, y}) && rng_.Below(100) < percent)
                     mirrors.push_back({{x, y}, rng_.Below(2) == 0 ? Piece::Slash : Piece::Backslash});
-        const std::vector<Beam> beams = TraceBeams(c.level, mirrors);
-        if (!std::all_of(beams.begin(), beams.end(), [](const Beam& b) { return b.outcome == BeamOutcome::Leaves; }))
-            continue;
-        bool visited[kMaxBoardSide][kMaxBoardSide] = {};
-        for (const Beam& b : beams)
-            for (const BeamStep& step : b.path)
-                if (start.OnBoard(step.field))
-                    visited[step.field.x][step.field.y] = true;
-        std::vector<PlacedMirror> touched;
-        for (const PlacedMirror& m : mirrors)
-            if (visited[m.field.x][m.field.y])
-                touched.push_back(m);
-        if (touched.empty())
-            continue;
-        for (size_t i = 0; i < beams.size(); ++i) {
-            TLaserRecord& l = r.Lasers[i];
-            l.ExitX = beams[i].at.x;
-            l.ExitY = beams[i].at.y;
-            if (r.HasBounces())
-                r.Bounces[i] = beams[i].reflections;
-        }
-        if (r.HasMirrorLimits()) {
-            r.MirrorsSlash = int32_t(std::count_if(touched.begin(), touched.end(), [](auto& m) { return m.kind == Piece::Slash; }));
-            r.MirrorsBackslash = int32_t(touched.size()) - r.MirrorsSlash;
-        }
-        c.planted = std::move(touched);
-        std::copy(&visited[0][0], &visited[0][0] + kMaxBoardSide * kMaxBoardSide, &c.visited[0][0]);
+        if (Adopt(c, mirrors))
+            return true;
+    }
+    return false;
+}
+
+// The intended solution changed on one field its beams visit (a mirror put there, turned or
+// taken away): the beams take other ways, so the exits, counts and limits tell another story.
+// Kept only when the beams still leave and the sector rule still holds.
+bool Maker::Reroute(Candidate& c, Field f)
+{
+    const StartBoard start = MakeStartBoard(c.level.record);
+    if (!start.Free(f))
+        return false;
+    std::vector<PlacedMirror> mirrors = c.planted;
+    const auto at = std::find_if(mirrors.begin(), mirrors.end(), [&](const PlacedMirror& m) { return m.field == f; });
+    if (at == mirrors.end())
+        mirrors.push_back({f, rng_.Below(2) == 0 ? Piece::Slash : Piece::Backslash});
+    else if (rng_.Below(2) == 0)
+        at->kind = at->kind == Piece::Slash ? Piece::Backslash : Piece::Slash;
+    else
+        mirrors.erase(at);
+    const Candidate before = c;
+    if (Adopt(c, mirrors) && (c.level.sectors == SectorRule::None || StillSolvedByPlan(c)))
         return true;
+    c = before;
+    return false;
+}
+
+// One of the fields where two solutions differ that the intended beams visit, rerouted.
+bool Maker::RerouteWhereTheyDiffer(Candidate& c, std::vector<Field> differing)
+{
+    std::erase_if(differing, [&](const Field& f) { return !c.visited[f.x][f.y]; });
+    while (!differing.empty()) {
+        const size_t i = rng_.Below(differing.size());
+        if (Reroute(c, differing[i]))
+            return true;
+        differing.erase(differing.begin() + long(i));
     }
     return false;
 }
@@ -157,28 +226,7 @@ void Maker::PaintSectors(Candidate& c)
                 seeds.push_back(f);
         }
     }
-    for (size_t i = 0; i < seeds.size(); ++i)
-        r.Sectors[seeds[i].x][seeds[i].y] = int32_t(i + 1);
-    struct Grow {
-        Field from, to;
-    };
-    for (;;) {
-        std::vector<Grow> grows;
-        for (int x = 0; x < side; ++x)
-            for (int y = 0; y < side; ++y) {
-                if (r.Sectors[x][y] == 0)
-                    continue;
-                for (int d = kRight; d <= kUp; ++d) {
-                    const Field n{x + StepX(d), y + StepY(d)};
-                    if (n.x >= 0 && n.y >= 0 && n.x < side && n.y < side && r.Sectors[n.x][n.y] == 0)
-                        grows.push_back({{x, y}, n});
-                }
-            }
-        if (grows.empty())
-            break;
-        const Grow g = grows[rng_.Below(grows.size())];
-        r.Sectors[g.to.x][g.to.y] = r.Sectors[g.from.x][g.from.y];
-    }
+    GrowSectors(r, side, seeds, rng_);
 }
 
 bool Maker::AddBlock(Candidate& c, const std::vector<Field>& choices)
@@ -238,33 +286,165 @@ bool Maker::Mend(Candidate& c, const Solution& other)
     r.Sectors[p.field.x][p.field.y] = p.sector;
     // The intended solution must still keep the sector rule (an "exactly one" sector that loses
     // its only free field cannot take a mirror any more).
-    bool stillHolds = Play(c.level, c.planted).solved;
-    if (stillHolds && c.level.sectors == SectorRule::ExactlyOne) {
-        const std::vector<Check> checks = CheckLevel(c.level);
-        stillHolds = std::none_of(checks.begin(), checks.end(),
-                                  [](const Check& k) { return k.code == CheckCode::SectorWithoutFreeField; });
-    }
+    const bool stillHolds = StillSolvedByPlan(c);
     if (!stillHolds)
         r.Sectors[p.field.x][p.field.y] = before;
     return stillHolds;
 }
 
-std::optional<std::pair<TMapRecord, GradeResult>> Maker::Make()
+// The intended solution still solves the level and, under "exactly one", every sector can
+// still take its mirror.
+bool Maker::StillSolvedByPlan(Candidate& c)
 {
+    if (!Play(c.level, c.planted).solved)
+        return false;
+    if (c.level.sectors != SectorRule::ExactlyOne)
+        return true;
+    const std::vector<Check> checks = CheckLevel(c.level);
+    return std::none_of(checks.begin(), checks.end(),
+                        [](const Check& k) { return k.code == CheckCode::SectorWithoutFreeField; });
+}
+
+// One random change of the information a level gives that keeps its intended solution: a start
+// block moved to another field no beam passes, a mirror limit raised or lowered by one (never
+// below what the solution uses), a field at a sector border given to the sector beside it, or the
+// intended solution changed on one field of its beams (and so its exits and counts).
+bool Maker::Nudge(Candidate& c)
+{
+    TMapRecord& r = c.level.record;
+    const int side = 2 * s_.size;
+    std::vector<int> blocks;
+    if (r.HasStartObjects())
+        for (int i = 0; i < r.ObjectCount; ++i)
+            if (r.Objects[i].Type == 3)
+                blocks.push_back(i);
+    enum Kind { MoveBlock, Limit, Border, Path };
+    std::vector<Kind> kinds{Path};
+    if (!blocks.empty())
+        kinds.push_back(MoveBlock);
+    if (r.HasMirrorLimits())
+        kinds.push_back(Limit);
+    if (c.level.sectors != SectorRule::None)
+        kinds.push_back(Border);
+    switch (kinds[rng_.Below(kinds.size())]) {
+    case Path: {
+        // Where a beam takes a simplest path, that beam's way is the one to change.
+        const std::vector<Beam> beams = TraceBeams(c.level, c.planted);
+        std::vector<Field> onPath;
+        for (size_t i = 0; i < beams.size() && onPath.empty(); ++i)
+            if (s_.grade != Grade::Easy && TakesASimplestPath(c.level, int(i), beams[i]))
+                for (const BeamStep& step : beams[i].path)
+                    if (OnBoard(step.field, side))
+                        onPath.push_back(step.field);
+        if (onPath.empty())
+            for (int x = 0; x < side; ++x)
+                for (int y = 0; y < side; ++y)
+                    if (c.visited[x][y])
+                        onPath.push_back({x, y});
+        return !onPath.empty() && Reroute(c, onPath[rng_.Below(onPath.size())]);
+    }
+    case MoveBlock: {
+        const StartBoard start = MakeStartBoard(r);
+        std::vector<Field> quiet;
+        for (int x = 0; x < side; ++x)
+            for (int y = 0; y < side; ++y)
+                if (start.Free({x, y}) && !c.visited[x][y])
+                    quiet.push_back({x, y});
+        if (quiet.empty())
+            return false;
+        TStartObject& block = r.Objects[blocks[rng_.Below(blocks.size())]];
+        const Field to = quiet[rng_.Below(quiet.size())];
+        block.X = to.x;
+        block.Y = to.y;
+        return true;
+    }
+    case Limit: {
+        const int32_t slashes = int32_t(std::count_if(c.planted.begin(), c.planted.end(),
+                                                      [](const PlacedMirror& m) { return m.kind == Piece::Slash; }));
+        const bool slash = rng_.Below(2) == 0;
+        int32_t& limit = slash ? r.MirrorsSlash : r.MirrorsBackslash;
+        const int32_t used = slash ? slashes : int32_t(c.planted.size()) - slashes;
+        if (limit > used && rng_.Below(2) == 0)
+            --limit;
+        else if (limit < used + 4)
+            ++limit;
+        else
+            return false;
+        return true;
+    }
+    case Border: {
+        const Field f{int(rng_.Below(side)), int(rng_.Below(side))};
+        const int d = int(kRight + rng_.Below(4));
+        const Field n{f.x + StepX(d), f.y + StepY(d)};
+        if (n.x < 0 || n.y < 0 || n.x >= side || n.y >= side || r.Sectors[n.x][n.y] == r.Sectors[f.x][f.y])
+            return false;
+        r.Sectors[f.x][f.y] = r.Sectors[n.x][n.y];
+        if (!StillSolvedByPlan(c))
+            return false;
+        return true;
+    }
+    }
+    return false;
+}
+
+// The grade as steering sees it: from "medium" up a level not worth playing counts as easy with
+// no score, since a player solves it at once whatever proving it costs.
+GradeResult Maker::Ranked(const Candidate& c, GradeResult grade) const
+{
+    if (s_.grade != Grade::Easy && grade.grade != Grade::Easy && !WorthPlaying(c.level, c.planted))
+        return {Grade::Easy, 0};
+    return grade;
+}
+
+// Works a unique candidate towards the grade asked for: a change is kept when the level stays
+// unique and its grade (then its score) moves the right way, or stays where it was.
+bool Maker::Steer(Candidate& c, GradeResult& grade)
+{
+    SolveLimits limits;
+    limits.maxSteps = kSolveSteps;
+    limits.cancel = cancel_;
+    GradeResult ranked = Ranked(c, grade);
+    for (int i = 0; i < kSteerings && ranked.grade != s_.grade; ++i) {
+        if (cancel_ && cancel_->load(std::memory_order_relaxed))
+            return false;
+        const Candidate before = c;
+        if (!Nudge(c)) {
+            c = before;
+            continue;
+        }
+        const bool unique = Solve(c.level, limits).verdict == Verdict::Unique;
+        const GradeResult now = unique ? GradeLevel(c.level, limits) : GradeResult{};
+        const GradeResult rankedNow = Ranked(c, now);
+        const bool easier = rankedNow.grade < ranked.grade ||
+                            (rankedNow.grade == ranked.grade && rankedNow.score <= ranked.score);
+        const bool harder = rankedNow.grade > ranked.grade ||
+                            (rankedNow.grade == ranked.grade && rankedNow.score >= ranked.score);
+        const bool towards = ranked.grade < s_.grade ? harder : easier;
+        if (!unique || !towards) {
+            c = before;
+            continue;
+        }
+        grade = now;
+        ranked = rankedNow;
+    }
+    return ranked.grade == s_.grade;
+}
+
+Attempt Maker::Make()
+{
+    Attempt attempt;
     Candidate c;
     c.level.sectors = s_.sectors;
     TMapRecord& r = c.level.record;
     r.Size = s_.size;
     r.Mode = s_.mode;
     if (!Lay(c) || !Plant(c))
-        return std::nullopt;
+        return attempt;
     if (s_.sectors != SectorRule::None)
         PaintSectors(c);
     SolveLimits limits;
     limits.maxSteps = kSolveSteps;
-    // The plain search alone, as when the generator was made: a seed keeps giving the level it
-    // gave, since the sharp search may name another pair of solutions and so mend differently.
-    limits.plainSteps = kSolveSteps;
+    limits.cancel = cancel_;
     SolveResult solved = Solve(c.level, limits);
     for (int i = 0; i < kMendings && solved.verdict == Verdict::Several; ++i) {
         // Of the two solutions found, the one that is not the intended one.
@@ -273,12 +453,14 @@ std::optional<std::pair<TMapRecord, GradeResult>> Maker::Make()
             mine.push_back({m, false});
         std::sort(mine.begin(), mine.end(), [](auto& a, auto& b) { return a.mirror.field < b.mirror.field; });
         const Solution& other = solved.solutions[0] == mine ? solved.solutions[1] : solved.solutions[0];
-        if (!Mend(c, other))
-            return std::nullopt;
+        // A block or a sector border first, where the level has them, since they keep the beams;
+        // else the beams take another way where the two solutions differ.
+        if (!Mend(c, other) && !RerouteWhereTheyDiffer(c, solved.differing))
+            return attempt;
         solved = Solve(c.level, limits);
     }
     if (solved.verdict != Verdict::Unique)
-        return std::nullopt;
+        return attempt;
     // The blocks still kept back go where no intended beam passes: a block only ever rules
     // solutions out, so the level stays unique, but it may become easier.
     if (c.blocksLeft > 0) {
@@ -295,36 +477,22 @@ std::optional<std::pair<TMapRecord, GradeResult>> Maker::Make()
             --c.blocksLeft;
         }
         if (c.blocksLeft > 0)
-            return std::nullopt;
+            return attempt;
     }
-    const GradeResult grade = GradeLevel(c.level);
-    if (grade.grade != s_.grade)
-        return std::nullopt;
+    GradeResult grade = GradeLevel(c.level, limits);
+    if (!Steer(c, grade)) {
+        const Grade ranked = Ranked(c, grade).grade;
+        attempt.tooEasy = ranked < s_.grade;
+        attempt.tooHard = ranked > s_.grade;
+        return attempt;
+    }
     if (!CheckLevel(c.level).empty())
-        return std::nullopt;  // never hand out a level that draws a warning
-    return std::make_pair(r, grade);
-}
-
-// splitmix64's finaliser, to spread a seed and an index over all 64 bits.
-uint64_t Mix(uint64_t z)
-{
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
-    return z ^ (z >> 31);
+        return attempt;  // never hand out a level that draws a warning
+    attempt.level = std::make_pair(r, grade);
+    return attempt;
 }
 
 }  // namespace
-
-uint64_t SplitMix64::Next()
-{
-    state += 0x9e3779b97f4a7c15ull;
-    return Mix(state);
-}
-
-uint64_t SplitMix64::Below(uint64_t n)
-{
-    return Next() % n;
-}
 
 uint64_t SeriesSeed(uint64_t seed, uint64_t n)
 {
@@ -352,12 +520,119 @@ SettingsProblem CheckSettings(const GeneratorSettings& s)
     return SettingsProblem::None;
 }
 
+Obstacle FindObstacle(const GeneratorSettings& s)
+{
+    TMapRecord probe;
+    probe.Mode = s.mode;
+    const bool objects = probe.HasStartObjects() && s.objects > 0;
+    if (s.sectors == SectorRule::None && !probe.HasBounces() && !probe.HasMirrorLimits() && !objects)
+        return Obstacle::NothingPinsTheBeams;
+    return Obstacle::None;
+}
+
+bool TakesASimplestPath(const Level& level, int laser, const Beam& beam)
+{
+    const TMapRecord& r = level.record;
+    const TLaserRecord& l = r.Lasers[laser];
+    if (!l.Present || beam.outcome != BeamOutcome::Leaves || l.Direction < 1 || l.Direction > 4)
+        return false;
+    const StartBoard start = MakeStartBoard(r);
+    const int side = start.side;
+    const std::optional<Field> first = FirstField({l.X, l.Y}, Direction(l.Direction), side);
+    if (!first)
+        return false;
+    const Field exit{l.ExitX, l.ExitY};
+    const bool counted = r.HasBounces();
+    const int wanted = counted ? r.Bounces[laser] : -1;
+    // The cheapest (turns, fields) way out through the exit, over every path the start board
+    // allows, a field being free to turn the beam whatever another stretch of the path does there:
+    // a lower bound, which the beam meets exactly when it is as simple as any.
+    constexpr int kMaxTurns = 4 * kMaxBoardSide * kMaxBoardSide;
+    using Cost = std::tuple<int, int, int, int, int>;  // turns, fields, x, y, direction
+    std::priority_queue<Cost, std::vector<Cost>, std::greater<>> open;
+    std::vector<uint8_t> seen(size_t(kMaxTurns + 1) * kMaxBoardSide * kMaxBoardSide * 4, 0);
+    const auto key = [](int t, int x, int y, int d) {
+        return ((size_t(t) * kMaxBoardSide + size_t(x)) * kMaxBoardSide + size_t(y)) * 4 + size_t(d - 1);
+    };
+    open.push({0, 1, first->x, first->y, l.Direction});
+    std::optional<std::pair<int, int>> best;
+    while (!open.empty()) {
+        const auto [t, n, x, y, d] = open.top();
+        open.pop();
+        if (counted && t > wanted)
+            continue;
+        if (best && !counted && std::make_pair(t, n) >= *best)
+            break;
+        if (!OnBoard({x, y}, side)) {
+            if (Field{x, y} == exit && (!counted || t == wanted) && (!best || std::make_pair(t, n) < *best))
+                best = std::make_pair(t, n);
+            continue;
+        }
+        if (t > kMaxTurns || seen[key(t, x, y, d)])
+            continue;
+        seen[key(t, x, y, d)] = 1;
+        const Piece piece = start.pieces[x][y];
+        std::vector<std::pair<int, int>> ways;  // direction on, turns added
+        if (piece == Piece::Block)
+            continue;
+        if (IsMirror(piece))
+            ways.push_back({int(Turn(piece, Direction(d))), 1});
+        else {
+            ways.push_back({d, 0});
+            if (start.Free({x, y}))
+                for (const Piece p : {Piece::Slash, Piece::Backslash})
+                    ways.push_back({int(Turn(p, Direction(d))), 1});
+        }
+        for (const auto& [on, turn] : ways) {
+            const Field next = Next({x, y}, Direction(on));
+            open.push({t + turn, n + 1, next.x, next.y, on});
+        }
+    }
+    return best && best->first == beam.reflections && best->second == int(beam.path.size());
+}
+
+bool ParseCurve(const std::string& text, std::vector<CurveStep>& curve)
+{
+    std::vector<CurveStep> read;
+    size_t at = 0;
+    while (at <= text.size()) {
+        const size_t comma = std::min(text.find(',', at), text.size());
+        const std::string part = text.substr(at, comma - at);
+        const size_t colon = part.find(':');
+        if (colon == std::string::npos)
+            return false;
+        CurveStep step;
+        if (!ParseGrade(part.substr(0, colon).c_str(), step.grade))
+            return false;
+        const std::string number = part.substr(colon + 1);
+        if (number.empty() || number.size() > 4 || number.find_first_not_of("0123456789") != std::string::npos)
+            return false;
+        step.count = std::stoi(number);
+        read.push_back(step);
+        at = comma + 1;
+    }
+    const bool any = std::any_of(read.begin(), read.end(), [](const CurveStep& c) { return c.count > 0; });
+    if (!any)
+        return false;
+    // Easiest first, whatever order the text gives.
+    std::stable_sort(read.begin(), read.end(), [](const CurveStep& a, const CurveStep& b) { return a.grade < b.grade; });
+    curve = std::move(read);
+    return true;
+}
+
 GenerateResult GenerateLevel(const GeneratorSettings& settings, const GenerateOptions& options)
 {
+    const auto began = std::chrono::steady_clock::now();
+    const auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count(); };
     GenerateResult result;
     result.problem = CheckSettings(settings);
     if (result.problem != SettingsProblem::None) {
         result.status = GenerateStatus::BadSettings;
+        return result;
+    }
+    result.obstacle = FindObstacle(settings);
+    if (result.obstacle != Obstacle::None) {
+        result.status = GenerateStatus::Impossible;
         return result;
     }
     GeneratorSettings s = settings;
@@ -367,28 +642,38 @@ GenerateResult GenerateLevel(const GeneratorSettings& settings, const GenerateOp
         s.objects = 0;
 
     // Attempt j is a pure function of (settings, seed, j); the level is the one of the lowest j
-    // that succeeds, whichever thread gets there first.
+    // that succeeds, whichever thread gets there first. Once one is found the time limit no
+    // longer stops the attempts below it, so the level never depends on the machine's speed.
     std::atomic<uint64_t> next{0};
     std::atomic<uint64_t> best{UINT64_MAX};
     std::atomic<uint64_t> made{0};
+    std::atomic<uint64_t> tooEasy{0}, tooHard{0};
+    std::atomic<bool> timeUp{false};
     std::mutex lock;
     std::optional<std::pair<TMapRecord, GradeResult>> found;
     const auto cancelled = [&] { return options.cancel && options.cancel->load(std::memory_order_relaxed); };
+    const uint64_t maxAttempts = options.maxAttempts == 0 ? UINT64_MAX : options.maxAttempts;
     const auto work = [&] {
         for (;;) {
-            const uint64_t j = next.fetch_add(1);
-            if (j >= options.maxAttempts || j > best.load() || cancelled())
+            if (options.seconds > 0 && best.load() == UINT64_MAX && elapsed() > options.seconds)
+                timeUp = true;
+            if (timeUp && best.load() == UINT64_MAX)
                 return;
-            std::optional<std::pair<TMapRecord, GradeResult>> level = Maker(s, Mix(s.seed ^ Mix(j + 1))).Make();
+            const uint64_t j = next.fetch_add(1);
+            if (j >= maxAttempts || j > best.load() || cancelled())
+                return;
+            Attempt attempt = Maker(s, Mix(s.seed ^ Mix(j + 1)), options.cancel).Make();
             const uint64_t done = made.fetch_add(1) + 1;
             if (options.progress)
                 options.progress(done);
-            if (!level)
+            tooEasy += attempt.tooEasy ? 1 : 0;
+            tooHard += attempt.tooHard ? 1 : 0;
+            if (!attempt.level)
                 continue;
             const std::lock_guard<std::mutex> guard(lock);
             if (j < best.load()) {
                 best = j;
-                found = std::move(level);
+                found = std::move(attempt.level);
             }
         }
     };
@@ -402,13 +687,16 @@ GenerateResult GenerateLevel(const GeneratorSettings& settings, const GenerateOp
         for (std::thread& t : pool)
             t.join();
     }
+    result.seconds = elapsed();
     if (cancelled()) {
         result.status = GenerateStatus::Cancelled;
         return result;
     }
     if (!found) {
         result.status = GenerateStatus::NotMet;
-        result.attempts = options.maxAttempts;
+        result.attempts = made.load();
+        result.tooEasy = tooEasy.load();
+        result.tooHard = tooHard.load();
         return result;
     }
     result.status = GenerateStatus::Made;

@@ -1,16 +1,25 @@
 // A level generator: a pure function of its settings and a seed. It makes a candidate (lasers
 // on the ring, start objects, a random set of mirrors whose beams give the exits, counts and
 // limits, sectors grown around the mirrors), asks the solver, mends a candidate with several
-// solutions where the mode allows (a block, a field moved to another sector), and keeps only a
-// level with exactly one solution and exactly the grade asked for. The same settings and seed give
-// the same level on any machine and with any number of threads. Standard C++ only.
+// solutions where the mode allows (a block, a field moved to another sector), then steers it
+// towards the grade asked for (a block moved, a limit raised, a sector border moved: information
+// taken away from a level that is too easy, given to one that is too hard), and keeps only a level
+// with exactly one solution and exactly that grade. From "medium" up a level must be worth
+// playing: more placed mirrors than lasers, and no beam that takes one of the simplest paths
+// (fewest turns, then shortest) from its laser to its exit. It runs until a level is made, it is
+// cancelled or its time is up; settings no level can meet are refused at once, with the reason.
+// The same settings and seed give the same level on any machine and with any number of threads.
+// Standard C++ only.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "grader.h"
+#include "levelkit.h"
 #include "rules.h"
 
 namespace rb {
@@ -31,15 +40,28 @@ enum class SettingsProblem { None, BoardSize, Mode, Lasers, Objects };
 // Why settings are refused before any attempt; None when they can be tried.
 SettingsProblem CheckSettings(const GeneratorSettings& settings);
 
+// Why settings within their ranges can never give a level: a code the window and the command line
+// word, with what to change.
+enum class Obstacle {
+    None,
+    // No counts, no limits and no sector rule (mode 1, or mode 3 without start objects): whatever
+    // the mirrors, a beam can always be led round by two more, so no level has one solution.
+    NothingPinsTheBeams,
+};
+
+// The obstacle these settings meet before any attempt, or None.
+Obstacle FindObstacle(const GeneratorSettings& settings);
+
 struct GenerateOptions {
     int threads = 1;                            // attempts tried side by side; never changes the level
-    uint64_t maxAttempts = 4000;                // candidates tried before giving up
+    double seconds = 60;                        // time allowed, 0 for none
+    uint64_t maxAttempts = 0;                   // candidates tried before giving up, 0 for no limit
     const std::atomic<bool>* cancel = nullptr;  // set to true: stop soon, with nothing
     // Called now and then from one of the working threads with the attempts made so far.
     std::function<void(uint64_t attempts)> progress;
 };
 
-enum class GenerateStatus { Made, NotMet, Cancelled, BadSettings };
+enum class GenerateStatus { Made, NotMet, Cancelled, BadSettings, Impossible };
 
 struct GenerateResult {
     GenerateStatus status = GenerateStatus::NotMet;
@@ -47,9 +69,15 @@ struct GenerateResult {
     GradeResult grade;         // Made: its grade and score
     uint64_t attempts = 0;     // candidates tried (Made: the index of the one kept, plus one)
     SettingsProblem problem = SettingsProblem::None;  // BadSettings: the setting refused
+    Obstacle obstacle = Obstacle::None;                // Impossible: why
+    double seconds = 0;        // time taken
+    // NotMet: how many candidates came out with exactly one solution but another grade, the
+    // closest being below (too easy) or above (too hard) the grade asked for.
+    uint64_t tooEasy = 0;
+    uint64_t tooHard = 0;
 };
 
-// The level for these settings and seed, or why there is none within the attempts allowed.
+// The level for these settings and seed, or why there is none within the time and attempts allowed.
 GenerateResult GenerateLevel(const GeneratorSettings& settings, const GenerateOptions& options = {});
 
 // The seed of the n-th level of a series that starts at `seed` (what the command line uses for
@@ -59,12 +87,19 @@ uint64_t SeriesSeed(uint64_t seed, uint64_t n);
 // The level the generator's settings play as: the record and the sector rule.
 Level MakePlayLevel(const TMapRecord& record, SectorRule sectors);
 
-// One step of splitmix64: a small, portable pseudo-random generator whose output is the same on
-// every machine (std:: distributions are not).
-struct SplitMix64 {
-    uint64_t state = 0;
-    uint64_t Next();
-    uint64_t Below(uint64_t n);  // 0 <= value < n (n > 0); slightly biased, the same everywhere
+// Whether the beam of `laser` in `beam` (traced with the solution's mirrors) takes one of the
+// simplest paths from its laser to its exit that the start board allows: fewest turns, then
+// shortest (in the modes with counts: the shortest with its count of turns). A player tries those
+// first, so such a beam is solved at once.
+bool TakesASimplestPath(const Level& level, int laser, const Beam& beam);
+
+// A difficulty curve: how many levels of each grade a series holds, easiest first.
+struct CurveStep {
+    Grade grade = Grade::Easy;
+    int count = 0;
 };
+// Reads "easy:4,medium:4,hard:3,expert:1"; false, with nothing read, when the text is not one.
+bool ParseCurve(const std::string& text, std::vector<CurveStep>& curve);
+
 
 }  // namespace rb

@@ -4,6 +4,8 @@
 #include <QSignalSpy>
 #include <QMenu>
 #include <QSpinBox>
+#include <QTime>
+#include <QTranslator>
 
 #include "dialogs.h"
 #include "editor_session.h"
@@ -41,6 +43,13 @@ private slots:
     void dialogMakesTheLibrarysLevel();
     void stoppingKeepsTheDialogOpen();
     void seedThatIsNotANumberIsRefused();
+    void failureSaysWhatToChangeEachTime_data();
+    void failureSaysWhatToChangeEachTime();
+    void modesAreNamedAsOnTheOptionsTab();
+    void seedFieldHoldsTheLargestSeed_data();
+    void seedFieldHoldsTheLargestSeed();
+    void packDialogMakesTheSeriesEasiestFirst();
+    void emptyCurveIsRefused();
     void diceGivesANewSeed();
 };
 
@@ -186,9 +195,9 @@ void GenerateWindowTest::stoppingKeepsTheDialogOpen()
 {
     GenerateDialog dialog;
     dialog.show();
-    // Mode 1 with no sectors on an open board: no attempt ever succeeds, so the run lasts.
+    // One laser with a count on a 4 x 4 board is never expert: no attempt succeeds, so the run lasts.
     Choose(Child<QComboBox>(&dialog, "GenSize"), 2);
-    Choose(Child<QComboBox>(&dialog, "GenMode"), 1);
+    Choose(Child<QComboBox>(&dialog, "GenMode"), 2);
     Child<QSpinBox>(&dialog, "GenLasers")->setValue(1);
     Child<QComboBox>(&dialog, "GenSectors")->setCurrentIndex(0);
     Choose(Child<QComboBox>(&dialog, "GenGrade"), int(rb::Grade::Expert));
@@ -199,8 +208,7 @@ void GenerateWindowTest::stoppingKeepsTheDialogOpen()
     QVERIFY(ended.wait(5000));
     QVERIFY(dialog.isVisible());
     const QString progress = Child<QLabel>(&dialog, "GenProgress")->text();
-    QVERIFY2(progress == QStringLiteral("Przerwano.") || progress.startsWith(QStringLiteral("Nie znaleziono")),
-             qPrintable(progress));
+    QVERIFY2(progress.endsWith(QStringLiteral(" Przerwano.")), qPrintable(progress));
     QVERIFY(Child<QPushButton>(&dialog, "GenStart")->isEnabled());
     QTest::mouseClick(Child<QPushButton>(&dialog, "GenClose"), Qt::LeftButton);
     QVERIFY(!dialog.isVisible());
@@ -229,6 +237,157 @@ void GenerateWindowTest::diceGivesANewSeed()
     QVERIFY(ok);
     QTest::mouseClick(Child<QPushButton>(&dialog, "GenDice"), Qt::LeftButton);
     QVERIFY(seed->text() != first);  // two 64-bit draws alike: once in 2^64
+}
+
+void GenerateWindowTest::failureSaysWhatToChangeEachTime_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("sectors");
+    QTest::addColumn<int>("objects");
+    QTest::addColumn<int>("grade");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("mode 1 with no sector rule") << 1 << 0 << 0 << 0
+                                                << QStringLiteral("Tryb 1 nie ma liczby odbić ani limitów: bez reguły "
+                                                                  "sektorów promień zawsze ma drogę naokoło. Wybierz "
+                                                                  "regułę sektorów.");
+    QTest::newRow("mode 3 with no objects") << 3 << 0 << 0 << 1 << QStringLiteral("Wybierz regułę sektorów lub obiekty na starcie.");
+    // One laser with a count on 4 x 4 is never expert: the time runs out.
+    QTest::newRow("not met in time") << 2 << 0 << 0 << 3 << QStringLiteral(" s (próby: ");
+}
+
+void GenerateWindowTest::failureSaysWhatToChangeEachTime()
+{
+    QFETCH(int, mode);
+    QFETCH(int, sectors);
+    QFETCH(int, objects);
+    QFETCH(int, grade);
+    QFETCH(QString, says);
+    GenerateDialog dialog;
+    dialog.show();
+    Choose(Child<QComboBox>(&dialog, "GenSize"), 2);
+    Choose(Child<QComboBox>(&dialog, "GenMode"), mode);
+    Child<QSpinBox>(&dialog, "GenLasers")->setValue(1);
+    Child<QComboBox>(&dialog, "GenSectors")->setCurrentIndex(sectors);
+    Choose(Child<QComboBox>(&dialog, "GenGrade"), grade);
+    Child<QSpinBox>(&dialog, "GenObjects")->setValue(objects);
+    Child<QSpinBox>(&dialog, "GenTime")->setValue(1);
+    QLabel* progress = Child<QLabel>(&dialog, "GenProgress");
+    QSignalSpy ended(&dialog, &GenerateDialog::generationEnded);
+    for (int run = 1; run <= 2; ++run) {
+        QTest::mouseClick(Child<QPushButton>(&dialog, "GenStart"), Qt::LeftButton);
+        // A second failure is a new run to the eye: the line first says the search is on.
+        QVERIFY2(progress->text().startsWith(QStringLiteral("Szukam poziomu")), qPrintable(progress->text()));
+        QVERIFY(ended.wait(20000));
+        QCOMPARE(ended.count(), run);
+        QVERIFY2(progress->text().contains(says), qPrintable(progress->text()));
+        // Led by the clock time of the failure.
+        QVERIFY2(QTime::fromString(progress->text().left(8), QStringLiteral("HH:mm:ss")).isValid(), qPrintable(progress->text()));
+        QVERIFY(dialog.isVisible());
+        QVERIFY(Child<QPushButton>(&dialog, "GenStart")->isEnabled());
+    }
+}
+
+void GenerateWindowTest::modesAreNamedAsOnTheOptionsTab()
+{
+    EditorSession s;
+    s.Open();
+    auto* options = s.Find<QComboBox>("ComboBox1");
+    GenerateDialog dialog;
+    QComboBox* modes = Child<QComboBox>(&dialog, "GenMode");
+    QCOMPARE(modes->count(), int(std::size(rb::kPlayableModes)));
+    for (int i = 0; i < modes->count(); ++i) {
+        const int mode = modes->itemData(i).toInt();
+        QCOMPARE(modes->itemText(i), options->itemText(mode));
+    }
+}
+
+void GenerateWindowTest::seedFieldHoldsTheLargestSeed_data()
+{
+    QTest::addColumn<bool>("english");
+    QTest::addColumn<int>("kind");
+    QTest::newRow("level, Polish") << false << int(GenerateDialog::Kind::Level);
+    QTest::newRow("level, English") << true << int(GenerateDialog::Kind::Level);
+    QTest::newRow("pack, English") << true << int(GenerateDialog::Kind::Pack);
+}
+
+// The seed, every label and every button readable whole, in either language.
+void GenerateWindowTest::seedFieldHoldsTheLargestSeed()
+{
+    QFETCH(bool, english);
+    QFETCH(int, kind);
+    QTranslator translator;
+    if (english) {
+        QVERIFY(translator.load(QStringLiteral(":/i18n/raybench2_en.qm")));
+        QCoreApplication::installTranslator(&translator);
+    }
+    GenerateDialog dialog(static_cast<GenerateDialog::Kind>(kind), nullptr);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QCoreApplication::removeTranslator(&translator);
+    // As narrow as the dialog lets itself be made.
+    dialog.resize(1, 1);
+    QTRY_COMPARE(dialog.size(), dialog.minimumSize());
+    QCOMPARE(Child<QPushButton>(&dialog, "GenStart")->text(), english ? QStringLiteral("Generate") : QStringLiteral("Generuj"));
+    QLineEdit* seed = Child<QLineEdit>(&dialog, "GenSeed");
+    seed->setText(QStringLiteral("18446744073709551615"));
+    QVERIFY2(seed->fontMetrics().horizontalAdvance(seed->text()) < seed->contentsRect().width(),
+             qPrintable(QStringLiteral("%1 px for the seed").arg(seed->contentsRect().width())));
+    for (QLabel* label : dialog.findChildren<QLabel*>())
+        if (!label->wordWrap() && !label->text().isEmpty())
+            QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width(),
+                     qPrintable(label->text()));
+    for (QPushButton* button : dialog.findChildren<QPushButton*>())
+        QVERIFY2(button->fontMetrics().horizontalAdvance(button->text()) < button->width(), qPrintable(button->text()));
+    for (QSpinBox* box : dialog.findChildren<QSpinBox*>())
+        QVERIFY2(box->fontMetrics().horizontalAdvance(box->prefix() + QStringLiteral("100")) < box->width(),
+                 qPrintable(box->objectName()));
+}
+
+void GenerateWindowTest::packDialogMakesTheSeriesEasiestFirst()
+{
+    GenerateDialog dialog(GenerateDialog::Kind::Pack, nullptr);
+    dialog.show();
+    QVERIFY(!dialog.findChild<QComboBox*>(QStringLiteral("GenGrade")));
+    Choose(Child<QComboBox>(&dialog, "GenSize"), 3);
+    Choose(Child<QComboBox>(&dialog, "GenMode"), 9);
+    Child<QSpinBox>(&dialog, "GenLasers")->setValue(2);
+    Child<QComboBox>(&dialog, "GenSectors")->setCurrentIndex(0);
+    Child<QSpinBox>(&dialog, "GenObjects")->setValue(5);
+    Child<QSpinBox>(&dialog, "GenEasy")->setValue(2);
+    Child<QSpinBox>(&dialog, "GenMedium")->setValue(1);
+    Child<QSpinBox>(&dialog, "GenHard")->setValue(0);
+    Child<QSpinBox>(&dialog, "GenExpert")->setValue(0);
+    Child<QLineEdit>(&dialog, "GenSeed")->setText(QStringLiteral("31"));
+    QSignalSpy ended(&dialog, &GenerateDialog::generationEnded);
+    QTest::mouseClick(Child<QPushButton>(&dialog, "GenStart"), Qt::LeftButton);
+    QVERIFY(ended.wait(60000));
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    const std::vector<rb::GenerateResult>& made = dialog.Made();
+    QCOMPARE(made.size(), size_t(3));
+    const rb::Grade grades[] = {rb::Grade::Easy, rb::Grade::Easy, rb::Grade::Medium};
+    for (size_t i = 0; i < made.size(); ++i) {
+        rb::GeneratorSettings settings = dialog.Settings();
+        settings.grade = grades[i];
+        settings.seed = rb::SeriesSeed(31, i);
+        QCOMPARE(int(made[i].grade.grade), int(grades[i]));
+        QCOMPARE(rb::FormatMapRecord(made[i].record), rb::FormatMapRecord(rb::GenerateLevel(settings).record));
+    }
+    // The next pack dialog of the run starts from this curve.
+    GenerateDialog next(GenerateDialog::Kind::Pack, nullptr);
+    QCOMPARE(next.Grades(), (std::vector<rb::Grade>(grades, grades + 3)));
+}
+
+void GenerateWindowTest::emptyCurveIsRefused()
+{
+    GenerateDialog dialog(GenerateDialog::Kind::Pack, nullptr);
+    dialog.show();
+    for (const char* name : {"GenEasy", "GenMedium", "GenHard", "GenExpert"})
+        Child<QSpinBox>(&dialog, name)->setValue(0);
+    QSignalSpy ended(&dialog, &GenerateDialog::generationEnded);
+    QTest::mouseClick(Child<QPushButton>(&dialog, "GenStart"), Qt::LeftButton);
+    QVERIFY(Child<QLabel>(&dialog, "GenProgress")->text().startsWith(QStringLiteral("Pakiet nie ma")));
+    QVERIFY(Child<QPushButton>(&dialog, "GenStart")->isEnabled());
+    QCOMPARE(ended.count(), 0);
 }
 
 QTEST_MAIN(GenerateWindowTest)

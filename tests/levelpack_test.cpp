@@ -104,6 +104,9 @@ private slots:
         QTest::newRow("drag into the middle") << "drag" << QList<int>{4} << 2 << "ABECD" << 4 << 2;
         QTest::newRow("append from file") << "append" << QList<int>{} << 0 << "ABCDEXX" << 4 << 4;
         QTest::newRow("restore at the top") << "restore" << QList<int>{} << 0 << "XXABCDE" << 4 << 6;
+        QTest::newRow("reorder all") << "reorder" << QList<int>{4, 2, 0, 3, 1} << 0 << "ECADB" << 0 << 2;
+        QTest::newRow("reorder, the edited level last") << "reorder" << QList<int>{1, 2, 3, 4, 0} << 0 << "BCDEA" << 0 << 4;
+        QTest::newRow("reorder with no edited level") << "reorder" << QList<int>{1, 0, 2, 3, 4} << 0 << "BACDE" << -1 << -1;
     }
     void operationGivesBytesAndUndoRedoWritesThemBack()
     {
@@ -133,6 +136,8 @@ private slots:
             result = pack_->Insert(pack_->Count(), {x, x}, QStringLiteral("append"));
         else if (operation == u"restore")
             result = pack_->Insert(0, {x, x}, QStringLiteral("restore"));
+        else if (operation == u"reorder")
+            result = pack_->Reorder(rows, QStringLiteral("sort"));
         QVERIFY(result.ok());
 
         const QByteArray before = Pack(QStringLiteral("ABCDE"));
@@ -159,6 +164,10 @@ private slots:
         QTest::newRow("move the last row down") << "down";
         QTest::newRow("drop rows where they are") << "drop";
         QTest::newRow("delete a row past the end") << "remove";
+        QTest::newRow("reorder into the same order") << "same order";
+        QTest::newRow("reorder with a row twice") << "row twice";
+        QTest::newRow("reorder with a row missing") << "row missing";
+        QTest::newRow("reorder past the end") << "past the end";
     }
     void changeThatChangesNothingIsNoStep()
     {
@@ -174,6 +183,14 @@ private slots:
             pack_->MoveBefore({1, 2}, 2);
         else if (operation == u"remove")
             pack_->Remove({5});
+        else if (operation == u"same order")
+            QVERIFY(pack_->Reorder({0, 1, 2, 3, 4}, QStringLiteral("sort")).ok());
+        else if (operation == u"row twice")
+            QVERIFY(!pack_->Reorder({0, 1, 1, 3, 4}, QStringLiteral("sort")).ok());
+        else if (operation == u"row missing")
+            QVERIFY(!pack_->Reorder({4, 3, 2, 1}, QStringLiteral("sort")).ok());
+        else if (operation == u"past the end")
+            QVERIFY(!pack_->Reorder({1, 2, 3, 4, 5}, QStringLiteral("sort")).ok());
         QCOMPARE(undo_->count(), 0);
         QCOMPARE(ReadAll(path_), Pack(QStringLiteral("ABCDE")));
         QCOMPARE(QFileInfo(path_).lastModified(), written);

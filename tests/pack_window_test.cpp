@@ -12,6 +12,7 @@
 #include "held_reading.h"
 #include "levelpack.h"
 #include "mapfile.h"
+#include "generator.h"
 #include "grader.h"
 #include "mapreader.h"
 #include "mapreading.h"
@@ -116,6 +117,33 @@ struct PackSession : EditorSession {
     QStringList questions;
     QMessageBox::StandardButton answer = QMessageBox::Cancel;
 };
+
+// Levels whose grades are known: made by the generator for a grade, and one that cannot be solved.
+QByteArray GeneratedLevel(rb::Grade grade, int mode, int lasers, int objects)
+{
+    rb::GeneratorSettings settings;
+    settings.size = 2;
+    settings.mode = mode;
+    settings.lasers = lasers;
+    settings.objects = objects;
+    settings.grade = grade;
+    settings.seed = 1;
+    const rb::GenerateResult made = rb::GenerateLevel(settings);
+    if (made.status != rb::GenerateStatus::Made)
+        qFatal("the generator made no level");
+    return QByteArray::fromStdString(rb::FormatMapRecord(made.record));
+}
+
+QByteArray UnsolvableLevel()
+{
+    // The beam meets a block at once.
+    rb::TMapRecord r;
+    r.Mode = 3;
+    r.ObjectCount = 1;
+    r.Objects[0] = {0, 0, 3};
+    r.Lasers[rb::Green] = {true, -1, 0, 4, 0, 1};
+    return QByteArray::fromStdString(rb::FormatMapRecord(r));
+}
 
 }  // namespace
 
@@ -579,7 +607,62 @@ private slots:
         QCOMPARE(s.MapFile(), previous);
     }
 
-    // A row's columns: size, mode, lasers, the verdict once the solver has it, and a slot for the grade.
+    // "Sortuj według trudności": by grade, then score, the levels with no grade last; one undo step.
+    void sortPutsTheLevelsByDifficultyInOneStep()
+    {
+        const QByteArray easy = GeneratedLevel(rb::Grade::Easy, 2, 2, 0);
+        const QByteArray medium = GeneratedLevel(rb::Grade::Medium, 5, 1, 6);
+        const QByteArray hard = GeneratedLevel(rb::Grade::Hard, 9, 2, 6);
+        const QByteArray unsolvable = UnsolvableLevel();
+        PackSession s;
+        WriteFile(s.File("graded.RBM"), hard + unsolvable + easy + medium);
+        s.OpenPack(s.File("graded.RBM"));
+        QCOMPARE(s.form->Pack().Count(), 4);
+        QUndoStack& undo = s.form->Document().UndoStack();
+        const int steps = undo.count();
+        s.Click("BPackSort");
+        QTRY_COMPARE_WITH_TIMEOUT(s.PackLevels(), easy + medium + hard + unsolvable, 20000);
+        QCOMPARE(ReadFile(s.File("graded.RBM")), easy + medium + hard + unsolvable);
+        QVERIFY(s.Find<QPushButton>("BPackSort")->isEnabled());
+        QCOMPARE(undo.count(), steps + 1);
+        undo.undo();
+        QCOMPARE(s.PackLevels(), hard + unsolvable + easy + medium);
+        QCOMPARE(ReadFile(s.File("graded.RBM")), hard + unsolvable + easy + medium);
+        // Sorted already: no step.
+        undo.redo();
+        s.Click("BPackSort");
+        QTRY_VERIFY(s.Find<QPushButton>("BPackSort")->isEnabled());
+        QCOMPARE(undo.count(), steps + 1);
+    }
+
+    // "Generuj pakiet...": the levels made are appended, easiest first, as one undo step.
+    void generatedPackIsAppendedInOneStep()
+    {
+        const rb::TMapRecord first = rb::ParseMapFile(GeneratedLevel(rb::Grade::Easy, 2, 2, 0).toStdString()).records[0];
+        const rb::TMapRecord second = rb::ParseMapFile(GeneratedLevel(rb::Grade::Medium, 5, 1, 6).toStdString()).records[0];
+        PackSession s;
+        const QByteArray before = s.PackFile();
+        int asked = 0;
+        dialogs::SetGeneratePackAnswer([&](QWidget*) {
+            ++asked;
+            return std::optional<std::vector<rb::TMapRecord>>({first, second});
+        });
+        QUndoStack& undo = s.form->Document().UndoStack();
+        const int steps = undo.count();
+        s.Click("BPackGenerate");
+        dialogs::SetGeneratePackAnswer([](QWidget*) { return std::optional<std::vector<rb::TMapRecord>>(); });
+        s.Click("BPackGenerate");  // closed: nothing changes
+        dialogs::SetGeneratePackAnswer({});
+        QCOMPARE(asked, 1);
+        const QByteArray added = QByteArray::fromStdString(rb::FormatMapRecord(first) + rb::FormatMapRecord(second));
+        QCOMPARE(s.PackFile(), before + added);
+        QCOMPARE(undo.count(), steps + 1);
+        QCOMPARE(s.List()->SelectedRows(), (QList<int>{5, 6}));
+        undo.undo();
+        QCOMPARE(s.PackFile(), before);
+    }
+
+    // A row's columns: size, mode, lasers, the verdict once the solver has it, the grade and its score.
     void rowShowsTheLevelsFacts()
     {
         PackSession s;
@@ -594,7 +677,8 @@ private slots:
         QCOMPARE(delegate->ColumnTexts(second),
                  (QStringList{QStringLiteral("6x6"), QStringLiteral("tryb 1"), QStringLiteral("lasery: 0"),
                               delegate->VerdictText(int(assessment.solve.verdict)),
-                              assessment.graded ? delegate->GradeText(int(assessment.grade.grade)) : QStringLiteral("—")}));
+                              assessment.graded ? delegate->GradeText(int(assessment.grade.grade)) : QStringLiteral("—"),
+                              assessment.graded ? QStringLiteral("wynik %1").arg(assessment.grade.score) : QString()}));
         QVERIFY(delegate->ColumnTexts(second)[3] != delegate->VerdictText(PackListModel::kPendingVerdict));
     }
 

@@ -459,6 +459,18 @@
         <source>Popraw...</source>
         <translation>Fix...</translation>
     </message>
+    <message>
+        <source>Generuj pakiet...</source>
+        <translation>Generate pack...</translation>
+    </message>
+    <message>
+        <source>Sortuj według trudności</source>
+        <translation>Sort by difficulty</translation>
+    </message>
+    <message>
+        <source>Generuj pakiet</source>
+        <translation>Generate pack</translation>
+    </message>
 </context>
 <context>
     <name>PreviewPanel</name>
@@ -683,6 +695,58 @@ Arrows: cursor; 1, 2, 3: &apos;/&apos;, &apos;\&apos;, block; 0 or Delete: remov
         <source>Tych ustawień nie da się użyć: %1</source>
         <translation>These settings cannot be used: %1</translation>
     </message>
+    <message>
+        <source>Generuj pakiet</source>
+        <translation>Generate pack</translation>
+    </message>
+    <message>
+        <source>Poziomy:</source>
+        <translation>Levels:</translation>
+    </message>
+    <message>
+        <source>Limit czasu na poziom (s):</source>
+        <translation>Time limit per level (s):</translation>
+    </message>
+    <message>
+        <source>Pakiet nie ma żadnego poziomu: podaj, ile poziomów każdej trudności.</source>
+        <translation>The pack has no level: give how many levels of each difficulty.</translation>
+    </message>
+    <message>
+        <source>Poziom %1 z %2 (%3): szukam... (próby: %4, %5 s)</source>
+        <translation>Level %1 of %2 (%3): looking... (attempts: %4, %5 s)</translation>
+    </message>
+    <message>
+        <source>Szukam poziomu... (próby: %1, %2 s)</source>
+        <translation>Looking for a level... (attempts: %1, %2 s)</translation>
+    </message>
+    <message>
+        <source>Tryb 3 bez obiektów na starcie nie ma liczby odbić ani limitów: bez reguły sektorów promień zawsze ma drogę naokoło. Wybierz regułę sektorów lub obiekty na starcie.</source>
+        <translation>Mode 3 without start objects has no counts or limits: without a sector rule a beam always has a way round. Choose a sector rule or start objects.</translation>
+    </message>
+    <message>
+        <source>Tryb %1 nie ma liczby odbić ani limitów: bez reguły sektorów promień zawsze ma drogę naokoło. Wybierz regułę sektorów.</source>
+        <translation>Mode %1 has no counts or limits: without a sector rule a beam always has a way round. Choose a sector rule.</translation>
+    </message>
+    <message>
+        <source>Wychodziły łatwiejsze: wybierz regułę sektorów, dodaj laser lub wybierz łatwiejszą trudność; albo daj więcej czasu.</source>
+        <translation>They came out easier: choose a sector rule, add a laser or choose an easier difficulty; or allow more time.</translation>
+    </message>
+    <message>
+        <source>Wychodziły trudniejsze: zabierz laser lub wybierz trudniejszą trudność; albo daj więcej czasu.</source>
+        <translation>They came out harder: take a laser away or choose a harder difficulty; or allow more time.</translation>
+    </message>
+    <message>
+        <source>Daj więcej czasu, wybierz regułę sektorów lub inną trudność.</source>
+        <translation>Allow more time, choose a sector rule or another difficulty.</translation>
+    </message>
+    <message>
+        <source>Nie znaleziono poziomu o tych ustawieniach w %1 s (próby: %2). %3</source>
+        <translation>No level with these settings was found in %1 s (attempts: %2). %3</translation>
+    </message>
+    <message>
+        <source>Poziom %1 z %2 (%3): %4 Nic nie dodano.</source>
+        <translation>Level %1 of %2 (%3): %4 Nothing was added.</translation>
+    </message>
 </context>
 <context>
     <name>Booklet</name>
@@ -866,6 +930,10 @@ Arrows: cursor; 1, 2, 3: &apos;/&apos;, &apos;\&apos;, block; 0 or Delete: remov
     <message>
         <source>lasery: %1</source>
         <translation>lasers: %1</translation>
+    </message>
+    <message>
+        <source>wynik %1</source>
+        <translation>score %1</translation>
     </message>
 </context>
 <context>

@@ -10,6 +10,7 @@
 #include "../tempdir.h"
 #include "program_run.h"
 #include "checks.h"
+#include "grader.h"
 #include "mapfile.h"
 #include "mapreader.h"
 #include "solver.h"
@@ -102,9 +103,21 @@ const StatusCase kStatusCases[] = {
     {"no file", {"--size", "4", "--mode", "2", "--lasers", "1", "--sectors", "none", "--grade", "easy"}, 2, "-o is missing"},
     {"a folder", {"--size", "4", "--mode", "2", "--lasers", "1", "--sectors", "none", "--grade", "easy", "--seed", "1", "-o", "DIR"},
      2, "not a map file"},
-    {"cannot be met", {"--size", "4", "--mode", "1", "--lasers", "1", "--sectors", "none", "--grade", "expert", "--seed", "1",
+    {"cannot be met", {"--size", "4", "--mode", "2", "--lasers", "1", "--sectors", "none", "--grade", "expert", "--seed", "1",
                        "--attempts", "200", "-o", "FILE"},
      1, "200 attempts"},
+    {"no level can meet", {"--size", "4", "--mode", "1", "--lasers", "1", "--sectors", "none", "--grade", "expert",
+                           "--seed", "1", "-o", "FILE"},
+     1, "without a sector rule a beam always has a way round; choose a sector rule"},
+    {"time", {"--size", "4", "--mode", "2", "--lasers", "1", "--sectors", "none", "--grade", "easy", "--time", "x",
+              "-o", "FILE"},
+     2, "seconds"},
+    {"curve and grade", {"--size", "4", "--mode", "2", "--lasers", "1", "--sectors", "none", "--grade", "easy", "--curve",
+                         "easy:2", "-o", "FILE"},
+     2, "leave out --grade"},
+    {"bad curve", {"--size", "4", "--mode", "2", "--lasers", "1", "--sectors", "none", "--curve", "easy:2,simple:1",
+                   "-o", "FILE"},
+     2, "a curve such as"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, GenerateStatus, testing::ValuesIn(kStatusCases), [](const auto& info) {
@@ -113,6 +126,28 @@ INSTANTIATE_TEST_SUITE_P(Cases, GenerateStatus, testing::ValuesIn(kStatusCases),
         name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
     return name;
 });
+
+TEST(GenerateCommand, ACurveMakesASeriesFromEasyToHard)
+{
+    TempDir dir;
+    const std::string file = dir.File("game.RBM");
+    const GenerateRun run = Generate({"--size", "6", "--mode", "9", "--lasers", "2", "--sectors", "none", "--objects",
+                                      "5", "--curve", "medium:1,easy:2", "--seed", "7", "-o", file});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const rb::MapReadResult read = rb::ReadMapFile(file);
+    ASSERT_TRUE(read.ok()) << read.error;
+    ASSERT_EQ(read.records.size(), 3u);
+    const rb::Grade expected[] = {rb::Grade::Easy, rb::Grade::Easy, rb::Grade::Medium};
+    for (size_t i = 0; i < 3; ++i) {
+        rb::Level level;
+        level.record = read.records[i];
+        const rb::Assessment assessed = rb::Assess(level);
+        ASSERT_TRUE(assessed.graded) << i;
+        EXPECT_EQ(assessed.grade.grade, expected[i]) << i;
+    }
+    EXPECT_NE(run.out.find("level 3: seed"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("medium"), std::string::npos) << run.out;
+}
 
 TEST(GenerateCommand, LeavesAFileThatIsNotAMapFileAlone)
 {

@@ -4,13 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <set>
 #include <string>
 
 #include "checks.h"
 #include "generator.h"
+#include "levelkit.h"
 #include "levelmaker.h"
 #include "mapfile.h"
 #include "reference_solver.h"
+#include "rules.h"
 #include "solver.h"
 
 namespace {
@@ -111,15 +114,205 @@ TEST(Generator, DifferentSeedsDifferentLevels)
     EXPECT_NE(rb::FormatMapRecord(a.record), rb::FormatMapRecord(b.record));
 }
 
-TEST(Generator, SettingsThatCannotBeMetEndWithTheMessage)
+TEST(Generator, SettingsThatCannotBeMetWithinTheAttemptsEndWithTheCount)
 {
-    // Mode 1 without sectors: one laser on an open 4 x 4 board always has ways round.
+    // One laser on an open 4 x 4 board with counts: far too little room for an expert level.
     rb::GenerateOptions options;
     options.maxAttempts = 300;
     const rb::GenerateResult r =
-        rb::GenerateLevel(Settings({"", 2, 1, 1, SectorRule::None, Grade::Expert, 0}, 3), options);
+        rb::GenerateLevel(Settings({"", 2, 2, 1, SectorRule::None, Grade::Expert, 0}, 3), options);
     EXPECT_EQ(int(r.status), int(rb::GenerateStatus::NotMet));
     EXPECT_EQ(r.attempts, 300u);
+}
+
+TEST(Generator, ATimeLimitThatHasPassedEndsWithNothing)
+{
+    rb::GenerateOptions options;
+    options.seconds = 1e-9;
+    const rb::GenerateResult r = rb::GenerateLevel(Settings(kCases[7], 1), options);
+    EXPECT_EQ(int(r.status), int(rb::GenerateStatus::NotMet));
+    EXPECT_EQ(r.attempts, 0u);
+}
+
+TEST(Generator, SettingsNoLevelCanMeetAreRefusedAtOnceWithTheReason)
+{
+    struct ObstacleCase {
+        GenCase settings;
+        rb::Obstacle obstacle;
+    };
+    const ObstacleCase cases[] = {
+        {{"mode 1, no sector rule", 2, 1, 1, SectorRule::None, Grade::Easy, 0}, rb::Obstacle::NothingPinsTheBeams},
+        {{"mode 1, no sector rule, 8 x 8, four lasers", 4, 1, 4, SectorRule::None, Grade::Hard, 0},
+         rb::Obstacle::NothingPinsTheBeams},
+        {{"mode 3 without objects", 3, 3, 2, SectorRule::None, Grade::Easy, 0}, rb::Obstacle::NothingPinsTheBeams},
+        {{"mode 3 with objects", 3, 3, 2, SectorRule::None, Grade::Easy, 4}, rb::Obstacle::None},
+        {{"mode 1 at most one", 2, 1, 1, SectorRule::AtMostOne, Grade::Easy, 0}, rb::Obstacle::None},
+        {{"mode 2: counts", 2, 2, 1, SectorRule::None, Grade::Easy, 0}, rb::Obstacle::None},
+        {{"mode 6: limits", 2, 6, 1, SectorRule::None, Grade::Easy, 0}, rb::Obstacle::None},
+    };
+    for (const ObstacleCase& c : cases) {
+        SCOPED_TRACE(c.settings.name);
+        EXPECT_EQ(int(rb::FindObstacle(Settings(c.settings, 1))), int(c.obstacle));
+        if (c.obstacle == rb::Obstacle::None)
+            continue;
+        const rb::GenerateResult r = rb::GenerateLevel(Settings(c.settings, 1));
+        EXPECT_EQ(int(r.status), int(rb::GenerateStatus::Impossible));
+        EXPECT_EQ(int(r.obstacle), int(c.obstacle));
+        EXPECT_EQ(r.attempts, 0u);
+    }
+}
+
+// From "medium" up every level is worth playing: its solution has more mirrors than the level has
+// lasers, and no beam takes one of the simplest paths to its exit.
+TEST(Generator, LevelsFromMediumUpAreWorthPlaying)
+{
+    for (const GenCase& c : kCases) {
+        if (c.grade == Grade::Easy)
+            continue;
+        SCOPED_TRACE(c.name);
+        const rb::GenerateResult made = rb::GenerateLevel(Settings(c, 11));
+        ASSERT_EQ(int(made.status), int(rb::GenerateStatus::Made));
+        const rb::Level level = rb::MakePlayLevel(made.record, c.sectors);
+        const rb::SolveResult solved = rb::Solve(level);
+        ASSERT_EQ(solved.verdict, rb::Verdict::Unique);
+        std::vector<rb::PlacedMirror> mirrors;
+        for (const rb::SolutionMirror& m : solved.solutions[0])
+            if (!m.idle)
+                mirrors.push_back(m.mirror);
+        EXPECT_GT(int(mirrors.size()), c.lasers) << rb::DescribeLevel(level);
+        const std::vector<rb::Beam> beams = rb::TraceBeams(level, mirrors);
+        for (size_t i = 0; i < beams.size(); ++i)
+            EXPECT_FALSE(rb::TakesASimplestPath(level, int(i), beams[i])) << "laser " << i << ", " << rb::DescribeLevel(level);
+    }
+}
+
+// Hand-made beams on a 4 x 4 board, the green laser left of row 0 firing right.
+TEST(Generator, SimplestPathsAreFewestTurnsThenShortest)
+{
+    struct PathCase {
+        const char* name;
+        int mode;
+        rb::Field exit;
+        std::vector<rb::PlacedMirror> mirrors;
+        std::vector<rb::Field> blocks;
+        bool simplest;
+    };
+    using rb::Piece;
+    const PathCase cases[] = {
+        {"straight across", 1, {4, 0}, {}, {}, true},
+        {"one mirror where the lines meet", 1, {2, -1}, {{{2, 0}, Piece::Slash}}, {}, true},
+        {"three turns where one would do", 1, {2, -1},
+         {{{0, 0}, Piece::Backslash}, {{0, 2}, Piece::Backslash}, {{2, 2}, Piece::Slash}}, {}, false},
+        {"three turns asked by the count, the long way", 2, {2, -1},
+         {{{0, 0}, Piece::Backslash}, {{0, 2}, Piece::Backslash}, {{2, 2}, Piece::Slash}}, {}, false},
+        {"three turns asked by the count, the short way", 2, {2, -1},
+         {{{0, 0}, Piece::Backslash}, {{0, 1}, Piece::Backslash}, {{2, 1}, Piece::Slash}}, {}, true},
+        {"a block closes the straight way", 3, {4, 0},
+         {{{1, 0}, Piece::Backslash}, {{1, 1}, Piece::Backslash}, {{3, 1}, Piece::Slash}, {{3, 0}, Piece::Slash}},
+         {{2, 0}}, true},
+        {"the same way with nothing in the way", 3, {4, 0},
+         {{{1, 0}, Piece::Backslash}, {{1, 1}, Piece::Backslash}, {{3, 1}, Piece::Slash}, {{3, 0}, Piece::Slash}}, {},
+         false},
+        {"a detour round nothing", 1, {4, 0},
+         {{{1, 0}, Piece::Backslash}, {{1, 1}, Piece::Backslash}, {{2, 1}, Piece::Slash}, {{2, 0}, Piece::Slash}}, {},
+         false},
+    };
+    for (const PathCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        rb::Level level;
+        level.record.Size = 2;
+        level.record.Mode = c.mode;
+        level.record.Lasers[0] = {true, -1, 0, c.exit.x, c.exit.y, 1};
+        for (const rb::Field& f : c.blocks)
+            level.record.Objects[level.record.ObjectCount++] = {f.x, f.y, 3};
+        std::vector<rb::Beam> beams = rb::TraceBeams(level, c.mirrors);
+        ASSERT_EQ(beams.size(), 1u);
+        ASSERT_EQ(beams[0].outcome, rb::BeamOutcome::Leaves);
+        ASSERT_EQ(beams[0].at, c.exit);
+        level.record.Bounces[0] = beams[0].reflections;
+        EXPECT_EQ(rb::TakesASimplestPath(level, 0, beams[0]), c.simplest);
+    }
+}
+
+// Sectors grown from seed fields: every field gets one, each seed keeps its own number, and every
+// sector is one piece.
+TEST(LevelKit, GrowsOneConnectedSectorFromEachSeed)
+{
+    struct GrowCase {
+        int side;
+        std::vector<rb::Field> seeds;
+    };
+    const GrowCase cases[] = {
+        {4, {{0, 0}}},
+        {4, {{0, 0}, {3, 3}, {1, 2}}},
+        {6, {{5, 0}, {0, 5}, {2, 2}, {3, 3}}},
+        {8, {{0, 0}, {7, 7}, {0, 7}, {7, 0}, {3, 4}, {4, 3}, {1, 6}}},
+    };
+    for (const GrowCase& c : cases) {
+        for (uint64_t seed : {1u, 2u, 3u}) {
+            rb::TMapRecord r;
+            r.Sectors[0][0] = 99;  // what was painted before goes
+            rb::SplitMix64 rng{seed};
+            rb::GrowSectors(r, c.side, c.seeds, rng);
+            for (size_t i = 0; i < c.seeds.size(); ++i)
+                EXPECT_EQ(r.Sectors[c.seeds[i].x][c.seeds[i].y], int32_t(i + 1));
+            for (int32_t sector = 1; sector <= int32_t(c.seeds.size()); ++sector) {
+                // Fields of the sector reached from its seed without leaving it.
+                std::vector<rb::Field> open{c.seeds[size_t(sector - 1)]};
+                std::set<std::pair<int, int>> reached{{open[0].x, open[0].y}};
+                while (!open.empty()) {
+                    const rb::Field f = open.back();
+                    open.pop_back();
+                    for (const rb::Direction d : {rb::Direction::Right, rb::Direction::Down, rb::Direction::Left, rb::Direction::Up}) {
+                        const rb::Field n = rb::Next(f, d);
+                        if (rb::OnBoard(n, c.side) && r.Sectors[n.x][n.y] == sector && reached.insert({n.x, n.y}).second)
+                            open.push_back(n);
+                    }
+                }
+                int fields = 0;
+                for (int x = 0; x < c.side; ++x)
+                    for (int y = 0; y < c.side; ++y) {
+                        EXPECT_GE(r.Sectors[x][y], 1);
+                        EXPECT_LE(r.Sectors[x][y], int32_t(c.seeds.size()));
+                        fields += r.Sectors[x][y] == sector;
+                    }
+                EXPECT_EQ(size_t(fields), reached.size()) << "sector " << sector << " is in pieces";
+            }
+        }
+    }
+}
+
+TEST(Generator, ReadsADifficultyCurveEasiestFirst)
+{
+    struct CurveCase {
+        const char* text;
+        bool ok;
+        std::vector<std::pair<Grade, int>> steps;
+    };
+    const CurveCase cases[] = {
+        {"easy:4,medium:4,hard:3,expert:1", true,
+         {{Grade::Easy, 4}, {Grade::Medium, 4}, {Grade::Hard, 3}, {Grade::Expert, 1}}},
+        {"hard:2,easy:1", true, {{Grade::Easy, 1}, {Grade::Hard, 2}}},
+        {"medium:0,hard:1", true, {{Grade::Medium, 0}, {Grade::Hard, 1}}},
+        {"easy:0", false, {}},
+        {"", false, {}},
+        {"easy", false, {}},
+        {"easy:", false, {}},
+        {"easy:-1", false, {}},
+        {"trudny:2", false, {}},
+        {"easy:2,", false, {}},
+        {"easy:99999", false, {}},
+    };
+    for (const CurveCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::vector<rb::CurveStep> curve;
+        ASSERT_EQ(rb::ParseCurve(c.text, curve), c.ok);
+        ASSERT_EQ(curve.size(), c.steps.size());
+        for (size_t i = 0; i < curve.size(); ++i) {
+            EXPECT_EQ(curve[i].grade, c.steps[i].first);
+            EXPECT_EQ(curve[i].count, c.steps[i].second);
+        }
+    }
 }
 
 TEST(Generator, CancelStopsWithNothing)

@@ -8,10 +8,7 @@ namespace rb {
 
 uint64_t Dice::Next()
 {
-    uint64_t z = (state_ += 0x9e3779b97f4a7c15ULL);
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-    return z ^ (z >> 31);
+    return rng_.Next();
 }
 
 int Dice::Between(int low, int high)
@@ -50,18 +47,6 @@ Field RingField(Dice& dice, int side, Direction* inward)
 Field BoardField(Dice& dice, int side)
 {
     return {dice.Between(0, side - 1), dice.Between(0, side - 1)};
-}
-
-// The mirrors of `placed` that some beam touches.
-std::vector<PlacedMirror> Touched(const std::vector<PlacedMirror>& placed, const std::vector<Beam>& beams)
-{
-    std::vector<PlacedMirror> touched;
-    for (const PlacedMirror& m : placed)
-        if (std::any_of(beams.begin(), beams.end(), [&](const Beam& b) {
-                return std::any_of(b.path.begin(), b.path.end(), [&](const BeamStep& s) { return s.field == m.field; });
-            }))
-            touched.push_back(m);
-    return touched;
 }
 
 // ---- 8 x 8 levels -----------------------------------------------------------------------------
@@ -260,15 +245,8 @@ int LeavingBeams(const Level& level, const std::vector<PlacedMirror>& placed)
 void TakeTargetsFromBeams(Dice& dice, const std::vector<Beam>& beams, MadeLevel& made)
 {
     TMapRecord& r = made.level.record;
-    for (const Beam& b : beams) {
-        r.Lasers[b.laser].ExitX = b.at.x;
-        r.Lasers[b.laser].ExitY = b.at.y;
-        r.Bounces[b.laser] = b.reflections;
-    }
+    ReadTargetsFromBeams(r, beams, made.hidden);
     if (r.HasMirrorLimits()) {
-        r.MirrorsSlash = int32_t(std::count_if(made.hidden.begin(), made.hidden.end(),
-                                               [](const PlacedMirror& m) { return m.kind == Piece::Slash; }));
-        r.MirrorsBackslash = int32_t(made.hidden.size()) - r.MirrorsSlash;
         if (dice.Chance(0.3))
             ++(dice.Chance(0.5) ? r.MirrorsSlash : r.MirrorsBackslash);
     }
@@ -333,31 +311,6 @@ void PaintSquaresOf(Dice& dice, TMapRecord& r, int side, double painted)
             r.Sectors[x][y] = number[x / 2][y / 2];
 }
 
-// Sectors grown at random from the given fields, one sector each, until every field has one.
-void GrowSectors(Dice& dice, TMapRecord& r, int side, const std::vector<Field>& seeds)
-{
-    for (int x = 0; x < side; ++x)
-        for (int y = 0; y < side; ++y)
-            r.Sectors[x][y] = 0;
-    for (size_t i = 0; i < seeds.size(); ++i)
-        r.Sectors[seeds[i].x][seeds[i].y] = int32_t(i + 1);
-    if (seeds.empty())
-        return;
-    for (;;) {
-        std::vector<std::pair<Field, Field>> grows;
-        for (int x = 0; x < side; ++x)
-            for (int y = 0; y < side; ++y)
-                for (const Direction d : {Direction::Right, Direction::Down, Direction::Left, Direction::Up}) {
-                    const Field n = Next({x, y}, d);
-                    if (r.Sectors[x][y] != 0 && OnBoard(n, side) && r.Sectors[n.x][n.y] == 0)
-                        grows.push_back({{x, y}, n});
-                }
-        if (grows.empty())
-            return;
-        const auto [from, to] = grows[size_t(dice.Between(0, int(grows.size()) - 1))];
-        r.Sectors[to.x][to.y] = r.Sectors[from.x][from.y];
-    }
-}
 
 // Mirrors for the painted sectors: under "exactly one" one on a random free field of every sector
 // without a start mirror (a sector with neither loses its number), under "at most one" now and
@@ -441,7 +394,7 @@ MadeLevel MakeRandomLevel(uint64_t seed, const RandomLevelShape& shape)
             const std::vector<Beam> beams = TraceBeams(made.level, placed);
             if (!std::all_of(beams.begin(), beams.end(), [](const Beam& b) { return b.outcome == BeamOutcome::Leaves; }))
                 continue;
-            made.hidden = Touched(placed, beams);
+            made.hidden = TouchedMirrors(placed, beams);
             if (shape.painting == SectorPainting::Grown) {
                 std::vector<Field> seeds;
                 for (const PlacedMirror& m : made.hidden)
@@ -450,7 +403,7 @@ MadeLevel MakeRandomLevel(uint64_t seed, const RandomLevelShape& shape)
                     for (int y = 0; y < side; ++y)
                         if (IsMirror(board.pieces[x][y]))
                             seeds.push_back({x, y});
-                GrowSectors(dice, r, side, seeds);
+                GrowSectors(r, side, seeds, dice.Source());
             } else if (shape.sectors == SectorRule::ExactlyOne) {
                 // Mirrors no beam touches stay where they fill a sector: the idle ones.
                 for (const PlacedMirror& m : placed)
@@ -483,7 +436,7 @@ MadeLevel MakeDesignerLevel(uint64_t seed, int32_t mode)
             const std::vector<Beam> beams = TraceBeams(made.level, placed);
             if (!std::all_of(beams.begin(), beams.end(), [](const Beam& b) { return b.outcome == BeamOutcome::Leaves; }))
                 continue;
-            made.hidden = Touched(placed, beams);  // the mirrors no beam touches are no part of it
+            made.hidden = TouchedMirrors(placed, beams);  // the mirrors no beam touches are no part of it
             TakeTargetsFromBeams(dice, beams, made);
             return made;
         }

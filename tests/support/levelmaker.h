@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "levelkit.h"
 #include "rules.h"
 
 namespace rb {
@@ -14,7 +15,7 @@ namespace rb {
 // distributions give different numbers in different versions.
 class Dice {
 public:
-    explicit Dice(uint64_t seed) : state_(seed) {}
+    explicit Dice(uint64_t seed) { rng_.state = seed; }
     uint64_t Next();
     int Between(int low, int high);  // low to high, both included
     bool Chance(double p);           // true with probability p
@@ -26,8 +27,10 @@ public:
             std::swap(items[size_t(i)], items[size_t(Between(0, i))]);
     }
 
+    SplitMix64& Source() { return rng_; }  // for the level kit's steps, which draw from the same numbers
+
 private:
-    uint64_t state_;
+    SplitMix64 rng_;
 };
 
 struct MadeLevel {

@@ -1,0 +1,35 @@
+// What the generator and the tests' level maker both need to make a level from a hidden placement
+// of mirrors: portable random numbers, the placement's targets read from its beams, and sectors
+// grown around chosen fields. One copy, so that both make levels the same way. Standard C++ only.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "rules.h"
+
+namespace rb {
+
+// One step of splitmix64: a small, portable pseudo-random generator whose output is the same on
+// every machine (std:: distributions are not).
+struct SplitMix64 {
+    uint64_t state = 0;
+    uint64_t Next();
+    uint64_t Below(uint64_t n);  // 0 <= value < n (n > 0); slightly biased, the same everywhere
+};
+
+// splitmix64's finaliser, to spread a seed and an index over all 64 bits.
+uint64_t Mix(uint64_t z);
+
+// The mirrors of `placed` that some beam touches: the placement as a solution sees it.
+std::vector<PlacedMirror> TouchedMirrors(const std::vector<PlacedMirror>& placed, const std::vector<Beam>& beams);
+
+// The exits and, in the modes that have them, the reflection counts of the record's lasers read
+// from their beams, and the mirror limits as exactly the mirrors `solution` uses.
+void ReadTargetsFromBeams(TMapRecord& record, const std::vector<Beam>& beams, const std::vector<PlacedMirror>& solution);
+
+// Clears the sectors of a board of `side`, numbers the seed fields 1, 2, ... and grows them at
+// random, one field next to a sector at a time, until every field has one.
+void GrowSectors(TMapRecord& record, int side, const std::vector<Field>& seeds, SplitMix64& rng);
+
+}  // namespace rb
