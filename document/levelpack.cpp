@@ -41,7 +41,7 @@ bool Applied(QList<QByteArray>& levels, const QList<int>& outRows, const QList<Q
     qsizetype next = 0;
     for (qsizetype i = 0; i < outRows.size(); ++i) {
         const int row = outRows[i];
-        if (row < next || row >= levels.size() || levels[row] != out[i])
+        if (row < next || row >= levels.size() || levels.at(row) != out[i])
             return false;
         std::copy(levels.constBegin() + next, levels.constBegin() + row, std::back_inserter(kept));
         next = row + 1;
