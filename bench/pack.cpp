@@ -13,6 +13,7 @@
 #include <cstring>
 #include <functional>
 #include <cstdio>
+#include <ctime>
 #include <fcntl.h>
 #include <unistd.h>
 #include <vector>
@@ -64,6 +65,15 @@ double Median(std::vector<double> v)
     return v[v.size() / 2];
 }
 double Max(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
+
+// The CPU time the calling thread has used, in milliseconds: what the window's thread itself spent
+// on a change, whatever else the machine's CPUs were busy with.
+double ThreadCpuMs()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
 
 // A write of the bytes with nothing else: open, write, close.
 double PlainWriteMs(const QString& path, const QByteArray& bytes, bool sync)
@@ -170,7 +180,7 @@ int main(int argc, char* argv[])
         const char* name;
         std::function<PackResult()> run;
     };
-    const QByteArray other = pack.Level(0);
+    const QByteArray other = pack.Level(middle + 1);  // the pack repeats its levels: a neighbour differs
     const Op ops[] = {
         {"delete", [&] { return pack.Remove({middle}); }},
         {"move", [&] { return pack.Shift({middle}, 1); }},
@@ -193,16 +203,18 @@ int main(int argc, char* argv[])
     std::printf("new file renamed over the old (fsync): %.2f ms median\n", Median(replace));
 
     for (const Op& op : ops) {
-        std::vector<double> total, listPaint, held, undoHeld;
+        std::vector<double> total, listPaint, held, undoHeld, cpu, undoCpu;
         for (int i = 0; i < kRepeats; ++i) {
             clock.painted = false;
             timer.restart();
             lastTick = 0;
             longestGap = 0;
             ticks.start();
+            const double cpuBefore = ThreadCpuMs();
             if (!op.run().ok())
                 return 2;
             const double changed = timer.nsecsElapsed() / 1e6;
+            cpu.push_back(ThreadCpuMs() - cpuBefore);
             held.push_back(std::max(longestGap, changed - lastTick));
             QElapsedTimer paint;
             paint.start();
@@ -215,16 +227,20 @@ int main(int argc, char* argv[])
             lastTick = 0;
             longestGap = 0;
             ticks.start();
+            const double undoCpuBefore = ThreadCpuMs();
             form->Document().UndoStack().undo();
             const double undone = timer.nsecsElapsed() / 1e6;
+            undoCpu.push_back(ThreadCpuMs() - undoCpuBefore);
             undoHeld.push_back(std::max(longestGap, undone - lastTick));
             ticks.stop();
             QApplication::processEvents();
         }
         std::printf("%-14s %.2f ms median, %.2f ms max (%.2fx the plain write, %.2fx with fsync); list repaint %.2f ms max; "
-                    "window's thread held %.2f ms max (undo %.2f ms max)\n",
+                    "window's thread held %.2f ms max (undo %.2f ms max), its own CPU time %.2f ms median, %.2f ms max "
+                    "(undo %.2f ms max)\n",
                     op.name, Median(total), Max(total), Median(total) / Median(plain),
-                    Median(total) / Median(plainSynced), Max(listPaint), Max(held), Max(undoHeld));
+                    Median(total) / Median(plainSynced), Max(listPaint), Max(held), Max(undoHeld), Median(cpu), Max(cpu),
+                    Max(undoCpu));
     }
     return 0;
 }

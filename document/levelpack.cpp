@@ -7,6 +7,7 @@
 #include <QUndoStack>
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <iterator>
 
 #include "mapfile.h"
@@ -40,7 +41,7 @@ bool Applied(QList<QByteArray>& levels, const QList<int>& outRows, const QList<Q
     qsizetype next = 0;
     for (qsizetype i = 0; i < outRows.size(); ++i) {
         const int row = outRows[i];
-        if (row < next || row >= levels.size() || levels[row] != out[i])
+        if (row < next || row >= levels.size() || levels.at(row) != out[i])
             return false;
         std::copy(levels.constBegin() + next, levels.constBegin() + row, std::back_inserter(kept));
         next = row + 1;
@@ -64,33 +65,48 @@ bool Applied(QList<QByteArray>& levels, const QList<int>& outRows, const QList<Q
     return true;
 }
 
-// What a whole write of the pack's file came to, and the file's stamp after it.
+// What a whole write of the pack's file came to: the result, and when written the file's stamp and
+// the levels it holds now.
 struct Written {
     PackResult result;
     pack::FileStamp stamp;
+    QList<QByteArray> levels;
 };
 
-Written WriteLevels(const QString& path, const pack::FileStamp& stamp, const QList<QByteArray>& levels,
-                    bool checkChanged)
+// The list the write makes, or nothing when the change does not apply to the list it was given.
+using MakeLevels = std::function<std::optional<QList<QByteArray>>()>;
+
+Written WriteLevels(const QString& path, const pack::FileStamp& stamp, const MakeLevels& make, bool checkChanged)
 {
+    std::optional<QList<QByteArray>> levels = make();
+    if (!levels)
+        return {{PackResult::BadRows, {}}, {}, {}};
+    // Whatever the editor writes it and the tools read back: a pack past the reader's limit is
+    // refused before a byte is joined or written.
+    qsizetype total = 0;
+    for (const QByteArray& level : *levels)
+        total += level.size();
+    if (static_cast<uintmax_t>(total) > rb::kMaxMapFileBytes)
+        return {{PackResult::WriteFailed, rb::FileError::Of(rb::FileProblem::WouldBeTooLarge)}, {}, {}};
     if (checkChanged && !pack::Unchanged(path, stamp))
-        return {{PackResult::ChangedOnDisk, {}}, {}};
-    const QByteArray bytes = pack::Join(levels);
+        return {{PackResult::ChangedOnDisk, {}}, {}, {}};
+    const QByteArray bytes = pack::Join(*levels);
     const rb::FileError error = pack::ReplaceFile(path, bytes);
     if (error.failed())
-        return {{PackResult::WriteFailed, error}, {}};
-    return {{}, pack::StampOf(path, bytes)};
+        return {{PackResult::WriteFailed, error}, {}, {}};
+    return {{}, pack::StampOf(path, bytes), std::move(*levels)};
 }
 
-// Up to this size a write is shorter than a frame and is made at once; a larger one (the check
-// that nobody changed the file, the join, the write and its flush to the disk: tens of
+// Up to this size a write is shorter than a frame and is made at once; a larger one (the new list,
+// the check that nobody changed the file, the join, the write and its flush to the disk: tens of
 // milliseconds at 100,000 levels, seconds at 64 MiB) runs on a thread of its own.
 constexpr qsizetype kWriteAtOnceBytes = 1 << 20;
 
 // Runs job on a thread of its own and waits for it while the window's thread goes on painting and
 // running its timers; the user's keys and clicks wait in the queue until the write is done, so the
 // next change starts from the file this one wrote.
-Written OffTheWindowThread(const std::function<Written()>& job)
+template <typename Job>
+Written OffTheWindowThread(const Job& job)
 {
     Written written;
     QEventLoop loop;
@@ -386,55 +402,60 @@ PackResult LevelPack::MoveBefore(QList<int> rows, int before)
 
 PackResult LevelPack::Push(Edit edit, const QString& name)
 {
-    QList<QByteArray> after = levels_;
-    if (!Applied(after, edit.removedRows, edit.removed, edit.insertedRows, edit.inserted))
-        return {PackResult::BadRows, {}};
-    const PackResult written = Write(after);
+    const PackResult written = WriteEdit(edit, true);
     if (!written.ok())
         return written;
-    Take(after);
     const int editedAfter = edit.editedAfter;
     undo_.push(new PackStep(this, std::move(edit), name));
     MarkEditedRow(editedAfter);
     return {};
 }
 
-PackResult LevelPack::Write(const QList<QByteArray>& levels)
+PackResult LevelPack::WriteEdit(const Edit& edit, bool forward)
 {
-    return WriteFile(levels, true);
+    qsizetype added = 0;
+    for (const QByteArray& level : forward ? edit.inserted : edit.removed)
+        added += level.size();
+    // The list is made where the file is written: at 100,000 levels copying it alone is most of a frame.
+    return WriteFile(
+        [levels = levels_, &edit, forward]() mutable -> std::optional<QList<QByteArray>> {
+            const bool applies = forward
+                                     ? Applied(levels, edit.removedRows, edit.removed, edit.insertedRows, edit.inserted)
+                                     : Applied(levels, edit.insertedRows, edit.inserted, edit.removedRows, edit.removed);
+            if (!applies)
+                return std::nullopt;
+            return std::move(levels);
+        },
+        true, added);
 }
 
-PackResult LevelPack::WriteFile(const QList<QByteArray>& levels, bool checkChanged)
+PackResult LevelPack::WriteFile(const std::function<std::optional<QList<QByteArray>>()>& make, bool checkChanged,
+                                qsizetype added)
 {
-    // Whatever the editor writes it and the tools read back: a pack past the reader's limit is
-    // refused before a byte is joined or written.
-    qsizetype total = 0;
-    for (const QByteArray& level : levels)
-        total += level.size();
-    if (static_cast<uintmax_t>(total) > rb::kMaxMapFileBytes)
-        return {PackResult::WriteFailed, rb::FileError::Of(rb::FileProblem::WouldBeTooLarge)};
     if (writing_)
         return {PackResult::Busy, {}};
-    const auto job = [path = path_, stamp = stamp_, levels, checkChanged] {
-        return WriteLevels(path, stamp, levels, checkChanged);
+    const auto job = [path = path_, stamp = stamp_, &make, checkChanged] {
+        return WriteLevels(path, stamp, make, checkChanged);
     };
     writing_ = true;
-    const Written written = total <= kWriteAtOnceBytes ? job() : OffTheWindowThread(job);
+    Written written = std::max<qint64>(stamp_.size, 0) + added <= kWriteAtOnceBytes ? job() : OffTheWindowThread(job);
     writing_ = false;
-    if (written.result.ok())
-        stamp_ = written.stamp;
-    return written.result;
+    if (!written.result.ok())
+        return written.result;
+    stamp_ = written.stamp;
+    Take(std::move(written.levels));
+    return {};
 }
 
 PackResult LevelPack::SaveAppended(const QByteArray& level, bool replaceWhole)
 {
     if (replaceWhole) {
         // The file's earlier levels are what this save replaces, read or not.
-        const PackResult written = WriteFile({level}, false);
+        const PackResult written =
+            WriteFile([level] { return std::optional<QList<QByteArray>>(QList<QByteArray>{level}); }, false, level.size());
         if (!written.ok())
             return written;
         ++generation_;  // the steps taken before belong to the file that was replaced
-        Take({level});
         MarkEditedRow(0);
         return {};
     }
@@ -449,9 +470,9 @@ PackResult LevelPack::SaveAppended(const QByteArray& level, bool replaceWhole)
     return {};
 }
 
-void LevelPack::Take(const QList<QByteArray>& levels)
+void LevelPack::Take(QList<QByteArray> levels)
 {
-    levels_ = levels;
+    levels_ = std::move(levels);
     emit levelsChanged();
 }
 
@@ -459,17 +480,13 @@ bool LevelPack::ApplyStep(const Edit& edit, bool forward, int generation)
 {
     if (generation != generation_)
         return true;  // a step of a file read again since: nothing to write, the history moves on
-    QList<QByteArray> after = levels_;
-    const bool applies = forward ? Applied(after, edit.removedRows, edit.removed, edit.insertedRows, edit.inserted)
-                                 : Applied(after, edit.insertedRows, edit.inserted, edit.removedRows, edit.removed);
-    if (!applies)
-        return true;
-    const PackResult written = Write(after);
+    const PackResult written = WriteEdit(edit, forward);
+    if (written.problem == PackResult::BadRows)
+        return true;  // the list no longer holds what the step changes: nothing to write
     if (!written.ok()) {
         emit stepFailed(written);
         return false;
     }
-    Take(after);
     MarkEditedRow(forward ? edit.editedAfter : edit.editedBefore);
     return true;
 }

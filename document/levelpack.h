@@ -9,6 +9,8 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <functional>
+#include <optional>
 
 #include "fileerror.h"
 #include "packfile.h"
@@ -102,11 +104,15 @@ private:
     friend class EditedRowStep;
     struct Edit;  // one change, forwards and backwards
     PackResult Push(Edit edit, const QString& name);
-    PackResult Write(const QList<QByteArray>& levels);  // unless someone else changed the file
-    // Every whole write of the pack's file goes through here (a file kept beside the pack
-    // follows it from this one place). A large pack is written off the window's thread.
-    PackResult WriteFile(const QList<QByteArray>& levels, bool checkChanged);
-    void Take(const QList<QByteArray>& levels);
+    // Writes the list with edit made (forwards or backwards) and takes it; BadRows when the list
+    // does not hold what the edit takes out.
+    PackResult WriteEdit(const Edit& edit, bool forward);
+    // Every whole write of the pack's file goes through here (a file kept beside the pack follows
+    // it from this one place): make gives the new list, which the pack takes once the file holds
+    // it. A large pack (its file with added bytes more) is made and written off the window's thread.
+    PackResult WriteFile(const std::function<std::optional<QList<QByteArray>>()>& make, bool checkChanged,
+                         qsizetype added);
+    void Take(QList<QByteArray> levels);
     // False when the write failed: the step did not happen and the history is put back.
     bool ApplyStep(const Edit& edit, bool forward, int generation);
     void HoldBack(PackStep* step, bool forward);

@@ -945,6 +945,11 @@ void TForm1::RestoreLevels(const pack::ReadResult& read)
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
+    if (pack_->Writing()) {  // a large write waits in an event loop: the window closes once it is done
+        event->ignore();
+        QTimer::singleShot(10, this, &QWidget::close);
+        return;
+    }
     if (!MayLeaveLevel()) {
         event->ignore();
         return;

@@ -61,6 +61,12 @@ TEST(FileErrorText, EveryOtherProblemReadsWellInBothLanguages)
         {rb::FileError::Of(rb::FileProblem::Incomplete),
          "plik okazał się krótszy, niż podał system (zmienił się w trakcie czytania albo dysk zawiódł)",
          "the file turned out shorter than the system said (it changed while being read, or the disk failed)"},
+        {rb::FileError::Of(rb::FileProblem::LinkToBackup),
+         "to łącze do własnej kopii zapasowej, którą zastępuje każde uruchomienie",
+         "it is a link to its own backup, which every start replaces"},
+        {rb::FileError::Of(rb::FileProblem::WouldBeTooLarge),
+         "plik byłby większy niż 64 MiB, a tak dużej mapy nie odczyta ani edytor, ani narzędzia",
+         "the file would be larger than 64 MiB, and neither the editor nor the tools read a map that large"},
         {rb::FileError{}, "", ""},
     };
     static_assert(ETXTBSY == 26, "the row above names Linux's number");
