@@ -568,8 +568,10 @@ void PreviewPanel::ShowValueBoxes()
         const bool shown = bounces && record.Lasers[colour].Present;
         bounceMarks_[colour]->setVisible(shown);
         bounces_[colour]->setVisible(shown);
-        const QSignalBlocker quiet(bounces_[colour]);  // showing the level is no edit of it
-        bounces_[colour]->setValue(record.Bounces[colour]);
+        // Showing the level is no edit of it, and a box being typed into keeps its text as typed.
+        const QSignalBlocker quiet(bounces_[colour]);
+        if (bounces_[colour]->value() != record.Bounces[colour])
+            bounces_[colour]->setValue(record.Bounces[colour]);
     }
     const bool limits = record.HasMirrorLimits();
     limitsLabel_->setVisible(limits);
@@ -578,7 +580,8 @@ void PreviewPanel::ShowValueBoxes()
         limitMarks_[kind]->setVisible(limits);
         limits_[kind]->setVisible(limits);
         const QSignalBlocker quiet(limits_[kind]);
-        limits_[kind]->setValue(values[kind]);
+        if (limits_[kind]->value() != values[kind])
+            limits_[kind]->setValue(values[kind]);
     }
 }
 
@@ -787,9 +790,9 @@ void PreviewPanel::EditReleased(int x, int y, bool inside, Qt::MouseButton butto
     case Carry::Laser:
         if (!inside)
             document_.SetLaserPresent(rb::LaserColour(gesture.colour), false);  // dragged off the board
-        else if (field == gesture.from)
+        else if (field == gesture.from && !gesture.moved)
             TurnLaser(gesture.colour, 1);  // a click on it
-        else
+        else if (field != gesture.from)
             PutLaser(gesture.colour, field);
         break;
     case Carry::Exit:

@@ -189,6 +189,7 @@ void PreviewEditTest::gestureSavesWhatTypingSaves_data()
     QTest::newRow("click on a laser turns it") << kGreen << "edit; tap -1,1" << kGreen + "; type LGS 2" << 1 << "";
     QTest::newRow("wheel turns it back") << kGreen << "edit; wheel -1,1 1" << kGreen + "; type LGS 4" << 1 << "";
     QTest::newRow("R twice") << kGreen << "edit; hover -1,1; key R; key R" << kGreen + "; type LGS 3" << 2 << "";
+    QTest::newRow("laser dragged away and back") << kGreen << "edit; drag -1,1 0,1 -1,1" << kGreen << 0 << "";
     QTest::newRow("exit dragged along the ring") << kGreen << "edit; drag 4,1 4,2 4,3"
                                                  << kGreen + "; type LGYE 3" << 1 << "";
     QTest::newRow("laser dragged off") << kGreen << "edit; drag -1,1 off" << kGreen + "; click LG_1" << 1 << "";
