@@ -133,6 +133,16 @@ void Run(EditorSession& s, const QString& script)
     }
 }
 
+// RB_SCREENSHOTS=<folder> keeps a picture of the window after each row's gestures, for looking at it.
+void SaveScreenshot(EditorSession& s, const QString& name)
+{
+    const QString folder = qEnvironmentVariable("RB_SCREENSHOTS");
+    if (!folder.isEmpty()) {
+        s.ShowTabOf(s.Find<PreviewView>("Preview"));
+        s.form->grab().save(folder + u'/' + name + QStringLiteral(".png"));
+    }
+}
+
 // The level saved now: what the save button appends to map.RBM.
 QByteArray Saved(EditorSession& s)
 {
@@ -277,6 +287,7 @@ void PreviewEditTest::gestureSavesWhatTypingSaves()
     QUndoStack& history = s.form->Document().UndoStack();
     const int stepsBefore = history.count();
     Run(s, gestures);
+    SaveScreenshot(s, QTest::currentDataTag());
     QCOMPARE(history.count() - stepsBefore, steps);
     QCOMPARE(s.errors.size(), size_t(error.isEmpty() ? 0 : 1));
     if (!error.isEmpty())
