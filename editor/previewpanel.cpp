@@ -468,6 +468,7 @@ void PreviewPanel::SetUpEditing()
         button->setGeometry(140 + colour * 26, 8, 24, 24);
         button->setIcon(ColourMark(PreviewView::LaserColour(colour)));
         button->setEnabled(false);
+        button->setCheckable(true);  // checked: clicked, waiting for a field
         button->setFocusPolicy(Qt::NoFocus);
         button->installEventFilter(this);
         palette_[colour] = button;
@@ -595,6 +596,7 @@ void PreviewPanel::SetEditing(bool editing)
     ui_.view->SetEditing(editing);
     gesture_ = {};
     grabbed_ = {};
+    Arm(std::nullopt);
     if (editButton_) {
         (editing ? editButton_ : playButton_)->setChecked(true);
         for (QToolButton* button : palette_)
@@ -605,6 +607,14 @@ void PreviewPanel::SetEditing(bool editing)
     ui_.view->SetCursorField(editing ? ui_.view->PointerField() : std::nullopt);
     if (editing && ui_.view->isVisible())
         ui_.view->setFocus(Qt::OtherFocusReason);
+}
+
+void PreviewPanel::Arm(std::optional<int> colour)
+{
+    armed_ = colour;
+    for (int c = 0; c < rb::kLaserCount; ++c)
+        if (palette_[c])
+            palette_[c]->setChecked(armed_ == c);
 }
 
 std::optional<int> PreviewPanel::LaserAt(rb::Field field) const
@@ -749,6 +759,12 @@ void PreviewPanel::EditPressed(int x, int y, Qt::MouseButton button)
     }
     if (button != Qt::LeftButton)
         return;
+    if (armed_) {
+        const int colour = *armed_;
+        Arm(std::nullopt);
+        PutLaser(colour, field);
+        return;
+    }
     if (const std::optional<int> colour = LaserAt(field)) {
         gesture_ = {Carry::Laser, *colour, field};
     } else if (const std::optional<int> exit = ExitAt(field)) {
@@ -932,7 +948,16 @@ bool PreviewPanel::PaletteEvent(int colour, QEvent* event)
     }
     gesture_ = {};
     ui_.view->SetDropField(std::nullopt);
-    if (mouse->button() == Qt::LeftButton && field)
+    if (mouse->button() != Qt::LeftButton)
+        return false;
+    if (field) {
+        Arm(std::nullopt);
         PutLaser(colour, *field);
+    } else if (palette_[colour]->rect().contains(palette_[colour]->mapFromGlobal(mouse->globalPosition().toPoint()))) {
+        armed_ = armed_ == colour ? std::nullopt : std::optional<int>(colour);  // a click: the next field takes it
+        // The click goes on to check or uncheck the button itself; the checks follow the colour
+        // held once it has.
+        QMetaObject::invokeMethod(this, [this] { Arm(armed_); }, Qt::QueuedConnection);
+    }
     return false;
 }

@@ -54,6 +54,7 @@ const std::map<QString, Qt::Key> kKeys = {
 //   tap X,Y                   a left click on the preview's field
 //   drag X,Y X,Y ... X,Y|off  a left press on the first field, moves over the others, release on the last
 //   palette C X,Y|off         a press on the palette's colour C, moved to the field, let go there
+//   arm C                     a click on the palette's colour C
 //   wheel X,Y N               N notches of the wheel, away from the user
 //   menu X,Y I                a right press on the field, then the menu's item I
 //   sector N                  the preview's sector, typed into its box
@@ -67,7 +68,7 @@ void Run(EditorSession& s, const QString& script)
         const QStringList words = step.trimmed().split(' ', Qt::SkipEmptyParts);
         const QString& action = words.front();
         if (action == "edit" || action == "hover" || action == "key" || action == "tap" || action == "drag" ||
-            action == "palette" || action == "wheel" || action == "menu" || action == "sector" || action == "spin")
+            action == "palette" || action == "arm" || action == "wheel" || action == "menu" || action == "sector" || action == "spin")
             s.ShowTabOf(view);
         if (action == "edit") {
             s.Click("BPreviewEdit");
@@ -98,6 +99,8 @@ void Run(EditorSession& s, const QString& script)
             QTest::mousePress(button, Qt::LeftButton, {}, button->rect().center());
             QTest::mouseMove(button, to);
             QTest::mouseRelease(button, Qt::LeftButton, {}, to);
+        } else if (action == "arm") {
+            s.Click(QStringList{"PaletteGreen", "PaletteRed", "PaletteYellow", "PaletteBlue"}[words[1].toInt()]);
         } else if (action == "wheel") {
             const QPoint at = *PointOf(view, words[1]);
             QWheelEvent wheel(at, view->mapToGlobal(at), QPoint(), QPoint(0, 120 * words[2].toInt()), Qt::NoButton,
@@ -188,6 +191,9 @@ void PreviewEditTest::gestureSavesWhatTypingSaves_data()
                                                    << "click LG_0; type LGX 2; type LGY 2; type LGS 1; type LGXE 4; "
                                                       "type LGYE 2"
                                                    << 1 << "";
+    QTest::newRow("colour clicked, then a field") << "" << "edit; arm 0; tap -1,1" << kGreen << 1 << "";
+    QTest::newRow("another colour clicked instead") << "" << "edit; arm 1; arm 0; tap -1,1" << kGreen << 1 << "";
+    QTest::newRow("colour clicked twice is put down") << "" << "edit; arm 0; arm 0; tap -1,1" << "" << 0 << "";
     QTest::newRow("key 6 puts red on the cursor's field")
         << "" << "edit; hover 4,2; key 6"
         << "click LR_0; type LRX 4; type LRY 2; type LRS 3; type LRXE -1; type LRYE 2" << 1 << "";
