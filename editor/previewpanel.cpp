@@ -713,6 +713,8 @@ void PreviewPanel::PutObject(rb::Field field, int32_t type)
     const auto onField = [&](const rb::TStartObject& o) { return o.X == field.x && o.Y == field.y; };
     const bool present = std::any_of(objects.begin(), objects.end(), onField);
     if (type == 0) {
+        if (!present)
+            return;  // nothing to take away, and no step that would only tidy the unused slots
         std::erase_if(objects, onField);
         document_.SetObjects(objects);
         return;

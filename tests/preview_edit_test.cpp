@@ -146,6 +146,17 @@ void SaveScreenshot(EditorSession& s, const QString& name)
     }
 }
 
+// What the lasers and options tabs show: every value edit and the object count.
+QStringList TabTexts(EditorSession& s)
+{
+    QStringList shown;
+    for (const char* name : {"LGX", "LGY", "LGS", "LGXE", "LGYE", "LRX", "LRY", "LRS", "LRXE", "LRYE", "LYX", "LYY",
+                             "LYS", "LYXE", "LYYE", "LBX", "LBY", "LBS", "LBXE", "LBYE", "GBU", "RBU", "YBU", "BBU",
+                             "LimiLeft", "LimiRight", "LBase"})
+        shown << QStringLiteral("%1=%2").arg(name, TextOf(s.Find<QWidget>(name)));
+    return shown;
+}
+
 // The level saved now: what the save button appends to map.RBM.
 QByteArray Saved(EditorSession& s)
 {
@@ -227,6 +238,8 @@ void PreviewEditTest::gestureSavesWhatTypingSaves_data()
                                                << 1 << "";
     QTest::newRow("key 0 takes one away") << "mode 3; accept 1 1 1; accept 2 2 2" << "edit; hover 1,1; key 0"
                                           << "mode 3; accept 2 2 2" << 1 << "";
+    QTest::newRow("Delete on a field with no object") << "mode 3; accept 1 1 1" << "edit; hover 2,2; key Delete"
+                                                      << "mode 3; accept 1 1 1" << 0 << "";
     QTest::newRow("menu takes one away") << "mode 3; accept 1 1 1; accept 2 2 2" << "edit; menu 2,2 3"
                                          << "mode 3; accept 1 1 1" << 1 << "";
     QTest::newRow("cursor moved by arrows") << "mode 3" << "edit; hover 0,0; key Right; key Down; key Down; key 3"
@@ -278,11 +291,13 @@ void PreviewEditTest::gestureSavesWhatTypingSaves()
     QFETCH(QString, error);
 
     QByteArray typedBytes;
+    QStringList typedTabs;
     {
         EditorSession t;
         t.Open();
         Run(t, typed);
         typedBytes = Saved(t);
+        typedTabs = TabTexts(t);
         QVERIFY(t.errors.empty());
     }
 
@@ -299,6 +314,7 @@ void PreviewEditTest::gestureSavesWhatTypingSaves()
     if (!error.isEmpty())
         QCOMPARE(s.errors.front().text, error);
     s.errors.clear();
+    QCOMPARE(TabTexts(s), typedTabs);  // the tabs follow the gesture at once
     QCOMPARE(Saved(s), typedBytes);
 
     for (int i = 0; i < steps; ++i)
