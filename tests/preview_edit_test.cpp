@@ -109,11 +109,15 @@ void Run(EditorSession& s, const QString& script)
         } else if (action == "menu") {
             const QPoint at = *PointOf(view, words[1]);
             PointTo(view, at);
-            QTest::mouseClick(view, Qt::RightButton, {}, at);
+            QTest::mousePress(view, Qt::RightButton, {}, at);
             auto* menu = s.Find<QMenu>("PreviewObjectMenu");
             QVERIFY(menu->isVisible());
-            menu->actions().at(words[2].toInt())->trigger();
-            menu->hide();
+            // The menu has the mouse now: the button is let go over it, not over the board.
+            QTest::mouseRelease(menu, Qt::RightButton, {}, menu->actionGeometry(menu->actions().at(words[2].toInt())).center());
+            if (menu->isVisible()) {
+                menu->actions().at(words[2].toInt())->trigger();
+                menu->hide();
+            }
         } else if (action == "sector" || action == "spin") {
             auto* box = s.Find<QSpinBox>(action == "sector" ? QStringLiteral("PreviewSector") : words[1]);
             QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
@@ -240,6 +244,9 @@ void PreviewEditTest::gestureSavesWhatTypingSaves_data()
                                           << "mode 3; accept 2 2 2" << 1 << "";
     QTest::newRow("Delete on a field with no object") << "mode 3; accept 1 1 1" << "edit; hover 2,2; key Delete"
                                                       << "mode 3; accept 1 1 1" << 0 << "";
+    QTest::newRow("board edited after the menu") << "mode 3" << "edit; menu 1,1 0; sector 4; drag 0,0 0,1"
+                                                 << "mode 3; accept 1 1 1; list 4; mapdrag 0,0; mapdrag 0,1" << 2
+                                                 << "";
     QTest::newRow("menu takes one away") << "mode 3; accept 1 1 1; accept 2 2 2" << "edit; menu 2,2 3"
                                          << "mode 3; accept 1 1 1" << 1 << "";
     QTest::newRow("cursor moved by arrows") << "mode 3" << "edit; hover 0,0; key Right; key Down; key Down; key 3"
