@@ -468,6 +468,7 @@ void PreviewPanel::SetUpEditing()
         button->setGeometry(140 + colour * 26, 8, 24, 24);
         button->setIcon(ColourMark(PreviewView::LaserColour(colour)));
         button->setEnabled(false);
+        button->setCheckable(true);  // checked: clicked, waiting for a field
         button->setFocusPolicy(Qt::NoFocus);
         button->installEventFilter(this);
         palette_[colour] = button;
@@ -568,8 +569,10 @@ void PreviewPanel::ShowValueBoxes()
         const bool shown = bounces && record.Lasers[colour].Present;
         bounceMarks_[colour]->setVisible(shown);
         bounces_[colour]->setVisible(shown);
-        const QSignalBlocker quiet(bounces_[colour]);  // showing the level is no edit of it
-        bounces_[colour]->setValue(record.Bounces[colour]);
+        // Showing the level is no edit of it, and a box being typed into keeps its text as typed.
+        const QSignalBlocker quiet(bounces_[colour]);
+        if (bounces_[colour]->value() != record.Bounces[colour])
+            bounces_[colour]->setValue(record.Bounces[colour]);
     }
     const bool limits = record.HasMirrorLimits();
     limitsLabel_->setVisible(limits);
@@ -578,7 +581,8 @@ void PreviewPanel::ShowValueBoxes()
         limitMarks_[kind]->setVisible(limits);
         limits_[kind]->setVisible(limits);
         const QSignalBlocker quiet(limits_[kind]);
-        limits_[kind]->setValue(values[kind]);
+        if (limits_[kind]->value() != values[kind])
+            limits_[kind]->setValue(values[kind]);
     }
 }
 
@@ -592,6 +596,7 @@ void PreviewPanel::SetEditing(bool editing)
     ui_.view->SetEditing(editing);
     gesture_ = {};
     grabbed_ = {};
+    Arm(std::nullopt);
     if (editButton_) {
         (editing ? editButton_ : playButton_)->setChecked(true);
         for (QToolButton* button : palette_)
@@ -602,6 +607,14 @@ void PreviewPanel::SetEditing(bool editing)
     ui_.view->SetCursorField(editing ? ui_.view->PointerField() : std::nullopt);
     if (editing && ui_.view->isVisible())
         ui_.view->setFocus(Qt::OtherFocusReason);
+}
+
+void PreviewPanel::Arm(std::optional<int> colour)
+{
+    armed_ = colour;
+    for (int c = 0; c < rb::kLaserCount; ++c)
+        if (palette_[c])
+            palette_[c]->setChecked(armed_ == c);
 }
 
 std::optional<int> PreviewPanel::LaserAt(rb::Field field) const
@@ -700,6 +713,8 @@ void PreviewPanel::PutObject(rb::Field field, int32_t type)
     const auto onField = [&](const rb::TStartObject& o) { return o.X == field.x && o.Y == field.y; };
     const bool present = std::any_of(objects.begin(), objects.end(), onField);
     if (type == 0) {
+        if (!present)
+            return;  // nothing to take away, and no step that would only tidy the unused slots
         std::erase_if(objects, onField);
         document_.SetObjects(objects);
         return;
@@ -746,6 +761,12 @@ void PreviewPanel::EditPressed(int x, int y, Qt::MouseButton button)
     }
     if (button != Qt::LeftButton)
         return;
+    if (armed_) {
+        const int colour = *armed_;
+        Arm(std::nullopt);
+        PutLaser(colour, field);
+        return;
+    }
     if (const std::optional<int> colour = LaserAt(field)) {
         gesture_ = {Carry::Laser, *colour, field};
     } else if (const std::optional<int> exit = ExitAt(field)) {
@@ -787,9 +808,9 @@ void PreviewPanel::EditReleased(int x, int y, bool inside, Qt::MouseButton butto
     case Carry::Laser:
         if (!inside)
             document_.SetLaserPresent(rb::LaserColour(gesture.colour), false);  // dragged off the board
-        else if (field == gesture.from)
+        else if (field == gesture.from && !gesture.moved)
             TurnLaser(gesture.colour, 1);  // a click on it
-        else
+        else if (field != gesture.from)
             PutLaser(gesture.colour, field);
         break;
     case Carry::Exit:
@@ -929,7 +950,16 @@ bool PreviewPanel::PaletteEvent(int colour, QEvent* event)
     }
     gesture_ = {};
     ui_.view->SetDropField(std::nullopt);
-    if (mouse->button() == Qt::LeftButton && field)
+    if (mouse->button() != Qt::LeftButton)
+        return false;
+    if (field) {
+        Arm(std::nullopt);
         PutLaser(colour, *field);
+    } else if (palette_[colour]->rect().contains(palette_[colour]->mapFromGlobal(mouse->globalPosition().toPoint()))) {
+        armed_ = armed_ == colour ? std::nullopt : std::optional<int>(colour);  // a click: the next field takes it
+        // The click goes on to check or uncheck the button itself; the checks follow the colour
+        // held once it has.
+        QMetaObject::invokeMethod(this, [this] { Arm(armed_); }, Qt::QueuedConnection);
+    }
     return false;
 }

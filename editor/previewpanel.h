@@ -162,4 +162,6 @@ private:
     };
     Gesture gesture_;
     Gesture grabbed_;  // carried by the keyboard (Space), put down with Space again
+    std::optional<int> armed_;  // a palette colour clicked: the next press on a field puts it there
+    void Arm(std::optional<int> colour);
 };

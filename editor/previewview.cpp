@@ -104,8 +104,10 @@ void PreviewView::mousePressEvent(QMouseEvent* event)
             emit fieldPressed(field->x, field->y, event->button());
         return;
     }
-    if (held_ != Qt::NoButton)
-        return;  // one gesture at a time: a second button waits for the first to be let go
+    // One gesture at a time: a second button waits for the first to be let go. A release that went
+    // elsewhere (to the menu a right press opened) leaves no button down, and ends the old one.
+    if (held_ != Qt::NoButton && event->buttons() != event->button())
+        return;
     const std::optional<rb::Field> field = Geometry().DrawnFieldAt(event->position());
     if (!field)
         return;

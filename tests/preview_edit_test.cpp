@@ -54,6 +54,7 @@ const std::map<QString, Qt::Key> kKeys = {
 //   tap X,Y                   a left click on the preview's field
 //   drag X,Y X,Y ... X,Y|off  a left press on the first field, moves over the others, release on the last
 //   palette C X,Y|off         a press on the palette's colour C, moved to the field, let go there
+//   arm C                     a click on the palette's colour C
 //   wheel X,Y N               N notches of the wheel, away from the user
 //   menu X,Y I                a right press on the field, then the menu's item I
 //   sector N                  the preview's sector, typed into its box
@@ -67,7 +68,7 @@ void Run(EditorSession& s, const QString& script)
         const QStringList words = step.trimmed().split(' ', Qt::SkipEmptyParts);
         const QString& action = words.front();
         if (action == "edit" || action == "hover" || action == "key" || action == "tap" || action == "drag" ||
-            action == "palette" || action == "wheel" || action == "menu" || action == "sector" || action == "spin")
+            action == "palette" || action == "arm" || action == "wheel" || action == "menu" || action == "sector" || action == "spin")
             s.ShowTabOf(view);
         if (action == "edit") {
             s.Click("BPreviewEdit");
@@ -98,6 +99,8 @@ void Run(EditorSession& s, const QString& script)
             QTest::mousePress(button, Qt::LeftButton, {}, button->rect().center());
             QTest::mouseMove(button, to);
             QTest::mouseRelease(button, Qt::LeftButton, {}, to);
+        } else if (action == "arm") {
+            s.Click(QStringList{"PaletteGreen", "PaletteRed", "PaletteYellow", "PaletteBlue"}[words[1].toInt()]);
         } else if (action == "wheel") {
             const QPoint at = *PointOf(view, words[1]);
             QWheelEvent wheel(at, view->mapToGlobal(at), QPoint(), QPoint(0, 120 * words[2].toInt()), Qt::NoButton,
@@ -106,11 +109,15 @@ void Run(EditorSession& s, const QString& script)
         } else if (action == "menu") {
             const QPoint at = *PointOf(view, words[1]);
             PointTo(view, at);
-            QTest::mouseClick(view, Qt::RightButton, {}, at);
+            QTest::mousePress(view, Qt::RightButton, {}, at);
             auto* menu = s.Find<QMenu>("PreviewObjectMenu");
             QVERIFY(menu->isVisible());
-            menu->actions().at(words[2].toInt())->trigger();
-            menu->hide();
+            // The menu has the mouse now: the button is let go over it, not over the board.
+            QTest::mouseRelease(menu, Qt::RightButton, {}, menu->actionGeometry(menu->actions().at(words[2].toInt())).center());
+            if (menu->isVisible()) {
+                menu->actions().at(words[2].toInt())->trigger();
+                menu->hide();
+            }
         } else if (action == "sector" || action == "spin") {
             auto* box = s.Find<QSpinBox>(action == "sector" ? QStringLiteral("PreviewSector") : words[1]);
             QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
@@ -131,6 +138,27 @@ void Run(EditorSession& s, const QString& script)
             s.Do(step);
         }
     }
+}
+
+// RB_SCREENSHOTS=<folder> keeps a picture of the window after each row's gestures, for looking at it.
+void SaveScreenshot(EditorSession& s, const QString& name)
+{
+    const QString folder = qEnvironmentVariable("RB_SCREENSHOTS");
+    if (!folder.isEmpty()) {
+        s.ShowTabOf(s.Find<PreviewView>("Preview"));
+        s.form->grab().save(folder + u'/' + name + QStringLiteral(".png"));
+    }
+}
+
+// What the lasers and options tabs show: every value edit and the object count.
+QStringList TabTexts(EditorSession& s)
+{
+    QStringList shown;
+    for (const char* name : {"LGX", "LGY", "LGS", "LGXE", "LGYE", "LRX", "LRY", "LRS", "LRXE", "LRYE", "LYX", "LYY",
+                             "LYS", "LYXE", "LYYE", "LBX", "LBY", "LBS", "LBXE", "LBYE", "GBU", "RBU", "YBU", "BBU",
+                             "LimiLeft", "LimiRight", "LBase"})
+        shown << QStringLiteral("%1=%2").arg(name, TextOf(s.Find<QWidget>(name)));
+    return shown;
 }
 
 // The level saved now: what the save button appends to map.RBM.
@@ -178,6 +206,9 @@ void PreviewEditTest::gestureSavesWhatTypingSaves_data()
                                                    << "click LG_0; type LGX 2; type LGY 2; type LGS 1; type LGXE 4; "
                                                       "type LGYE 2"
                                                    << 1 << "";
+    QTest::newRow("colour clicked, then a field") << "" << "edit; arm 0; tap -1,1" << kGreen << 1 << "";
+    QTest::newRow("another colour clicked instead") << "" << "edit; arm 1; arm 0; tap -1,1" << kGreen << 1 << "";
+    QTest::newRow("colour clicked twice is put down") << "" << "edit; arm 0; arm 0; tap -1,1" << "" << 0 << "";
     QTest::newRow("key 6 puts red on the cursor's field")
         << "" << "edit; hover 4,2; key 6"
         << "click LR_0; type LRX 4; type LRY 2; type LRS 3; type LRXE -1; type LRYE 2" << 1 << "";
@@ -189,6 +220,7 @@ void PreviewEditTest::gestureSavesWhatTypingSaves_data()
     QTest::newRow("click on a laser turns it") << kGreen << "edit; tap -1,1" << kGreen + "; type LGS 2" << 1 << "";
     QTest::newRow("wheel turns it back") << kGreen << "edit; wheel -1,1 1" << kGreen + "; type LGS 4" << 1 << "";
     QTest::newRow("R twice") << kGreen << "edit; hover -1,1; key R; key R" << kGreen + "; type LGS 3" << 2 << "";
+    QTest::newRow("laser dragged away and back") << kGreen << "edit; drag -1,1 0,1 -1,1" << kGreen << 0 << "";
     QTest::newRow("exit dragged along the ring") << kGreen << "edit; drag 4,1 4,2 4,3"
                                                  << kGreen + "; type LGYE 3" << 1 << "";
     QTest::newRow("laser dragged off") << kGreen << "edit; drag -1,1 off" << kGreen + "; click LG_1" << 1 << "";
@@ -210,6 +242,11 @@ void PreviewEditTest::gestureSavesWhatTypingSaves_data()
                                                << 1 << "";
     QTest::newRow("key 0 takes one away") << "mode 3; accept 1 1 1; accept 2 2 2" << "edit; hover 1,1; key 0"
                                           << "mode 3; accept 2 2 2" << 1 << "";
+    QTest::newRow("Delete on a field with no object") << "mode 3; accept 1 1 1" << "edit; hover 2,2; key Delete"
+                                                      << "mode 3; accept 1 1 1" << 0 << "";
+    QTest::newRow("board edited after the menu") << "mode 3" << "edit; menu 1,1 0; sector 4; drag 0,0 0,1"
+                                                 << "mode 3; accept 1 1 1; list 4; mapdrag 0,0; mapdrag 0,1" << 2
+                                                 << "";
     QTest::newRow("menu takes one away") << "mode 3; accept 1 1 1; accept 2 2 2" << "edit; menu 2,2 3"
                                          << "mode 3; accept 1 1 1" << 1 << "";
     QTest::newRow("cursor moved by arrows") << "mode 3" << "edit; hover 0,0; key Right; key Down; key Down; key 3"
@@ -261,11 +298,13 @@ void PreviewEditTest::gestureSavesWhatTypingSaves()
     QFETCH(QString, error);
 
     QByteArray typedBytes;
+    QStringList typedTabs;
     {
         EditorSession t;
         t.Open();
         Run(t, typed);
         typedBytes = Saved(t);
+        typedTabs = TabTexts(t);
         QVERIFY(t.errors.empty());
     }
 
@@ -276,11 +315,13 @@ void PreviewEditTest::gestureSavesWhatTypingSaves()
     QUndoStack& history = s.form->Document().UndoStack();
     const int stepsBefore = history.count();
     Run(s, gestures);
+    SaveScreenshot(s, QTest::currentDataTag());
     QCOMPARE(history.count() - stepsBefore, steps);
     QCOMPARE(s.errors.size(), size_t(error.isEmpty() ? 0 : 1));
     if (!error.isEmpty())
         QCOMPARE(s.errors.front().text, error);
     s.errors.clear();
+    QCOMPARE(TabTexts(s), typedTabs);  // the tabs follow the gesture at once
     QCOMPARE(Saved(s), typedBytes);
 
     for (int i = 0; i < steps; ++i)
