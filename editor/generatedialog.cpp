@@ -1,5 +1,6 @@
 #include "generatedialog.h"
 
+#include <algorithm>
 #include <array>
 
 #include <QComboBox>
@@ -367,6 +368,10 @@ void GenerateDialog::Ended(const std::vector<rb::GenerateResult>& made)
     bar_->setValue(0);
     if (!made.empty() && made.size() == grades_.size() && made.back().status == rb::GenerateStatus::Made) {
         made_ = made;
+        // Within a grade by score, so that the series rises from level to level.
+        std::stable_sort(made_.begin(), made_.end(), [](const rb::GenerateResult& a, const rb::GenerateResult& b) {
+            return std::make_pair(a.grade.grade, a.grade.score) < std::make_pair(b.grade.grade, b.grade.score);
+        });
         emit generationEnded();
         accept();
         return;
