@@ -337,13 +337,17 @@ QString GenerateDialog::FailureText(const rb::GenerateResult& result) const
     case rb::GenerateStatus::Impossible:
         return settings_.mode == 3
                    ? tr("Tryb 3 bez obiektów na starcie nie ma liczby odbić ani limitów: bez reguły sektorów "
-                        "promień zawsze ma drogę naokoło. Wybierz regułę sektorów lub obiekty na starcie.")
-                   : tr("Tryb %1 nie ma liczby odbić ani limitów: bez reguły sektorów promień zawsze ma drogę "
-                        "naokoło. Wybierz regułę sektorów.")
+                        "jeden promień zawsze ma drogę naokoło. Wybierz regułę sektorów, więcej laserów lub "
+                        "obiekty na starcie.")
+                   : tr("Tryb %1 nie ma liczby odbić ani limitów: bez reguły sektorów jeden promień zawsze ma "
+                        "drogę naokoło. Wybierz regułę sektorów lub więcej laserów.")
                          .arg(settings_.mode);
     case rb::GenerateStatus::NotMet: {
         QString advice;
-        if (result.tooEasy > result.tooHard)
+        if (rb::OnlyExitsPin(settings_))
+            advice = tr("Bez liczby odbić, limitów i reguły sektorów promienie prawie zawsze mają drogę naokoło: "
+                        "wybierz regułę sektorów.");
+        else if (result.tooEasy > result.tooHard)
             advice = tr("Wychodziły łatwiejsze: wybierz regułę sektorów, dodaj laser lub wybierz łatwiejszą "
                         "trudność; albo daj więcej czasu.");
         else if (result.tooHard > 0)

@@ -41,11 +41,15 @@ std::string Reason(const rb::GeneratorSettings& settings, const rb::GenerateResu
         return "mode " + std::to_string(settings.mode) +
                (settings.mode == 3 ? " without start objects" : "") +
                " has no counts or limits: without a sector rule a beam always has a way round; choose a "
-               "sector rule" + (settings.mode == 3 ? " or start objects" : "");
+               "sector rule, more lasers" + std::string(settings.mode == 3 ? " or start objects" : "");
     case rb::GenerateStatus::NotMet: {
         std::string why = "no level with exactly one solution and the grade asked for was found in " +
                           std::to_string(made.attempts) + " attempts (" + Seconds(made.seconds) + ")";
-        if (made.tooEasy > made.tooHard)
+        if (rb::OnlyExitsPin(settings))
+            why += ": mode " + std::to_string(settings.mode) +
+                   " has no counts or limits, and without a sector rule beams almost always have a way "
+                   "round; choose a sector rule";
+        else if (made.tooEasy > made.tooHard)
             why += "; " + std::to_string(made.tooEasy) +
                    " came out easier: allow more time (--time), add lasers, choose a sector rule or ask for an "
                    "easier grade";

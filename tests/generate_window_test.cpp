@@ -246,9 +246,10 @@ void GenerateWindowTest::failureSaysWhatToChangeEachTime_data()
     QTest::addColumn<QString>("says");
     QTest::newRow("mode 1 with no sector rule") << 1 << 0 << 0 << 0
                                                 << QStringLiteral("Tryb 1 nie ma liczby odbić ani limitów: bez reguły "
-                                                                  "sektorów promień zawsze ma drogę naokoło. Wybierz "
-                                                                  "regułę sektorów.");
-    QTest::newRow("mode 3 with no objects") << 3 << 0 << 0 << 1 << QStringLiteral("Wybierz regułę sektorów lub obiekty na starcie.");
+                                                                  "sektorów jeden promień zawsze ma drogę naokoło. "
+                                                                  "Wybierz regułę sektorów lub więcej laserów.");
+    QTest::newRow("mode 3 with no objects") << 3 << 0 << 0 << 1
+                                            << QStringLiteral("Wybierz regułę sektorów, więcej laserów lub obiekty na starcie.");
     // One laser with a count on 4 x 4 is never expert: the time runs out.
     QTest::newRow("not met in time") << 2 << 0 << 0 << 3 << QStringLiteral(" s (próby: ");
 }
