@@ -382,7 +382,7 @@ void GenerateDialog::Ended(const std::vector<rb::GenerateResult>& made)
     }
     const rb::GenerateResult failed = made.empty() ? rb::GenerateResult{} : made.back();
     QString text = FailureText(failed);
-    if (kind_ == Kind::Pack && failed.status != rb::GenerateStatus::Cancelled)
+    if (kind_ == Kind::Pack && !made.empty() && failed.status != rb::GenerateStatus::Cancelled)
         text = tr("Poziom %1 z %2 (%3): %4 Nic nie dodano.")
                    .arg(made.size())
                    .arg(grades_.size())
