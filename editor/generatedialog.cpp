@@ -1,5 +1,6 @@
 #include "generatedialog.h"
 
+#include <algorithm>
 #include <array>
 
 #include <QComboBox>
@@ -336,13 +337,17 @@ QString GenerateDialog::FailureText(const rb::GenerateResult& result) const
     case rb::GenerateStatus::Impossible:
         return settings_.mode == 3
                    ? tr("Tryb 3 bez obiektów na starcie nie ma liczby odbić ani limitów: bez reguły sektorów "
-                        "promień zawsze ma drogę naokoło. Wybierz regułę sektorów lub obiekty na starcie.")
-                   : tr("Tryb %1 nie ma liczby odbić ani limitów: bez reguły sektorów promień zawsze ma drogę "
-                        "naokoło. Wybierz regułę sektorów.")
+                        "jeden promień zawsze ma drogę naokoło. Wybierz regułę sektorów, więcej laserów lub "
+                        "obiekty na starcie.")
+                   : tr("Tryb %1 nie ma liczby odbić ani limitów: bez reguły sektorów jeden promień zawsze ma "
+                        "drogę naokoło. Wybierz regułę sektorów lub więcej laserów.")
                          .arg(settings_.mode);
     case rb::GenerateStatus::NotMet: {
         QString advice;
-        if (result.tooEasy > result.tooHard)
+        if (rb::OnlyExitsPin(settings_))
+            advice = tr("Bez liczby odbić, limitów i reguły sektorów promienie prawie zawsze mają drogę naokoło: "
+                        "wybierz regułę sektorów.");
+        else if (result.tooEasy > result.tooHard)
             advice = tr("Wychodziły łatwiejsze: wybierz regułę sektorów, dodaj laser lub wybierz łatwiejszą "
                         "trudność; albo daj więcej czasu.");
         else if (result.tooHard > 0)
@@ -367,13 +372,17 @@ void GenerateDialog::Ended(const std::vector<rb::GenerateResult>& made)
     bar_->setValue(0);
     if (!made.empty() && made.size() == grades_.size() && made.back().status == rb::GenerateStatus::Made) {
         made_ = made;
+        // Within a grade by score, so that the series rises from level to level.
+        std::stable_sort(made_.begin(), made_.end(), [](const rb::GenerateResult& a, const rb::GenerateResult& b) {
+            return std::make_pair(a.grade.grade, a.grade.score) < std::make_pair(b.grade.grade, b.grade.score);
+        });
         emit generationEnded();
         accept();
         return;
     }
     const rb::GenerateResult failed = made.empty() ? rb::GenerateResult{} : made.back();
     QString text = FailureText(failed);
-    if (kind_ == Kind::Pack && failed.status != rb::GenerateStatus::Cancelled)
+    if (kind_ == Kind::Pack && !made.empty() && failed.status != rb::GenerateStatus::Cancelled)
         text = tr("Poziom %1 z %2 (%3): %4 Nic nie dodano.")
                    .arg(made.size())
                    .arg(grades_.size())

@@ -2,6 +2,7 @@
 // to a map file.
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -40,11 +41,15 @@ std::string Reason(const rb::GeneratorSettings& settings, const rb::GenerateResu
         return "mode " + std::to_string(settings.mode) +
                (settings.mode == 3 ? " without start objects" : "") +
                " has no counts or limits: without a sector rule a beam always has a way round; choose a "
-               "sector rule" + (settings.mode == 3 ? " or start objects" : "");
+               "sector rule, more lasers" + std::string(settings.mode == 3 ? " or start objects" : "");
     case rb::GenerateStatus::NotMet: {
         std::string why = "no level with exactly one solution and the grade asked for was found in " +
                           std::to_string(made.attempts) + " attempts (" + Seconds(made.seconds) + ")";
-        if (made.tooEasy > made.tooHard)
+        if (rb::OnlyExitsPin(settings))
+            why += ": mode " + std::to_string(settings.mode) +
+                   " has no counts or limits, and without a sector rule beams almost always have a way "
+                   "round; choose a sector rule";
+        else if (made.tooEasy > made.tooHard)
             why += "; " + std::to_string(made.tooEasy) +
                    " came out easier: allow more time (--time), add lasers, choose a sector rule or ask for an "
                    "easier grade";
@@ -100,6 +105,12 @@ int main(int argc, char** argv)
         grades.assign(size_t(options.count), options.settings.grade);
 
     const bool terminal = isatty(STDERR_FILENO) == 1;
+    struct Held {
+        uint64_t seed;
+        GenerateResult made;
+    };
+    std::vector<Held> held;  // made and not yet written
+    int writtenCount = 0;
     for (int i = 0; i < options.count; ++i) {
         GeneratorSettings settings = options.settings;
         settings.seed = SeriesSeed(options.settings.seed, uint64_t(i));
@@ -126,17 +137,30 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "\r\033[K");
         if (made.status != GenerateStatus::Made) {
             Print(stderr, "raybench2-generate: level " + std::to_string(i + 1) + " of " +
-                              std::to_string(options.count) + ": " + Reason(settings, made) + " (" + std::to_string(i) +
-                              " made)\n");
+                              std::to_string(options.count) + ": " + Reason(settings, made) + " (" +
+                              std::to_string(writtenCount) + " written)\n");
             return kNotMet;
         }
-        const MapFileResult written = WriteMapFile(made.record, options.file);
-        if (!written.ok) {
-            Print(stderr, "raybench2-generate: cannot write " + options.file + ": " + written.reason + "\n");
-            return kBadInput;
+        held.push_back({settings.seed, made});
+        // A curve's levels of one grade are written together, by score, so that the series
+        // rises from level to level; a level of a plain series is written as soon as it is made.
+        const bool groupEnds = i + 1 == options.count || grades[size_t(i + 1)] != settings.grade;
+        if (options.curve.empty() || groupEnds) {
+            std::stable_sort(held.begin(), held.end(), [](const Held& a, const Held& b) {
+                return a.made.grade.score < b.made.grade.score;
+            });
+            for (const Held& h : held) {
+                const MapFileResult written = WriteMapFile(h.made.record, options.file);
+                if (!written.ok) {
+                    Print(stderr, "raybench2-generate: cannot write " + options.file + ": " + written.reason + "\n");
+                    return kBadInput;
+                }
+                Print(stdout, "level " + std::to_string(++writtenCount) + ": seed " + std::to_string(h.seed) + ", " +
+                                  GradeName(h.made.grade.grade) + ", score " + std::to_string(h.made.grade.score) +
+                                  "\n");
+            }
+            held.clear();
         }
-        Print(stdout, "level " + std::to_string(i + 1) + ": seed " + std::to_string(settings.seed) + ", " +
-                          GradeName(made.grade.grade) + ", score " + std::to_string(made.grade.score) + "\n");
     }
     return kAllMade;
 }

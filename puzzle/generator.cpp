@@ -520,12 +520,21 @@ SettingsProblem CheckSettings(const GeneratorSettings& s)
     return SettingsProblem::None;
 }
 
-Obstacle FindObstacle(const GeneratorSettings& s)
+bool OnlyExitsPin(const GeneratorSettings& s)
 {
     TMapRecord probe;
     probe.Mode = s.mode;
     const bool objects = probe.HasStartObjects() && s.objects > 0;
-    if (s.sectors == SectorRule::None && !probe.HasBounces() && !probe.HasMirrorLimits() && !objects)
+    return s.sectors == SectorRule::None && !probe.HasBounces() && !probe.HasMirrorLimits() && !objects;
+}
+
+Obstacle FindObstacle(const GeneratorSettings& s)
+{
+    // A lone beam on an open board: the straight way has a detour round a neighbouring row, the
+    // way with one turn one with three, and a way with two turns another place for its middle
+    // stretch (every board is at least 4 fields wide). Several beams can pin each other where they
+    // cross (four beams straight across a 4 x 4 board have one solution), so only one is refused.
+    if (OnlyExitsPin(s) && s.lasers == 1)
         return Obstacle::NothingPinsTheBeams;
     return Obstacle::None;
 }

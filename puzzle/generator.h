@@ -44,13 +44,18 @@ SettingsProblem CheckSettings(const GeneratorSettings& settings);
 // word, with what to change.
 enum class Obstacle {
     None,
-    // No counts, no limits and no sector rule (mode 1, or mode 3 without start objects): whatever
-    // the mirrors, a beam can always be led round by two more, so no level has one solution.
+    // One laser and nothing but its exit to go by (mode 1, or mode 3 without start objects, and no
+    // sector rule): the beam always has another way to its exit, so no level has one solution.
     NothingPinsTheBeams,
 };
 
 // The obstacle these settings meet before any attempt, or None.
 Obstacle FindObstacle(const GeneratorSettings& settings);
+
+// The level's only information is where its beams leave (no counts, no limits, no start objects,
+// no sector rule): beams then pin each other only where they cross, which is rare, so settings
+// not met in time are best mended with a sector rule.
+bool OnlyExitsPin(const GeneratorSettings& settings);
 
 struct GenerateOptions {
     int threads = 1;                            // attempts tried side by side; never changes the level

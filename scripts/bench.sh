@@ -49,6 +49,10 @@ build-bench/bench/bench_map_reading
 # The generator and the grader: one unique 8 x 8 level per mode and grade, and grading.
 echo
 build-bench/bench/bench_generate "${RB_BENCH_GENERATE_SEEDS:-10}" "${RB_BENCH_GRADE_LEVELS:-1000}"
+# The generator by board size and grade over modes 2, 5, 7 and 9, one to four lasers and the sector
+# rules, with what is refused or not met in time (bench/README.md).
+echo
+build-bench/bench/bench_generate --by-size "${RB_BENCH_BY_SIZE_SETTINGS:-24}" "${RB_BENCH_BY_SIZE_SECONDS:-2}"
 
 # The renderer: 10,000 thumbnails and a 100-level booklet.
 echo

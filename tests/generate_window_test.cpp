@@ -248,9 +248,10 @@ void GenerateWindowTest::failureSaysWhatToChangeEachTime_data()
     QTest::addColumn<QString>("says");
     QTest::newRow("mode 1 with no sector rule") << 1 << 0 << 0 << 0
                                                 << QStringLiteral("Tryb 1 nie ma liczby odbić ani limitów: bez reguły "
-                                                                  "sektorów promień zawsze ma drogę naokoło. Wybierz "
-                                                                  "regułę sektorów.");
-    QTest::newRow("mode 3 with no objects") << 3 << 0 << 0 << 1 << QStringLiteral("Wybierz regułę sektorów lub obiekty na starcie.");
+                                                                  "sektorów jeden promień zawsze ma drogę naokoło. "
+                                                                  "Wybierz regułę sektorów lub więcej laserów.");
+    QTest::newRow("mode 3 with no objects") << 3 << 0 << 0 << 1
+                                            << QStringLiteral("Wybierz regułę sektorów, więcej laserów lub obiekty na starcie.");
     // One laser with a count on 4 x 4 is never expert: the time runs out.
     QTest::newRow("not met in time") << 2 << 0 << 0 << 3 << QStringLiteral(" s (próby: ");
 }
@@ -365,12 +366,21 @@ void GenerateWindowTest::packDialogMakesTheSeriesEasiestFirst()
     const std::vector<rb::GenerateResult>& made = dialog.Made();
     QCOMPARE(made.size(), size_t(3));
     const rb::Grade grades[] = {rb::Grade::Easy, rb::Grade::Easy, rb::Grade::Medium};
-    for (size_t i = 0; i < made.size(); ++i) {
+    // The series' levels, each from its own seed, easiest first and by score within a grade.
+    std::vector<rb::GenerateResult> expected;
+    for (size_t i = 0; i < 3; ++i) {
         rb::GeneratorSettings settings = dialog.Settings();
         settings.grade = grades[i];
         settings.seed = rb::SeriesSeed(31, i);
+        expected.push_back(rb::GenerateLevel(settings));
+    }
+    if (expected[1].grade.score < expected[0].grade.score)
+        std::swap(expected[0], expected[1]);  // the two easy ones by score
+    for (size_t i = 0; i < made.size(); ++i) {
         QCOMPARE(int(made[i].grade.grade), int(grades[i]));
-        QCOMPARE(rb::FormatMapRecord(made[i].record), rb::FormatMapRecord(rb::GenerateLevel(settings).record));
+        QCOMPARE(rb::FormatMapRecord(made[i].record), rb::FormatMapRecord(expected[i].record));
+        if (i > 0 && grades[i] == grades[i - 1])
+            QVERIFY(made[i].grade.score >= made[i - 1].grade.score);
     }
     // The next pack dialog of the run starts from this curve.
     GenerateDialog next(GenerateDialog::Kind::Pack, nullptr);

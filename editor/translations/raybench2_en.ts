@@ -720,12 +720,16 @@ Arrows: cursor; 1, 2, 3: &apos;/&apos;, &apos;\&apos;, block; 0 or Delete: remov
         <translation>Looking for a level... (attempts: %1, %2 s)</translation>
     </message>
     <message>
-        <source>Tryb 3 bez obiektów na starcie nie ma liczby odbić ani limitów: bez reguły sektorów promień zawsze ma drogę naokoło. Wybierz regułę sektorów lub obiekty na starcie.</source>
-        <translation>Mode 3 without start objects has no counts or limits: without a sector rule a beam always has a way round. Choose a sector rule or start objects.</translation>
+        <source>Tryb 3 bez obiektów na starcie nie ma liczby odbić ani limitów: bez reguły sektorów jeden promień zawsze ma drogę naokoło. Wybierz regułę sektorów, więcej laserów lub obiekty na starcie.</source>
+        <translation>Mode 3 without start objects has no counts or limits: without a sector rule a lone beam always has a way round. Choose a sector rule, more lasers or start objects.</translation>
     </message>
     <message>
-        <source>Tryb %1 nie ma liczby odbić ani limitów: bez reguły sektorów promień zawsze ma drogę naokoło. Wybierz regułę sektorów.</source>
-        <translation>Mode %1 has no counts or limits: without a sector rule a beam always has a way round. Choose a sector rule.</translation>
+        <source>Tryb %1 nie ma liczby odbić ani limitów: bez reguły sektorów jeden promień zawsze ma drogę naokoło. Wybierz regułę sektorów lub więcej laserów.</source>
+        <translation>Mode %1 has no counts or limits: without a sector rule a lone beam always has a way round. Choose a sector rule or more lasers.</translation>
+    </message>
+    <message>
+        <source>Bez liczby odbić, limitów i reguły sektorów promienie prawie zawsze mają drogę naokoło: wybierz regułę sektorów.</source>
+        <translation>With no counts, limits or sector rule beams almost always have a way round: choose a sector rule.</translation>
     </message>
     <message>
         <source>Wychodziły łatwiejsze: wybierz regułę sektorów, dodaj laser lub wybierz łatwiejszą trudność; albo daj więcej czasu.</source>

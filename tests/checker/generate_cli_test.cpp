@@ -132,20 +132,27 @@ TEST(GenerateCommand, ACurveMakesASeriesFromEasyToHard)
     TempDir dir;
     const std::string file = dir.File("game.RBM");
     const GenerateRun run = Generate({"--size", "6", "--mode", "9", "--lasers", "2", "--sectors", "none", "--objects",
-                                      "5", "--curve", "medium:1,easy:2", "--seed", "7", "-o", file});
+                                      "5", "--curve", "medium:3,easy:2", "--seed", "7", "-o", file});
     ASSERT_EQ(run.status, 0) << run.err;
     const rb::MapReadResult read = rb::ReadMapFile(file);
     ASSERT_TRUE(read.ok()) << read.error;
-    ASSERT_EQ(read.records.size(), 3u);
-    const rb::Grade expected[] = {rb::Grade::Easy, rb::Grade::Easy, rb::Grade::Medium};
-    for (size_t i = 0; i < 3; ++i) {
+    ASSERT_EQ(read.records.size(), 5u);
+    const rb::Grade expected[] = {rb::Grade::Easy, rb::Grade::Easy, rb::Grade::Medium, rb::Grade::Medium,
+                                  rb::Grade::Medium};
+    uint64_t score = 0;
+    for (size_t i = 0; i < 5; ++i) {
         rb::Level level;
         level.record = read.records[i];
         const rb::Assessment assessed = rb::Assess(level);
         ASSERT_TRUE(assessed.graded) << i;
         EXPECT_EQ(assessed.grade.grade, expected[i]) << i;
+        // Within a grade the scores rise.
+        if (i > 0 && expected[i] == expected[i - 1]) {
+            EXPECT_GE(assessed.grade.score, score) << i;
+        }
+        score = assessed.grade.score;
     }
-    EXPECT_NE(run.out.find("level 3: seed"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("level 5: seed"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("medium"), std::string::npos) << run.out;
 }
 

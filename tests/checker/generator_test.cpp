@@ -142,9 +142,10 @@ TEST(Generator, SettingsNoLevelCanMeetAreRefusedAtOnceWithTheReason)
     };
     const ObstacleCase cases[] = {
         {{"mode 1, no sector rule", 2, 1, 1, SectorRule::None, Grade::Easy, 0}, rb::Obstacle::NothingPinsTheBeams},
-        {{"mode 1, no sector rule, 8 x 8, four lasers", 4, 1, 4, SectorRule::None, Grade::Hard, 0},
+        {{"mode 1, no sector rule, 8 x 8, one laser", 4, 1, 1, SectorRule::None, Grade::Hard, 0},
          rb::Obstacle::NothingPinsTheBeams},
-        {{"mode 3 without objects", 3, 3, 2, SectorRule::None, Grade::Easy, 0}, rb::Obstacle::NothingPinsTheBeams},
+        {{"mode 1, no sector rule, four lasers", 2, 1, 4, SectorRule::None, Grade::Easy, 0}, rb::Obstacle::None},
+        {{"mode 3 without objects", 3, 3, 1, SectorRule::None, Grade::Easy, 0}, rb::Obstacle::NothingPinsTheBeams},
         {{"mode 3 with objects", 3, 3, 2, SectorRule::None, Grade::Easy, 4}, rb::Obstacle::None},
         {{"mode 1 at most one", 2, 1, 1, SectorRule::AtMostOne, Grade::Easy, 0}, rb::Obstacle::None},
         {{"mode 2: counts", 2, 2, 1, SectorRule::None, Grade::Easy, 0}, rb::Obstacle::None},
@@ -159,6 +160,34 @@ TEST(Generator, SettingsNoLevelCanMeetAreRefusedAtOnceWithTheReason)
         EXPECT_EQ(int(r.status), int(rb::GenerateStatus::Impossible));
         EXPECT_EQ(int(r.obstacle), int(c.obstacle));
         EXPECT_EQ(r.attempts, 0u);
+    }
+}
+
+// Why only a lone beam is refused: on an open board of mode 1 one beam always has another way,
+// while beams that cross can pin each other.
+TEST(Generator, OnlyALoneBeamAlwaysHasAnotherWay)
+{
+    struct WayCase {
+        const char* name;
+        std::vector<rb::TLaserRecord> lasers;
+        rb::Verdict verdict;
+    };
+    const WayCase cases[] = {
+        {"one beam straight across", {{true, -1, 0, 4, 0, 1}}, rb::Verdict::Several},
+        {"one beam with one turn", {{true, -1, 2, 1, -1, 1}}, rb::Verdict::Several},
+        {"one beam back to its own side", {{true, -1, 0, -1, 3, 1}}, rb::Verdict::Several},
+        {"four beams straight across", {{true, -1, 0, 4, 0, 1}, {true, -1, 1, 4, 1, 1}, {true, -1, 2, 4, 2, 1},
+                                        {true, -1, 3, 4, 3, 1}},
+         rb::Verdict::Unique},
+    };
+    for (const WayCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        rb::Level level;
+        level.record.Size = 2;
+        level.record.Mode = 1;
+        for (size_t i = 0; i < c.lasers.size(); ++i)
+            level.record.Lasers[i] = c.lasers[i];
+        EXPECT_EQ(rb::Solve(level).verdict, c.verdict);
     }
 }
 
