@@ -72,6 +72,7 @@ void SetObjectSlot(LevelState& s, int slot, const ObjectSlot& v)
     s.layout.ObjectCount = v.count;
 }
 void SetTextOf(LevelState& s, int edit, const QString& v) { s.texts[edit] = v; }
+void SetRuleOf(LevelState& s, int, const rb::SectorRule& v) { s.sectorRule = v; }
 void SetWhole(LevelState& s, int, const LevelState& v) { s = v; }
 
 }  // namespace
@@ -131,6 +132,7 @@ LevelReading ReadLevel(const LevelState& state)
     rb::Level& level = reading.level;
     rb::TMapRecord& record = level.record;
     record = state.layout;
+    level.sectors = state.sectorRule;
     // Every value the file carries, in the save's order: that order decides which edit a refused
     // save names when several hold bad text.
     const auto read = [&](int edit, int32_t& value) {
@@ -249,7 +251,17 @@ void LevelDocument::SetText(int edit, const QString& text)
     Push(&SetTextOf, edit, state_.texts[edit], text, kTextStepId);
 }
 
-void LevelDocument::Open(const rb::TMapRecord& record)
+void LevelDocument::SetSectorRule(rb::SectorRule rule)
+{
+    Push(&SetRuleOf, 0, state_.sectorRule, rule);
+}
+
+void LevelDocument::Restore(const LevelState& state)
+{
+    Replace(state);
+}
+
+void LevelDocument::Open(const rb::TMapRecord& record, rb::SectorRule rule)
 {
     LevelState after;  // sections the file does not hold show their start texts
     after.layout = Layout(record);
@@ -269,6 +281,7 @@ void LevelDocument::Open(const rb::TMapRecord& record)
     }
     after.panelsMode = ModeSetsPanels(record.Mode) ? record.Mode : 0;
     after.modeItem = record.Mode;
+    after.sectorRule = rule;
     Replace(after);
 }
 

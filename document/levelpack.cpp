@@ -14,6 +14,9 @@ struct LevelPack::Edit {
     QList<QByteArray> removed;
     QList<int> insertedRows;  // ascending
     QList<QByteArray> inserted;
+    // The levels' settings beside them, so a level keeps its own wherever it goes.
+    QList<LevelSettings> removedSettings;
+    QList<LevelSettings> insertedSettings;
     int editedBefore = -1;
     int editedAfter = -1;
 };
@@ -22,20 +25,23 @@ namespace {
 
 // The list with edit's levels taken out and put in, forwards or backwards; false when the list
 // does not hold what the edit takes out (the file was read again since).
-bool Applied(QList<QByteArray>& levels, const QList<int>& outRows, const QList<QByteArray>& out,
-             const QList<int>& inRows, const QList<QByteArray>& in)
+bool Applied(QList<QByteArray>& levels, QList<LevelSettings>& settings, const QList<int>& outRows,
+             const QList<QByteArray>& out, const QList<int>& inRows, const QList<QByteArray>& in,
+             const QList<LevelSettings>& inSettings)
 {
     for (qsizetype i = outRows.size() - 1; i >= 0; --i) {
         const int row = outRows[i];
         if (row < 0 || row >= levels.size() || levels[row] != out[i])
             return false;
         levels.removeAt(row);
+        settings.removeAt(row);
     }
     for (qsizetype i = 0; i < inRows.size(); ++i) {
         const int row = inRows[i];
         if (row < 0 || row > levels.size())
             return false;
         levels.insert(row, in[i]);
+        settings.insert(row, i < inSettings.size() ? inSettings[i] : LevelSettings());
     }
     return true;
 }
@@ -106,6 +112,7 @@ bool LevelPack::Adopt(const QString& path, pack::ReadResult read, QString* error
     path_ = path;
     levels_ = std::move(read.levels);
     stamp_ = read.stamp;
+    ReadSettings();
     ++generation_;
     editedRow_ = -1;
     emit levelsChanged();
@@ -135,6 +142,9 @@ void LevelPack::SetUnread(const QString& path)
 {
     path_ = path;
     levels_.clear();
+    settings_.clear();
+    settingsRead_ = {};
+    settingsKept_ = false;
     stamp_ = {};
     stamp_.exists = true;
     stamp_.size = -1;  // no file has this size: the file counts as changed until it is read
@@ -165,19 +175,23 @@ void LevelPack::ApplyEditedRow(int row, int generation)
         MarkEditedRow(row);
 }
 
-PackResult LevelPack::Replace(int row, const QByteArray& level)
+PackResult LevelPack::Replace(int row, const QByteArray& level, const std::optional<LevelSettings>& settings)
 {
     if (row < 0 || row >= Count())
         return {PackResult::BadRows, {}};
-    if (levels_[row] == level) {  // nothing to write; the row is the level being edited now
+    const LevelSettings after = settings.value_or(settings_[row]);
+    if (levels_[row] == level && settings_[row] == after) {  // nothing to write; the row is the level being edited now
         MarkEditedRow(row);
         return {};
     }
-    Edit edit{{row}, {levels_[row]}, {row}, {level}, editedRow_, row};
+    if (after != settings_[row])
+        settingsKept_ = false;  // a setting the designer chose
+    Edit edit{{row}, {levels_[row]}, {row}, {level}, {settings_[row]}, {after}, editedRow_, row};
     return Push(std::move(edit), tr("Zapisz poziom %1").arg(row + 1));
 }
 
-PackResult LevelPack::Insert(int row, const QList<QByteArray>& levels, const QString& name, bool editInserted)
+PackResult LevelPack::Insert(int row, const QList<QByteArray>& levels, const QString& name, bool editInserted,
+                             const QList<LevelSettings>& settings)
 {
     if (row < 0 || row > Count() || levels.isEmpty())
         return {PackResult::BadRows, {}};
@@ -185,6 +199,7 @@ PackResult LevelPack::Insert(int row, const QList<QByteArray>& levels, const QSt
     for (qsizetype i = 0; i < levels.size(); ++i)
         edit.insertedRows.push_back(row + static_cast<int>(i));
     edit.inserted = levels;
+    edit.insertedSettings = settings;
     edit.editedBefore = editedRow_;
     edit.editedAfter = editedRow_ >= row ? editedRow_ + static_cast<int>(levels.size()) : editedRow_;
     if (editInserted)
@@ -199,8 +214,10 @@ PackResult LevelPack::Remove(QList<int> rows)
         return {PackResult::BadRows, {}};
     Edit edit;
     edit.removedRows = rows;
-    for (int row : rows)
+    for (int row : rows) {
         edit.removed.push_back(levels_[row]);
+        edit.removedSettings.push_back(settings_[row]);
+    }
     edit.editedBefore = editedRow_;
     if (editedRow_ >= 0 && !rows.contains(editedRow_))
         edit.editedAfter = editedRow_ - static_cast<int>(std::count_if(rows.begin(), rows.end(), [&](int r) { return r < editedRow_; }));
@@ -220,9 +237,12 @@ PackResult LevelPack::Move(QList<int> rows, QList<int> targets)
     Edit edit;
     edit.removedRows = rows;
     edit.insertedRows = targets;
-    for (int row : rows)
+    for (int row : rows) {
         edit.removed.push_back(levels_[row]);
+        edit.removedSettings.push_back(settings_[row]);
+    }
     edit.inserted = edit.removed;
+    edit.insertedSettings = edit.removedSettings;
     edit.editedBefore = editedRow_;
     edit.editedAfter = editedRow_;
     if (editedRow_ >= 0) {
@@ -265,25 +285,45 @@ PackResult LevelPack::MoveBefore(QList<int> rows, int before)
     return Move(rows, targets);
 }
 
+PackResult LevelPack::SetSettings(int row, const LevelSettings& settings, const QString& name)
+{
+    if (row < 0 || row >= Count())
+        return {PackResult::BadRows, {}};
+    if (settings_[row] == settings)
+        return {};
+    // The designer chose a setting: a settings file that was not taken is replaced now.
+    settingsKept_ = false;
+    Edit edit{{row}, {levels_[row]}, {row}, {levels_[row]}, {settings_[row]}, {settings}, editedRow_, editedRow_};
+    return Push(std::move(edit), name);
+}
+
 PackResult LevelPack::Push(Edit edit, const QString& name)
 {
     QList<QByteArray> after = levels_;
-    if (!Applied(after, edit.removedRows, edit.removed, edit.insertedRows, edit.inserted))
+    QList<LevelSettings> afterSettings = settings_;
+    if (!Applied(after, afterSettings, edit.removedRows, edit.removed, edit.insertedRows, edit.inserted,
+                 edit.insertedSettings))
         return {PackResult::BadRows, {}};
-    const PackResult written = Write(after);
+    const PackResult written = Write(after, afterSettings);
     if (!written.ok())
         return written;
-    Take(after);
+    Take(after, afterSettings);
     const int editedAfter = edit.editedAfter;
     undo_.push(new PackStep(this, std::move(edit), name));
     MarkEditedRow(editedAfter);
     return {};
 }
 
-PackResult LevelPack::Write(const QList<QByteArray>& levels)
+PackResult LevelPack::Write(const QList<QByteArray>& levels, const QList<LevelSettings>& settings)
 {
     if (ChangedOnDisk())
         return {PackResult::ChangedOnDisk, {}};
+    // The settings first: a failure there leaves both files as they were. Should the map file then
+    // fail, settings written for levels it does not hold yet find no level and harm none.
+    if (const rb::FileError error = WriteSettings(levels, settings); error.failed())
+        return {PackResult::WriteFailed, error};
+    if (levels == levels_)
+        return {};  // a change of settings only
     const QByteArray bytes = pack::Join(levels);
     const rb::FileError error = pack::ReplaceFile(path_, bytes);
     if (error.failed())
@@ -292,9 +332,34 @@ PackResult LevelPack::Write(const QList<QByteArray>& levels)
     return {};
 }
 
-void LevelPack::Take(const QList<QByteArray>& levels)
+rb::FileError LevelPack::WriteSettings(const QList<QByteArray>& levels, const QList<LevelSettings>& settings)
+{
+    const QString path = levelsettings::SettingsPath(path_);
+    if (settingsKept_)
+        return {};
+    // A pack whose levels have no settings of their own needs no file; one that had a file gets
+    // it written, so that settings taken away do not come back from it.
+    if (!levelsettings::AnySet(settings) && settingsRead_.problem == levelsettings::Problem::Missing &&
+        !levelsettings::AnySet(settings_))
+        return {};
+    const rb::FileError error = pack::ReplaceFile(path, levelsettings::Format(levels, settings));
+    if (!error.failed())
+        settingsRead_.problem = levelsettings::Problem::None;
+    return error;
+}
+
+void LevelPack::ReadSettings()
+{
+    settingsRead_ = levelsettings::Read(levelsettings::SettingsPath(path_));
+    settingsKept_ = !settingsRead_.ok();
+    settings_ = settingsRead_.ok() ? levelsettings::Match(settingsRead_.entries, levels_)
+                                   : QList<LevelSettings>(levels_.size());
+}
+
+void LevelPack::Take(const QList<QByteArray>& levels, const QList<LevelSettings>& settings)
 {
     levels_ = levels;
+    settings_ = settings;
     emit levelsChanged();
 }
 
@@ -303,30 +368,39 @@ bool LevelPack::ApplyStep(const Edit& edit, bool forward, int generation)
     if (generation != generation_)
         return false;
     QList<QByteArray> after = levels_;
-    const bool applies = forward ? Applied(after, edit.removedRows, edit.removed, edit.insertedRows, edit.inserted)
-                                 : Applied(after, edit.insertedRows, edit.inserted, edit.removedRows, edit.removed);
+    QList<LevelSettings> afterSettings = settings_;
+    const bool applies = forward ? Applied(after, afterSettings, edit.removedRows, edit.removed, edit.insertedRows,
+                                           edit.inserted, edit.insertedSettings)
+                                 : Applied(after, afterSettings, edit.insertedRows, edit.inserted, edit.removedRows,
+                                           edit.removed, edit.removedSettings);
     if (!applies)
         return false;
-    const PackResult written = Write(after);
+    const PackResult written = Write(after, afterSettings);
     if (!written.ok()) {
         emit stepFailed(written);
         return false;
     }
-    Take(after);
+    Take(after, afterSettings);
     MarkEditedRow(forward ? edit.editedAfter : edit.editedBefore);
     return true;
 }
 
-void LevelPack::NoteAppended(const QByteArray& level)
+void LevelPack::NoteAppended(const QByteArray& level, const LevelSettings& settings)
 {
     pack::FileStamp expected = stamp_;
     QList<QByteArray> after = levels_;
     after.push_back(level);
+    QList<LevelSettings> afterSettings = settings_;
+    afterSettings.push_back(settings);
     const QByteArray bytes = pack::Join(after);
     expected = pack::StampOf(path_, bytes);
     if (pack::Unchanged(path_, expected)) {
         stamp_ = expected;
-        Take(after);
+        // The plain save's append is no step, and its settings are not one either: a setting that
+        // cannot be written leaves the level under its defaults, as the next reading would.
+        if (!settings.IsDefault() && WriteSettings(after, afterSettings).failed())
+            afterSettings.back() = LevelSettings();
+        Take(after, afterSettings);
         MarkEditedRow(Count() - 1);
         return;
     }

@@ -9,8 +9,10 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <optional>
 
 #include "fileerror.h"
+#include "levelsettings.h"
 #include "packfile.h"
 
 class QUndoStack;
@@ -52,6 +54,12 @@ public:
     int Count() const { return static_cast<int>(levels_.size()); }
     const QByteArray& Level(int row) const { return levels_[row]; }
     const QList<QByteArray>& Levels() const { return levels_; }
+    // What the pack keeps for each level beside the map file (its sector rule, name and notes).
+    const LevelSettings& Settings(int row) const { return settings_[row]; }
+    const QList<LevelSettings>& AllSettings() const { return settings_; }
+    // Why the settings file was not taken when the pack was read (Problem::None or Missing: it
+    // was). A file not taken is left as it is until a setting is changed.
+    const levelsettings::ReadResult& SettingsRead() const { return settingsRead_; }
 
     // The row the editor shows, -1 for a level that is not in the pack.
     int EditedRow() const { return editedRow_; }
@@ -62,9 +70,14 @@ public:
     void MarkEditedRow(int row);
 
     // Each change below is one undo step, written at once; on failure nothing changes.
-    PackResult Replace(int row, const QByteArray& level);                               // save in place
+    // Save in place; the level keeps its settings, or takes those given.
+    PackResult Replace(int row, const QByteArray& level, const std::optional<LevelSettings>& settings = {});
     // Puts levels in before row; editInserted: the first of them becomes the level being edited.
-    PackResult Insert(int row, const QList<QByteArray>& levels, const QString& name, bool editInserted = false);
+    // Their settings go with them (defaults when none are given).
+    PackResult Insert(int row, const QList<QByteArray>& levels, const QString& name, bool editInserted = false,
+                      const QList<LevelSettings>& settings = {});
+    // A level's settings, as one step (written at once).
+    PackResult SetSettings(int row, const LevelSettings& settings, const QString& name);
     PackResult Remove(QList<int> rows);
     // Moves rows so that they stand, in their order, at the given rows of the list after the move
     // (both ascending, the same count); every other level keeps its order.
@@ -76,7 +89,7 @@ public:
 
     // A level was appended to the file by the plain save (not an undo step): the list takes it
     // if the file is what the pack held plus that level, and is read again otherwise.
-    void NoteAppended(const QByteArray& level);
+    void NoteAppended(const QByteArray& level, const LevelSettings& settings = {});
 
     // Whether the file no longer holds what the pack last read or wrote.
     bool ChangedOnDisk() const;
@@ -92,14 +105,19 @@ private:
     friend class EditedRowStep;
     struct Edit;  // one change, forwards and backwards
     PackResult Push(Edit edit, const QString& name);
-    PackResult Write(const QList<QByteArray>& levels);
-    void Take(const QList<QByteArray>& levels);
+    PackResult Write(const QList<QByteArray>& levels, const QList<LevelSettings>& settings);
+    rb::FileError WriteSettings(const QList<QByteArray>& levels, const QList<LevelSettings>& settings);
+    void Take(const QList<QByteArray>& levels, const QList<LevelSettings>& settings);
+    void ReadSettings();
     bool ApplyStep(const Edit& edit, bool forward, int generation);
     void ApplyEditedRow(int row, int generation);
 
     QUndoStack& undo_;
     QString path_;
     QList<QByteArray> levels_;
+    QList<LevelSettings> settings_;  // one for each level
+    levelsettings::ReadResult settingsRead_;
+    bool settingsKept_ = false;  // the settings file was not taken: never written over until a setting changes
     pack::FileStamp stamp_;
     int editedRow_ = -1;
     int generation_ = 0;  // grows at every read: older steps belong to an older file

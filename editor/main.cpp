@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QMimeData>
 #include <QShortcut>
+#include <QTimer>
 #include <QUndoStack>
 #include <algorithm>
 #include <QTranslator>
@@ -28,6 +29,7 @@
 #include "packprint.h"
 #include "previewpanel.h"
 #include "radiogroup.h"
+#include "recovery.h"
 #include "texts.h"
 #include "ui_main.h"
 #include "vocabulary.h"
@@ -93,6 +95,7 @@ TForm1::TForm1(const QImage& tile, const QString& mapPath, QWidget* parent)
                                ui->PreviewSolved, ui->BClearTrial, ui->PreviewVerdict, ui->BShowSolution,
                                ui->BFixUnique},
         document_);
+    preview_->SetRuleChooser([this](rb::SectorRule rule) { ChooseSectorRule(rule); });
 
     connect(&document_, &LevelDocument::changed, this, &TForm1::ShowDocument);
     connect(sizeGroup_, &RadioGroup::selectionChanged, this, &TForm1::RadioGroup1Click);
@@ -116,13 +119,11 @@ TForm1::TForm1(const QImage& tile, const QString& mapPath, QWidget* parent)
     auto* open = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_O), this);
     connect(open, &QShortcut::activated, this, &TForm1::BOpenClick);
     SetUpMapReading();
-    // The level being edited as a picture, by the preview's sector rule.
+    // The level being edited as a picture, by its own sector rule.
     auto* pictureExport = new PictureExport(this);
     pictureExport->setObjectName(QStringLiteral("PictureExport"));
     auto exportPicture = [this, pictureExport] {
-        rb::Level level = document_.Level();
-        level.sectors = preview_->SectorRule();
-        pictureExport->Start(level, QFileInfo(mapPath_).absolutePath());
+        pictureExport->Start(document_.Level(), QFileInfo(mapPath_).absolutePath());
     };
     connect(ui->BExportPicture, &QPushButton::clicked, this, exportPicture);
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_E), this), &QShortcut::activated, this, exportPicture);
@@ -133,9 +134,66 @@ TForm1::TForm1(const QImage& tile, const QString& mapPath, QWidget* parent)
         connect(redo, &QShortcut::activated, this, &TForm1::RedoClick);
     }
     SetUpPackTab();
+
+    recovery_ = std::make_unique<recovery::Slot>(QFileInfo(mapPath_).absolutePath());
+    recoveryTimer_ = new QTimer(this);
+    recoveryTimer_->setSingleShot(true);
+    recoveryTimer_->setInterval(kRecoveryDelayMs);
+    connect(recoveryTimer_, &QTimer::timeout, this, &TForm1::WriteRecovery);
+    connect(&document_, &LevelDocument::changed, this, &TForm1::NoteChangeForRecovery);
+    connect(pack_.get(), &LevelPack::levelsChanged, this, &TForm1::NoteChangeForRecovery);
+    connect(pack_.get(), &LevelPack::editedRowChanged, this, &TForm1::NoteChangeForRecovery);
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1()
+{
+    // A window that goes away on purpose leaves nothing to recover; only a crash or a kill does.
+    if (recovery_)
+        recovery_->Remove();
+}
+
+void TForm1::NoteChangeForRecovery()
+{
+    // Not restarted by every keystroke: an hour of typing is kept every second, not never.
+    if (!recoveryTimer_->isActive())
+        recoveryTimer_->start();
+}
+
+void TForm1::WriteRecovery()
+{
+    if (!LevelDiffers()) {
+        recovery_->Remove();
+        return;
+    }
+    recovery::Snapshot snapshot;
+    snapshot.state = document_.State();
+    snapshot.packPath = QFileInfo(pack_->Path()).absoluteFilePath();
+    const int row = pack_->EditedRow();
+    const bool inPack = row >= 0 && row < pack_->Count();
+    snapshot.row = inPack ? row : -1;
+    snapshot.number = inPack ? row + 1 : pack_->Count() + 1;
+    snapshot.settings = EditedSettings();
+    snapshot.savedAt = QDateTime::currentDateTime();
+    // Not the error box: a full disk would raise it every second while the designer works, and the
+    // saves, which do say why, are where the work is kept.
+    recovery_->Write(snapshot);
+}
+
+void TForm1::RestoreRecovered(const recovery::Snapshot& snapshot)
+{
+    const bool workingMap = QFileInfo(snapshot.packPath) == QFileInfo(mapPath_);
+    if (workingMap) {
+        recoveredRow_ = snapshot.row;
+    } else if (QFileInfo::exists(snapshot.packPath)) {
+        QString error;
+        if (!pack_->Open(snapshot.packPath, &error))
+            errorbox::Show(tr("Nie można otworzyć pakietu '%1': %2").arg(QFileInfo(snapshot.packPath).fileName(), error));
+        else if (snapshot.row >= 0 && snapshot.row < pack_->Count())
+            pack_->MarkEditedRow(snapshot.row);
+    }
+    document_.Restore(snapshot.state);
+    WriteRecovery();
+}
 
 void TForm1::ShowDocument()
 {
@@ -275,7 +333,7 @@ void TForm1::BSaveClick()
         appended = QByteArray::fromStdString(rb::FormatMapRecord(record));
     });
     if (saved)
-        pack_->NoteAppended(appended);
+        pack_->NoteAppended(appended, EditedSettings());
     // A save that wrote nothing never shows the caption of an earlier one that did.
     ui->BSave->setText(saved ? tr("Mapa zapisana (jako 'map.RBM'). Możesz wyjść z Raybencha***.")
                              : tr("Zapisz mapę!"));
@@ -288,9 +346,46 @@ void TForm1::BGenerateClick()
     const std::optional<dialogs::GeneratedLevel> level = dialogs::AskGeneratedLevel(this);
     if (!level)
         return;
-    // The level is unique under the rule it was made for: the preview plays by that rule.
-    preview_->SetSectorRule(level->sectors);
-    document_.Open(level->record);
+    // The level is unique under the rule it was made for: it is played by that rule.
+    document_.Open(level->record, level->sectors);
+}
+
+void TForm1::ChooseSectorRule(rb::SectorRule rule)
+{
+    const int row = pack_->EditedRow();
+    if (row < 0 || row >= pack_->Count()) {
+        document_.SetSectorRule(rule);  // goes into the pack with the level when it is saved
+        return;
+    }
+    // A level of the pack keeps its rule beside the map file at once, as one step with the level's.
+    QUndoStack& undo = document_.UndoStack();
+    undo.beginMacro(tr("Reguła sektorów"));
+    LevelSettings settings = pack_->Settings(row);
+    settings.sectors = rule;
+    const bool written = ReportPack(pack_->SetSettings(row, settings, tr("Reguła sektorów")));
+    if (written)
+        document_.SetSectorRule(rule);
+    undo.endMacro();
+    if (!written)
+        undo.undo();  // the step is empty; taken back, the next change drops it
+}
+
+void TForm1::RenameLevel(int row, const QString& name)
+{
+    if (row < 0 || row >= pack_->Count())
+        return;
+    LevelSettings settings = pack_->Settings(row);
+    settings.name = name;
+    if (ReportPack(pack_->SetSettings(row, settings, tr("Nazwa poziomu %1").arg(row + 1))))
+        ui->PackList->SelectRows({row});
+}
+
+LevelSettings TForm1::EditedSettings() const
+{
+    const int row = pack_->EditedRow();
+    LevelSettings settings = row >= 0 && row < pack_->Count() ? pack_->Settings(row) : LevelSettings();
+    settings.sectors = document_.State().sectorRule;
+    return settings;
 }
 
 void TForm1::FocusEdit(QLineEdit* edit)
@@ -477,6 +572,7 @@ void TForm1::SetUpPackTab()
     connect(ui->PackList, &PackListView::duplicateRequested, this, &TForm1::BLevelDuplicateClick);
     connect(ui->PackList, &PackListView::shiftRequested, this, &TForm1::ShiftLevels);
     connect(packModel_.get(), &PackListModel::moveRequested, this, &TForm1::DropLevels);
+    connect(packModel_.get(), &PackListModel::nameEdited, this, &TForm1::RenameLevel);
 
     auto* save = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this);
     connect(save, &QShortcut::activated, this, &TForm1::BLevelSaveClick);
@@ -570,16 +666,21 @@ void TForm1::BPackPrintClick()
             rows << row;
     std::sort(rows.begin(), rows.end());
     std::vector<rb::TMapRecord> records;
+    std::vector<rb::SectorRule> sectors;
+    QStringList names;
     for (int row : rows) {
         const rb::MapReadResult read = rb::ParseMapFile(pack_->Level(row).toStdString());
-        if (read.ok() && read.records.size() == 1)
+        if (read.ok() && read.records.size() == 1) {
             records.push_back(read.records.front());
+            sectors.push_back(pack_->Settings(row).sectors);
+            names.push_back(pack_->Settings(row).name);
+        }
     }
     if (records.empty()) {
         errorbox::Show(tr("Pakiet nie zawiera żadnego poziomu do wydrukowania"));
         return;
     }
-    packPrint_->Start(records, QFileInfo(pack_->Path()).completeBaseName(), preview_->SectorRule(),
+    packPrint_->Start(records, QFileInfo(pack_->Path()).completeBaseName(), sectors, names,
                       QFileInfo(pack_->Path()).absolutePath());
 }
 
@@ -620,11 +721,21 @@ void TForm1::ShowPack()
     ui->BPackRestore->setEnabled(PackIsWorkingMap() && QFileInfo(BackupPath()).size() > 0);
 }
 
+QList<LevelSettings> TForm1::SettingsBeside(const QString& mapPath, const QList<QByteArray>& levels)
+{
+    // Levels taken from another file bring the settings kept beside it; a file of settings that
+    // cannot be read gives them none, and the levels come all the same.
+    const levelsettings::ReadResult read = levelsettings::Read(levelsettings::SettingsPath(mapPath));
+    return read.ok() ? levelsettings::Match(read.entries, levels) : QList<LevelSettings>();
+}
+
 bool TForm1::LevelDiffers() const
 {
     const int row = pack_->EditedRow();
     if (row < 0 || row >= pack_->Count())
         return !(document_.State() == LevelState());
+    if (document_.State().sectorRule != pack_->Settings(row).sectors)
+        return true;
     try {
         return QByteArray::fromStdString(rb::FormatMapRecord(SaveRecord(document_.State()))) != pack_->Level(row);
     } catch (const EditTextError&) {
@@ -677,9 +788,10 @@ bool TForm1::SaveLevelInPlace()
         return false;
     const int row = pack_->EditedRow();
     if (row >= 0 && row < pack_->Count())
-        return ReportPack(pack_->Replace(row, bytes));
+        return ReportPack(pack_->Replace(row, bytes, EditedSettings()));
     // A level that is not in the pack joins it at the end.
-    return ReportPack(pack_->Insert(pack_->Count(), {bytes}, tr("Zapisz poziom %1").arg(pack_->Count() + 1), true));
+    return ReportPack(pack_->Insert(pack_->Count(), {bytes}, tr("Zapisz poziom %1").arg(pack_->Count() + 1), true,
+                                    {EditedSettings()}));
 }
 
 bool TForm1::MayLeaveLevel()
@@ -692,6 +804,7 @@ bool TForm1::MayLeaveLevel()
     case QMessageBox::Save:
         return SaveLevelInPlace();
     case QMessageBox::Discard:
+        recovery_->Remove();
         return true;
     default:
         return false;
@@ -716,7 +829,7 @@ void TForm1::ShowLevel(int row)
     QUndoStack& undo = document_.UndoStack();
     undo.beginMacro(tr("Otwórz poziom %1").arg(row + 1));
     pack_->SetEditedRow(row);
-    document_.Open(read.records.front());
+    document_.Open(read.records.front(), pack_->Settings(row).sectors);
     undo.endMacro();
 }
 
@@ -753,10 +866,13 @@ void TForm1::BLevelDuplicateClick()
     if (rows.isEmpty())
         return;
     QList<QByteArray> copies;
-    for (int row : rows)
+    QList<LevelSettings> settings;
+    for (int row : rows) {
         copies.push_back(pack_->Level(row));
+        settings.push_back(pack_->Settings(row));
+    }
     const int at = rows.back() + 1;
-    if (!ReportPack(pack_->Insert(at, copies, tr("Duplikuj"))))
+    if (!ReportPack(pack_->Insert(at, copies, tr("Duplikuj"), false, settings)))
         return;
     QList<int> added;
     for (qsizetype i = 0; i < copies.size(); ++i)
@@ -864,7 +980,7 @@ void TForm1::AppendLevels(const QString& path, const pack::ReadResult& read)
         return;
     }
     const int at = pack_->Count();
-    if (!ReportPack(pack_->Insert(at, read.levels, tr("Dołącz z pliku"))))
+    if (!ReportPack(pack_->Insert(at, read.levels, tr("Dołącz z pliku"), false, SettingsBeside(path, read.levels))))
         return;
     QList<int> added;
     for (qsizetype i = 0; i < read.levels.size(); ++i)
@@ -890,12 +1006,17 @@ void TForm1::RestoreLevels(const pack::ReadResult& read)
         return;
     }
     // In front of the levels saved in this run; the backup itself stays as it is.
-    if (!ReportPack(pack_->Insert(0, read.levels, tr("Przywróć poprzednią mapę"))))
+    if (!ReportPack(
+            pack_->Insert(0, read.levels, tr("Przywróć poprzednią mapę"), false, SettingsBeside(BackupPath(), read.levels))))
         return;
     QList<int> added;
     for (qsizetype i = 0; i < read.levels.size(); ++i)
         added.push_back(static_cast<int>(i));
     ui->PackList->SelectRows(added);
+    // A level recovered from the last run is the unsaved version of the one now back in its place.
+    if (recoveredRow_ >= 0 && recoveredRow_ < read.levels.size() && pack_->EditedRow() < 0)
+        pack_->MarkEditedRow(recoveredRow_);
+    recoveredRow_ = -1;
 }
 
 void TForm1::closeEvent(QCloseEvent* event)
@@ -904,5 +1025,7 @@ void TForm1::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    recoveryTimer_->stop();
+    recovery_->Remove();
     QWidget::closeEvent(event);
 }

@@ -13,7 +13,8 @@ PackListView::PackListView(QWidget* parent) : QListView(parent)
     setDropIndicatorShown(true);
     // Every row is as high as the next: the view never asks ten thousand rows for their size.
     setUniformItemSizes(true);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // F2 names the current level; a double click loads it instead (see below).
+    setEditTriggers(QAbstractItemView::EditKeyPressed);
     connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
         if (index.isValid())
             emit loadRequested(index.row());
