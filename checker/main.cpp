@@ -1,9 +1,12 @@
 // raybench2-check: checks every level of the given map files from the command line.
 #include <QCoreApplication>
 #include <cstdio>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "levelsettings.h"
 #include "mapreader.h"
 #include "options.h"
 #include "report.h"
@@ -31,6 +34,55 @@ std::string Summary(int levels, int ready, int files, int unchecked)
         out += "; " + Count(unchecked, "file", "files") + " not read whole (see above)";
     return out + "\n";
 }
+
+// Why a settings file beside a map file was not used, for the line that says so.
+std::string SettingsProblem(const levelsettings::ReadResult& read)
+{
+    switch (read.problem) {
+    case levelsettings::Problem::CannotRead: return "cannot be read: " + read.detail.toStdString();
+    case levelsettings::Problem::NotJson: return "is not JSON: " + read.detail.toStdString();
+    case levelsettings::Problem::Foreign: return "is not a level settings file of this version";
+    case levelsettings::Problem::None:
+    case levelsettings::Problem::Missing: break;
+    }
+    return {};
+}
+
+// The rules kept for a file's levels beside it, handed out level by level with their bytes.
+class FileRules {
+public:
+    FileRules(const std::string& file, const rb::CheckerOptions& options)
+    {
+        if (options.sectorsGiven)
+            return;
+        const QString path = levelsettings::SettingsPath(QString::fromStdString(file));
+        const levelsettings::ReadResult read = levelsettings::Read(path);
+        if (!read.ok()) {
+            std::fflush(stdout);
+            Print(stderr, "raybench2-check: " + path.toStdString() + " " + SettingsProblem(read) +
+                              "; its levels are checked with no sector rule\n");
+            return;
+        }
+        if (read.entries.isEmpty())
+            return;
+        matcher_.emplace(read.entries);
+        bytes_.open(file, std::ios::binary);
+    }
+    rb::SectorRule Next(const rb::MapLevelSpan& span, rb::SectorRule otherwise)
+    {
+        if (!matcher_)
+            return otherwise;
+        std::string level(span.size, '\0');
+        bytes_.seekg(static_cast<std::streamoff>(span.offset));
+        if (!bytes_.read(level.data(), static_cast<std::streamsize>(level.size())))
+            return otherwise;
+        return matcher_->Next(QByteArrayView(level.data(), static_cast<qsizetype>(level.size()))).sectors;
+    }
+
+private:
+    std::optional<levelsettings::Matcher> matcher_;
+    std::ifstream bytes_;
+};
 
 }  // namespace
 
@@ -64,8 +116,9 @@ int main(int argc, char** argv)
         // file. The levels before a broken record are still checked: they are what the game
         // would read.
         int level = 0;
-        const MapScanResult read = ScanMapFile(file, [&](const TMapRecord& record, const MapLevelSpan&) {
-            const LevelReport report = MakeLevelReport(file, ++level, record, options.sectors);
+        FileRules rules(file, options);
+        const MapScanResult read = ScanMapFile(file, [&](const TMapRecord& record, const MapLevelSpan& span) {
+            const LevelReport report = MakeLevelReport(file, ++level, record, rules.Next(span, options.sectors));
             someLevelFails = someLevelFails || !report.Passes();
             ++levels;
             ready += report.Passes() ? 1 : 0;

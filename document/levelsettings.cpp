@@ -137,18 +137,25 @@ QList<LevelSettings> Match(const QList<Entry>& entries, const QList<QByteArray>&
 
 QByteArray Format(const QList<QByteArray>& levels, const QList<LevelSettings>& settings)
 {
+    QList<Entry> entries;
+    for (qsizetype i = 0; i < levels.size() && i < settings.size(); ++i)
+        if (!settings[i].IsDefault())
+            entries.push_back({static_cast<int>(i), LevelKey(levels[i]), settings[i]});
+    return FormatEntries(entries);
+}
+
+QByteArray FormatEntries(const QList<Entry>& kept)
+{
     QJsonArray entries;
-    for (qsizetype i = 0; i < levels.size() && i < settings.size(); ++i) {
-        if (settings[i].IsDefault())
-            continue;
+    for (const Entry& e : kept) {
         QJsonObject entry;
-        entry.insert(QStringLiteral("level"), static_cast<int>(i) + 1);
-        entry.insert(QStringLiteral("sha1"), QString::fromLatin1(LevelKey(levels[i])));
-        entry.insert(QStringLiteral("sectors"), QString::fromLatin1(RuleName(settings[i].sectors)));
-        if (!settings[i].name.isEmpty())
-            entry.insert(QStringLiteral("name"), settings[i].name);
-        if (!settings[i].notes.isEmpty())
-            entry.insert(QStringLiteral("notes"), settings[i].notes);
+        entry.insert(QStringLiteral("level"), e.place + 1);
+        entry.insert(QStringLiteral("sha1"), QString::fromLatin1(e.key));
+        entry.insert(QStringLiteral("sectors"), QString::fromLatin1(RuleName(e.settings.sectors)));
+        if (!e.settings.name.isEmpty())
+            entry.insert(QStringLiteral("name"), e.settings.name);
+        if (!e.settings.notes.isEmpty())
+            entry.insert(QStringLiteral("notes"), e.settings.notes);
         entries.append(entry);
     }
     QJsonObject root;

@@ -79,6 +79,9 @@ QList<LevelSettings> Match(const QList<Entry>& entries, const QList<QByteArray>&
 // get no entry.
 QByteArray Format(const QList<QByteArray>& levels, const QList<LevelSettings>& settings);
 
+// The file's bytes for these entries as they stand.
+QByteArray FormatEntries(const QList<Entry>& entries);
+
 // Whether any level has a setting of its own (else a missing file needs not be made).
 bool AnySet(const QList<LevelSettings>& settings);
 
