@@ -52,6 +52,11 @@ void PackListView::SelectRows(const QList<int>& rows)
 
 void PackListView::keyPressEvent(QKeyEvent* event)
 {
+    // The Return that ends typing a name comes on from the name's editor: it loads no level.
+    if (state() == QAbstractItemView::EditingState) {
+        QListView::keyPressEvent(event);
+        return;
+    }
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     const int key = event->key();
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && modifiers == Qt::NoModifier) {
