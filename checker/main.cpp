@@ -40,7 +40,7 @@ std::string SettingsProblem(const levelsettings::ReadResult& read)
 {
     switch (read.problem) {
     case levelsettings::Problem::CannotRead: return "cannot be read: " + read.detail.toStdString();
-    case levelsettings::Problem::NotJson: return "is not JSON: " + read.detail.toStdString();
+    case levelsettings::Problem::NotJson: return "is not JSON (at byte " + read.detail.toStdString() + ")";
     case levelsettings::Problem::Foreign: return "is not a level settings file of this version";
     case levelsettings::Problem::None:
     case levelsettings::Problem::Missing: break;

@@ -58,7 +58,7 @@ ReadResult Parse(const QByteArray& bytes)
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError)
-        return Refused(Problem::NotJson, QStringLiteral("%1 (%2)").arg(error.errorString()).arg(error.offset));
+        return Refused(Problem::NotJson, QString::number(error.offset));  // the byte where it goes wrong
     const QJsonObject root = document.object();
     if (!document.isObject() || root.value(QStringLiteral("format")).toString() != kFormat)
         return Refused(Problem::Foreign, QString());

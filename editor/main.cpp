@@ -687,6 +687,23 @@ void TForm1::BPackPrintClick()
 void TForm1::ReadPackAfterReset()
 {
     pack_->StartOn(mapPath_);
+    ReportSettingsRead();
+}
+
+void TForm1::ReportSettingsRead()
+{
+    const levelsettings::ReadResult& read = pack_->SettingsRead();
+    QString why;
+    switch (read.problem) {
+    case levelsettings::Problem::None:
+    case levelsettings::Problem::Missing: return;
+    case levelsettings::Problem::CannotRead: why = tr("nie można go odczytać: %1").arg(read.detail); break;
+    case levelsettings::Problem::NotJson: why = tr("to nie jest plik JSON (bajt %1)").arg(read.detail); break;
+    case levelsettings::Problem::Foreign: why = tr("to nie jest plik ustawień poziomów tej wersji"); break;
+    }
+    errorbox::Show(tr("Ustawień poziomów z pliku '%1' nie wczytano (%2). Poziomy mają regułę sektorów \"brak\"; "
+                      "plik zostaje bez zmian, dopóki nie zmienisz ustawienia poziomu.")
+                       .arg(QFileInfo(levelsettings::SettingsPath(pack_->Path())).fileName(), why));
 }
 
 bool TForm1::PackIsWorkingMap() const
@@ -954,6 +971,7 @@ void TForm1::TakeOpenedPack(const QString& path, const pack::ReadResult& read, b
         errorbox::Show(tr("Nie można otworzyć pakietu '%1': %2").arg(QFileInfo(path).fileName(), error));
         return;
     }
+    ReportSettingsRead();
     if (pack_->Count() > 0) {
         ShowLevel(0);  // the level before was saved or given up
         ui->PackList->SelectRows({0});

@@ -72,6 +72,7 @@ public:
     bool IsReadingPack() const;
     // Start-up has emptied (or kept) the map file: the pack shows what it holds now.
     void ReadPackAfterReset();
+    void ReportSettingsRead();  // a settings file beside the pack that was not taken: why, in the error box
     // Puts a level kept for recovery back as unsaved changes of its level: in its place when its
     // pack is another file, else as a new level that takes its place again when the previous
     // run's levels are restored.
