@@ -167,6 +167,41 @@ private slots:
         QCOMPARE(s.Kept(1).name, QString());
     }
 
+    // The previous run's levels go to the backup with their settings, and come back with them.
+    void previousLevelsComeBackWithTheirSettings()
+    {
+        const QByteArray level = Bytes(UniqueUnderExactlyOne());
+        EditorSession s(AssetTile(), level);
+        WriteFile(s.File("map.RBM.levels.json"),
+                  levelsettings::Format({level}, {{rb::SectorRule::ExactlyOne, QStringLiteral("Schody"), {}}}));
+        dialogs::SetQuestionAnswer([](const QString&, QMessageBox::StandardButtons) { return QMessageBox::Yes; });
+        s.Open();
+        QVERIFY(s.errors.empty());
+        QVERIFY(QFile::exists(s.File("map.RBM.bak.levels.json")));
+        QCOMPARE(s.form->Pack().Count(), 0);
+        s.Click("BPackRestore");
+        QTRY_COMPARE(s.form->Pack().Count(), 1);
+        QCOMPARE(s.form->Pack().Settings(0), (LevelSettings{rb::SectorRule::ExactlyOne, QStringLiteral("Schody"), {}}));
+        // ...and map.RBM keeps them beside it from now on.
+        const levelsettings::ReadResult kept = levelsettings::Read(s.File("map.RBM.levels.json"));
+        QCOMPARE(levelsettings::Match(kept.entries, {level}).front().name, QStringLiteral("Schody"));
+        dialogs::SetQuestionAnswer({});
+    }
+
+    // A settings file that cannot be used: the pack opens, the error box says why, the file stays.
+    void unusableSettingsFileIsNamedAndKept()
+    {
+        SettingsSession s;
+        WriteFile(s.File("pack.RBM.levels.json"), "not json");
+        s.OpenPack({Bytes(UniqueUnderExactlyOne())});
+        QCOMPARE(s.form->Pack().Count(), 1);
+        QCOMPARE(s.errors.size(), size_t(1));
+        QVERIFY2(s.errors[0].text.startsWith(QStringLiteral("Ustawień poziomów z pliku 'pack.RBM.levels.json' nie wczytano")),
+                 qPrintable(s.errors[0].text));
+        QCOMPARE(s.Find<QComboBox>("PreviewSectors")->currentIndex(), int(rb::SectorRule::None));
+        QCOMPARE(ReadFile(s.File("pack.RBM.levels.json")), QByteArray("not json"));
+    }
+
     // A level with errors is never called solved: the list and the preview give the errors' count.
     void levelWithErrorsShowsTheirCount()
     {
