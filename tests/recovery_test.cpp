@@ -71,22 +71,33 @@ private slots:
     void killedEditorsLevelIsRestored_data()
     {
         QTest::addColumn<QString>("script");
+        QTest::addColumn<QString>("pack");     // the pack's file in the question
         QTest::addColumn<int>("number");       // the level's number in the question
         QTest::addColumn<bool>("restore");
-        QTest::addColumn<QString>("stateAfterBackup");  // the Levels tab after "Przywróć poprzednią mapę"
+        QTest::addColumn<QString>("stateAfterRestore");  // what the Levels tab says of the level then
+        QTest::addColumn<QString>("stateAfterBackup");   // and after "Przywróć poprzednią mapę"
 
-        QTest::newRow("new level, restored") << "new level" << 1 << true << "Edytowany poziom nie należy do pakietu: niezapisany";
+        const QString notInPack = QStringLiteral("Edytowany poziom nie należy do pakietu: niezapisany");
+        const QString unsaved1 = QStringLiteral("Edytowany poziom 1: niezapisane zmiany");
+        QTest::newRow("new level, restored") << "new level" << "map.RBM" << 1 << true << notInPack << notInPack;
         QTest::newRow("saved level edited on, restored")
-            << "saved level, edited on" << 1 << true << "Edytowany poziom 1: niezapisane zmiany";
-        QTest::newRow("new level, discarded") << "new level" << 1 << false << "";
+            << "saved level, edited on" << "map.RBM" << 1 << true << notInPack << unsaved1;
+        QTest::newRow("level of another pack, restored")
+            << "level of another pack" << "other.RBM" << 1 << true << unsaved1 << "";
+        QTest::newRow("new level, discarded") << "new level" << "map.RBM" << 1 << false << "" << "";
     }
     void killedEditorsLevelIsRestored()
     {
         QFETCH(QString, script);
+        QFETCH(QString, pack);
         QFETCH(int, number);
         QFETCH(bool, restore);
+        QFETCH(QString, stateAfterRestore);
         QFETCH(QString, stateAfterBackup);
         EditorSession s;
+        rb::TMapRecord other;
+        other.Mode = 1;
+        WriteFile(s.File("other.RBM"), QByteArray::fromStdString(rb::FormatMapRecord(other) + rb::FormatMapRecord(other)));
         const QStringList printed = RunAndKill(s.Folder(), script);
         QCOMPARE(printed.size(), 3);
         const QByteArray bytes = QByteArray::fromBase64(printed[0].toLatin1());
@@ -104,8 +115,9 @@ private slots:
         s.Open();
         QCOMPARE(asked.size(), 1);
         QVERIFY2(QRegularExpression(QStringLiteral("^Przywrócić niezapisany poziom z \\d\\d:\\d\\d \\(poziom %1 pakietu "
-                                                   "'map\\.RBM'\\)\\?$")
-                                        .arg(number))
+                                                   "'%2'\\)\\?$")
+                                        .arg(number)
+                                        .arg(QRegularExpression::escape(pack)))
                      .match(asked[0])
                      .hasMatch(),
                  qPrintable(asked[0]));
@@ -120,7 +132,8 @@ private slots:
         QCOMPARE(int(s.form->Document().State().sectorRule), rule);
         QCOMPARE(s.Find<QComboBox>("PreviewSectors")->currentIndex(), rule);
         // Unsaved, and kept again by this window.
-        QCOMPARE(s.Find<QLabel>("PackState")->text(), QStringLiteral("Edytowany poziom nie należy do pakietu: niezapisany"));
+        QCOMPARE(s.Find<QLabel>("PackState")->text(), stateAfterRestore);
+        QCOMPARE(QFileInfo(s.form->Pack().Path()).fileName(), pack);
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(s.File(kRecovery1)), 3000);
 
         // The previous run's levels come back from the backup, and the level takes its place among them.

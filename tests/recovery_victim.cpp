@@ -95,6 +95,9 @@ int main(int argc, char* argv[])
         auto* rules = Find<QComboBox>(*form, "PreviewSectors");
         ShowTabOf(*form, rules);
         rules->setCurrentIndex(2);  // exactly one mirror per sector
+    } else if (script == u"level of another pack") {
+        form->OpenPack(folder + QStringLiteral("/other.RBM"));  // shows its level 1
+        EditLevel(*form);
     } else {
         EditLevel(*form);
     }
