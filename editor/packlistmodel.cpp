@@ -100,6 +100,11 @@ QVariant PackListModel::data(const QModelIndex& index, int role) const
         return pack_.Settings(row).name;
     case SectorRuleRole:
         return static_cast<int>(pack_.Settings(row).sectors);
+    case Qt::ToolTipRole: {
+        // The designer's notes on the level, where the pointer rests on its row.
+        const QString& notes = pack_.Settings(row).notes;
+        return notes.isEmpty() ? QVariant() : QVariant(notes);
+    }
     case ThumbnailRole: {
         if (const QImage* known = thumbnails_.object(level))
             return *known;

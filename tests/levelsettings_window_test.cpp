@@ -112,10 +112,12 @@ private slots:
         QFETCH(QString, verdict);
         SettingsSession s;
         const QByteArray level = Bytes(UniqueUnderExactlyOne());
-        s.OpenPack({level, level}, {{rb::SectorRule(rule), QStringLiteral("Schody"), {}}, {}});
+        s.OpenPack({level, level}, {{rb::SectorRule(rule), QStringLiteral("Schody"), QStringLiteral("Dla początkujących")}, {}});
         QCOMPARE(s.Row(0)[3], verdict);
         QCOMPARE(s.Row(1)[3], QStringLiteral("kilka rozwiązań"));  // the same bytes, no rule of its own
         QCOMPARE(s.List()->model()->index(0, 0).data(PackListModel::NameRole).toString(), QStringLiteral("Schody"));
+        QCOMPARE(s.List()->model()->index(0, 0).data(Qt::ToolTipRole).toString(), QStringLiteral("Dla początkujących"));
+        QVERIFY(!s.List()->model()->index(1, 0).data(Qt::ToolTipRole).isValid());
         // Opened, the level plays by its rule.
         QCOMPARE(s.Find<QComboBox>("PreviewSectors")->currentIndex(), rule);
         QCOMPARE(s.form->Document().Level().sectors, rb::SectorRule(rule));
