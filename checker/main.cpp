@@ -1,9 +1,12 @@
 // raybench2-check: checks every level of the given map files from the command line.
 #include <QCoreApplication>
 #include <cstdio>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "levelsettings.h"
 #include "mapreader.h"
 #include "options.h"
 #include "report.h"
@@ -33,6 +36,55 @@ std::string Summary(int levels, int ready, int files, int unchecked)
     return out + "\n";
 }
 
+// Why a settings file beside a map file was not used, for the line that says so.
+std::string SettingsProblem(const levelsettings::ReadResult& read)
+{
+    switch (read.problem) {
+    case levelsettings::Problem::CannotRead: return "cannot be read: " + read.detail.toStdString();
+    case levelsettings::Problem::NotJson: return "is not JSON (at byte " + read.detail.toStdString() + ")";
+    case levelsettings::Problem::Foreign: return "is not a level settings file of this version";
+    case levelsettings::Problem::None:
+    case levelsettings::Problem::Missing: break;
+    }
+    return {};
+}
+
+// The rules kept for a file's levels beside it, handed out level by level with their bytes.
+class FileRules {
+public:
+    FileRules(const std::string& file, const rb::CheckerOptions& options)
+    {
+        if (options.sectorsGiven)
+            return;
+        const QString path = levelsettings::SettingsPath(QString::fromStdString(file));
+        const levelsettings::ReadResult read = levelsettings::Read(path);
+        if (!read.ok()) {
+            std::fflush(stdout);
+            Print(stderr, "raybench2-check: " + path.toStdString() + " " + SettingsProblem(read) +
+                              "; its levels are checked with no sector rule\n");
+            return;
+        }
+        if (read.entries.isEmpty())
+            return;
+        matcher_.emplace(read.entries);
+        bytes_.open(file, std::ios::binary);
+    }
+    rb::SectorRule Next(const rb::MapLevelSpan& span, rb::SectorRule otherwise)
+    {
+        if (!matcher_)
+            return otherwise;
+        std::string level(span.size, '\0');
+        bytes_.seekg(static_cast<std::streamoff>(span.offset));
+        if (!bytes_.read(level.data(), static_cast<std::streamsize>(level.size())))
+            return otherwise;
+        return matcher_->Next(QByteArrayView(level.data(), static_cast<qsizetype>(level.size()))).sectors;
+    }
+
+private:
+    std::optional<levelsettings::Matcher> matcher_;
+    std::ifstream bytes_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -61,7 +113,6 @@ int main(int argc, char** argv)
     int unchecked = 0;
     LevelsJsonWriter json;
     ReportBatch batch(
-        options.sectors,
         [&](const LevelReport& report) { return options.json ? LevelJson(report) : LevelText(report) + "\n"; },
         [&](const LevelReport& report, const std::string& text) {
             someLevelFails = someLevelFails || !report.Passes();
@@ -74,8 +125,10 @@ int main(int argc, char** argv)
         // long the file. The levels before a broken record are still checked: they are what the
         // game would read.
         int level = 0;
-        const MapScanResult read = ScanMapFile(
-            file, [&](const TMapRecord& record, const MapLevelSpan&) { batch.Add(file, ++level, record); });
+        FileRules rules(file, options);
+        const MapScanResult read = ScanMapFile(file, [&](const TMapRecord& record, const MapLevelSpan& span) {
+            batch.Add(file, ++level, record, rules.Next(span, options.sectors));
+        });
         batch.Finish();  // this file's levels come before anything said about it
         if (!read.ok()) {
             badInput = true;

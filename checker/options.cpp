@@ -34,8 +34,9 @@ std::string CheckerUsage()
            "goes with the start objects alone, and whether it has exactly one solution.\n"
            "\n"
            "  --json           one JSON array with an object per level, instead of text\n"
-           "  --sectors RULE   what sectors mean in play (not saved in the map file):\n"
-           "                   none (default), at-most-one or exactly-one mirror per sector\n"
+           "  --sectors RULE   what sectors mean in play for every level: none, at-most-one or\n"
+           "                   exactly-one mirror per sector. Without it each level is played by\n"
+           "                   the rule its settings file (FILE.levels.json) keeps, else none\n"
            "\n"
            "Exit status: 0 when every level has no error and exactly one solution, 1 when some\n"
            "level has an error or not exactly one solution, 2 when a file cannot be read or is\n"
@@ -76,6 +77,7 @@ CheckerOptions ParseCheckerOptions(const std::vector<std::string>& arguments)
             if (!rule)
                 return refuse("unknown sector rule '" + value + "': use none, at-most-one or exactly-one");
             options.sectors = *rule;
+            options.sectorsGiven = true;
         } else {
             return refuse("unknown option '" + argument + "'");
         }

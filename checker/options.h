@@ -12,6 +12,7 @@ struct CheckerOptions {
     bool json = false;
     bool help = false;  // --help on an otherwise good command line: print the usage, check nothing
     SectorRule sectors = SectorRule::None;
+    bool sectorsGiven = false;  // --sectors: every level by that rule, whatever its settings file says
     std::vector<std::string> files;
     std::string error;  // why the command line is not usable; empty when it is
 };

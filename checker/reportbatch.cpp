@@ -16,19 +16,20 @@ constexpr size_t kShareLevels = 16;
 
 }  // namespace
 
-ReportBatch::ReportBatch(SectorRule sectors, Format format, Take take)
-    : sectors_(sectors), format_(std::move(format)), take_(std::move(take)),
+ReportBatch::ReportBatch(Format format, Take take)
+    : format_(std::move(format)), take_(std::move(take)),
       threads_(std::max(1u, std::thread::hardware_concurrency()))
 {
     items_.reserve(kBatchLevels);
 }
 
-void ReportBatch::Add(const std::string& file, int level, const TMapRecord& record)
+void ReportBatch::Add(const std::string& file, int level, const TMapRecord& record, SectorRule sectors)
 {
     Item item;
     item.file = file;
     item.level = level;
     item.record = record;
+    item.sectors = sectors;
     items_.push_back(std::move(item));
     if (items_.size() == kBatchLevels)
         Finish();
@@ -41,7 +42,7 @@ void ReportBatch::Finish()
         for (size_t start; (start = next.fetch_add(kShareLevels)) < items_.size();) {
             for (size_t i = start; i < std::min(start + kShareLevels, items_.size()); ++i) {
                 Item& item = items_[i];
-                item.report = MakeLevelReport(item.file, item.level, item.record, sectors_);
+                item.report = MakeLevelReport(item.file, item.level, item.record, item.sectors);
                 item.text = format_(item.report);
             }
         }

@@ -17,10 +17,11 @@ public:
     // Takes each report with its words, on the calling thread, in the order the levels were added.
     using Take = std::function<void(const LevelReport&, const std::string&)>;
 
-    ReportBatch(SectorRule sectors, Format format, Take take);
+    ReportBatch(Format format, Take take);
 
-    // One level read; the levels gathered so far are checked once there are enough of them.
-    void Add(const std::string& file, int level, const TMapRecord& record);
+    // One level read, to be played by sectors; the levels gathered so far are checked once there
+    // are enough of them.
+    void Add(const std::string& file, int level, const TMapRecord& record, SectorRule sectors);
     // Checks and hands back every level added and not yet handed back.
     void Finish();
 
@@ -29,11 +30,11 @@ private:
         std::string file;
         int level = 0;
         TMapRecord record;
+        SectorRule sectors = SectorRule::None;
         LevelReport report;
         std::string text;
     };
 
-    SectorRule sectors_;
     Format format_;
     Take take_;
     unsigned threads_;

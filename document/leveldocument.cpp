@@ -118,6 +118,7 @@ void SetSectorList(LevelState& s, int, const SectorList& v)
         SetSector(s, field, sector);
 }
 void SetTextOf(LevelState& s, int edit, const QString& v) { s.texts[edit] = v; }
+void SetRuleOf(LevelState& s, int, const rb::SectorRule& v) { s.sectorRule = v; }
 void SetWhole(LevelState& s, int, const LevelState& v) { s = v; }
 
 // When steps merge, the later one's `after` stands. A stroke's `before` grows with every field it
@@ -190,6 +191,7 @@ LevelReading ReadLevel(const LevelState& state)
     rb::Level& level = reading.level;
     rb::TMapRecord& record = level.record;
     record = state.layout;
+    level.sectors = state.sectorRule;
     // Every value the file carries, in the save's order: that order decides which edit a refused
     // save names when several hold bad text.
     const auto read = [&](int edit, int32_t& value) {
@@ -343,7 +345,17 @@ void LevelDocument::SetText(int edit, const QString& text)
     Push(&SetTextOf, edit, state_.texts[edit], text, kTextStepId);
 }
 
-void LevelDocument::Open(const rb::TMapRecord& record)
+void LevelDocument::SetSectorRule(rb::SectorRule rule)
+{
+    Push(&SetRuleOf, 0, state_.sectorRule, rule);
+}
+
+void LevelDocument::Restore(const LevelState& state)
+{
+    Replace(state);
+}
+
+void LevelDocument::Open(const rb::TMapRecord& record, rb::SectorRule rule)
 {
     LevelState after;  // sections the file does not hold show their start texts
     after.layout = Layout(record);
@@ -363,6 +375,7 @@ void LevelDocument::Open(const rb::TMapRecord& record)
     }
     after.panelsMode = ModeSetsPanels(record.Mode) ? record.Mode : 0;
     after.modeItem = record.Mode;
+    after.sectorRule = rule;
     Replace(after);
 }
 

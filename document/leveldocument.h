@@ -42,6 +42,9 @@ struct LevelState {
     int32_t panelsMode = 0;
     // The item shown in the mode list: -1 (none) until a mode is chosen or opened.
     int32_t modeItem = -1;
+    // The sector rule the level is played by: the level's own setting, kept by the pack beside the
+    // map file, not in it.
+    rb::SectorRule sectorRule = rb::SectorRule::None;
 
     LevelState();  // a new level: the reflection counts read "0", everything else empty
     bool operator==(const LevelState&) const = default;
@@ -59,7 +62,7 @@ struct LevelReading {
     // The layout with every value the file carries read in: a present laser's five fields, the
     // reflection counts when the mode has them, the mirror limits when it has them. A value whose
     // text is not a number is unknown to the level (and 0 in its record); values the file does not
-    // carry are 0. The sector rule is play's choice and left at None.
+    // carry are 0. The sector rule is the level's setting.
     rb::Level level;
     // The edits that are not numbers, in the order the save reads them: present lasers' five
     // fields in colour order, then the counts blue to green, then the '\' limit and the '/' one.
@@ -101,7 +104,7 @@ public:
     ~LevelDocument() override;
 
     const LevelState& State() const { return state_; }
-    // The level as the texts make it now (sector rule None), read when it last changed.
+    // The level as the texts make it now, under its sector rule, read when it last changed.
     const rb::Level& Level() const { return reading_.level; }
     const LevelReading& Reading() const { return reading_; }
     // The level's record with the values typed now; a value that is not a number reads 0.
@@ -125,7 +128,10 @@ public:
     int NewStroke() { return ++strokes_; }
     void PaintSector(int column, int row, int32_t sector, int stroke);
     void SetText(int edit, const QString& text);         // typing on into one edit merges into one step
-    void Open(const rb::TMapRecord& record);             // shows a saved level
+    void SetSectorRule(rb::SectorRule rule);
+    // Shows a saved level, played by its rule.
+    void Open(const rb::TMapRecord& record, rb::SectorRule rule = rb::SectorRule::None);
+    void Restore(const LevelState& state);               // a level kept for recovery, as one step
     void StartNew();                                     // a new level, as at start-up
 
 signals:

@@ -23,45 +23,50 @@ struct LevelPack::Edit {
     QList<QByteArray> removed;
     QList<int> insertedRows;  // ascending
     QList<QByteArray> inserted;
+    // The levels' settings beside them, so a level keeps its own wherever it goes.
+    QList<LevelSettings> removedSettings;
+    QList<LevelSettings> insertedSettings;
     int editedBefore = -1;
     int editedAfter = -1;
 };
 
 namespace {
 
-// The list with edit's levels taken out and put in, forwards or backwards; false when the list
-// does not hold what the edit takes out (the file was read again since).
-bool Applied(QList<QByteArray>& levels, const QList<int>& outRows, const QList<QByteArray>& out,
-             const QList<int>& inRows, const QList<QByteArray>& in)
+// The list with the items at outRows taken out and in put in at inRows, forwards or backwards;
+// false when a row is out of place or (with out given) does not hold what the edit takes out (the
+// file was read again since). Items missing from in are put in as they are made by default.
+template <typename T>
+bool Applied(QList<T>& list, const QList<int>& outRows, const QList<T>* out, const QList<int>& inRows,
+             const QList<T>& in)
 {
     // Built in one pass each way: taking out or putting in row by row moves the rest of the list
     // every time, which for a restore of a large backup at the top held the window for seconds.
-    QList<QByteArray> kept;
-    kept.reserve(levels.size() - outRows.size());
+    QList<T> kept;
+    kept.reserve(list.size() - outRows.size());
     qsizetype next = 0;
     for (qsizetype i = 0; i < outRows.size(); ++i) {
         const int row = outRows[i];
-        if (row < next || row >= levels.size() || levels.at(row) != out[i])
+        if (row < next || row >= list.size() || (out && list.at(row) != out->at(i)))
             return false;
-        std::copy(levels.constBegin() + next, levels.constBegin() + row, std::back_inserter(kept));
+        std::copy(list.constBegin() + next, list.constBegin() + row, std::back_inserter(kept));
         next = row + 1;
     }
-    std::copy(levels.constBegin() + next, levels.constEnd(), std::back_inserter(kept));
+    std::copy(list.constBegin() + next, list.constEnd(), std::back_inserter(kept));
 
-    QList<QByteArray> after;
-    after.reserve(kept.size() + in.size());
+    QList<T> after;
+    after.reserve(kept.size() + inRows.size());
     qsizetype from = 0;
     for (qsizetype i = 0; i < inRows.size(); ++i) {
         const int row = inRows[i];
-        const qsizetype keptBefore = row - i;  // rows of kept levels in front of this one
+        const qsizetype keptBefore = row - i;  // rows of kept items in front of this one
         if (keptBefore < from || keptBefore > kept.size())
             return false;
         std::copy(kept.constBegin() + from, kept.constBegin() + keptBefore, std::back_inserter(after));
-        after.append(in[i]);
+        after.append(i < in.size() ? in[i] : T());
         from = keptBefore;
     }
     std::copy(kept.constBegin() + from, kept.constEnd(), std::back_inserter(after));
-    levels = std::move(after);
+    list = std::move(after);
     return true;
 }
 
@@ -76,7 +81,17 @@ struct Written {
 // The list the write makes, or nothing when the change does not apply to the list it was given.
 using MakeLevels = std::function<std::optional<QList<QByteArray>>()>;
 
-Written WriteLevels(const QString& path, const pack::FileStamp& stamp, const MakeLevels& make, bool checkChanged)
+// The settings file written with the map file, first: a failure there leaves both files as they
+// were. Should the map file then fail, settings written for levels it does not hold yet find no
+// level and harm none.
+struct SettingsWrite {
+    bool needed = false;
+    QString path;
+    QList<LevelSettings> settings;
+};
+
+Written WriteLevels(const QString& path, const pack::FileStamp& stamp, const MakeLevels& make, bool checkChanged,
+                    const SettingsWrite& settings, bool levelsKept)
 {
     std::optional<QList<QByteArray>> levels = make();
     if (!levels)
@@ -90,6 +105,13 @@ Written WriteLevels(const QString& path, const pack::FileStamp& stamp, const Mak
         return {{PackResult::WriteFailed, rb::FileError::Of(rb::FileProblem::WouldBeTooLarge)}, {}, {}};
     if (checkChanged && !pack::Unchanged(path, stamp))
         return {{PackResult::ChangedOnDisk, {}}, {}, {}};
+    if (settings.needed) {
+        const rb::FileError error = pack::ReplaceFile(settings.path, levelsettings::Format(*levels, settings.settings));
+        if (error.failed())
+            return {{PackResult::WriteFailed, error}, {}, {}};
+    }
+    if (levelsKept)  // a change of settings only
+        return {{}, stamp, std::move(*levels)};
     const QByteArray bytes = pack::Join(*levels);
     const rb::FileError error = pack::ReplaceFile(path, bytes);
     if (error.failed())
@@ -220,6 +242,7 @@ bool LevelPack::Adopt(const QString& path, pack::ReadResult read, QString* error
     path_ = path;
     levels_ = std::move(read.levels);
     stamp_ = read.stamp;
+    ReadSettings();
     ++generation_;
     editedRow_ = -1;
     emit levelsChanged();
@@ -249,6 +272,9 @@ void LevelPack::SetUnread(const QString& path)
 {
     path_ = path;
     levels_.clear();
+    settings_.clear();
+    settingsRead_ = {};
+    settingsKept_ = false;
     stamp_ = {};
     stamp_.exists = true;
     stamp_.size = -1;  // no file has this size: the file counts as changed until it is read
@@ -279,19 +305,23 @@ void LevelPack::ApplyEditedRow(int row, int generation)
         MarkEditedRow(row);
 }
 
-PackResult LevelPack::Replace(int row, const QByteArray& level)
+PackResult LevelPack::Replace(int row, const QByteArray& level, const std::optional<LevelSettings>& settings)
 {
     if (row < 0 || row >= Count())
         return {PackResult::BadRows, {}};
-    if (levels_[row] == level) {  // nothing to write; the row is the level being edited now
+    const LevelSettings after = settings.value_or(settings_[row]);
+    if (levels_[row] == level && settings_[row] == after) {  // nothing to write; the row is the level being edited now
         MarkEditedRow(row);
         return {};
     }
-    Edit edit{{row}, {levels_[row]}, {row}, {level}, editedRow_, row};
+    if (after != settings_[row])
+        settingsKept_ = false;  // a setting the designer chose
+    Edit edit{{row}, {levels_[row]}, {row}, {level}, {settings_[row]}, {after}, editedRow_, row};
     return Push(std::move(edit), tr("Zapisz poziom %1").arg(row + 1));
 }
 
-PackResult LevelPack::Insert(int row, const QList<QByteArray>& levels, const QString& name, bool editInserted)
+PackResult LevelPack::Insert(int row, const QList<QByteArray>& levels, const QString& name, bool editInserted,
+                             const QList<LevelSettings>& settings)
 {
     if (row < 0 || row > Count() || levels.isEmpty())
         return {PackResult::BadRows, {}};
@@ -299,6 +329,7 @@ PackResult LevelPack::Insert(int row, const QList<QByteArray>& levels, const QSt
     for (qsizetype i = 0; i < levels.size(); ++i)
         edit.insertedRows.push_back(row + static_cast<int>(i));
     edit.inserted = levels;
+    edit.insertedSettings = settings;
     edit.editedBefore = editedRow_;
     edit.editedAfter = editedRow_ >= row ? editedRow_ + static_cast<int>(levels.size()) : editedRow_;
     if (editInserted)
@@ -313,8 +344,10 @@ PackResult LevelPack::Remove(QList<int> rows)
         return {PackResult::BadRows, {}};
     Edit edit;
     edit.removedRows = rows;
-    for (int row : rows)
+    for (int row : rows) {
         edit.removed.push_back(levels_[row]);
+        edit.removedSettings.push_back(settings_[row]);
+    }
     edit.editedBefore = editedRow_;
     if (editedRow_ >= 0 && !rows.contains(editedRow_))
         edit.editedAfter = editedRow_ - static_cast<int>(std::count_if(rows.begin(), rows.end(), [&](int r) { return r < editedRow_; }));
@@ -334,9 +367,12 @@ PackResult LevelPack::Move(QList<int> rows, QList<int> targets)
     Edit edit;
     edit.removedRows = rows;
     edit.insertedRows = targets;
-    for (int row : rows)
+    for (int row : rows) {
         edit.removed.push_back(levels_[row]);
+        edit.removedSettings.push_back(settings_[row]);
+    }
     edit.inserted = edit.removed;
+    edit.insertedSettings = edit.removedSettings;
     edit.editedBefore = editedRow_;
     edit.editedAfter = editedRow_;
     if (editedRow_ >= 0) {
@@ -367,8 +403,11 @@ PackResult LevelPack::Reorder(const QList<int>& order, const QString& name)
     edit.removedRows = rows;
     edit.insertedRows = rows;
     edit.removed = levels_;
-    for (int row : order)
+    edit.removedSettings = settings_;
+    for (int row : order) {
         edit.inserted.push_back(levels_[row]);
+        edit.insertedSettings.push_back(settings_[row]);
+    }
     edit.editedBefore = editedRow_;
     edit.editedAfter = editedRow_ >= 0 ? static_cast<int>(order.indexOf(editedRow_)) : -1;
     return Push(std::move(edit), name);
@@ -400,6 +439,18 @@ PackResult LevelPack::MoveBefore(QList<int> rows, int before)
     return Move(rows, targets);
 }
 
+PackResult LevelPack::SetSettings(int row, const LevelSettings& settings, const QString& name)
+{
+    if (row < 0 || row >= Count())
+        return {PackResult::BadRows, {}};
+    if (settings_[row] == settings)
+        return {};
+    // The designer chose a setting: a settings file that was not taken is replaced now.
+    settingsKept_ = false;
+    Edit edit{{row}, {levels_[row]}, {row}, {levels_[row]}, {settings_[row]}, {settings}, editedRow_, editedRow_};
+    return Push(std::move(edit), name);
+}
+
 PackResult LevelPack::Push(Edit edit, const QString& name)
 {
     const PackResult written = WriteEdit(edit, true);
@@ -416,26 +467,44 @@ PackResult LevelPack::WriteEdit(const Edit& edit, bool forward)
     qsizetype added = 0;
     for (const QByteArray& level : forward ? edit.inserted : edit.removed)
         added += level.size();
+    QList<LevelSettings> settings = settings_;
+    const bool settingsApply =
+        forward ? Applied(settings, edit.removedRows, nullptr, edit.insertedRows, edit.insertedSettings)
+                : Applied(settings, edit.insertedRows, nullptr, edit.removedRows, edit.removedSettings);
+    if (!settingsApply)
+        return {PackResult::BadRows, {}};
+    const bool levelsKept = edit.removedRows == edit.insertedRows && edit.removed == edit.inserted;
     // The list is made where the file is written: at 100,000 levels copying it alone is most of a frame.
     return WriteFile(
         [levels = levels_, &edit, forward]() mutable -> std::optional<QList<QByteArray>> {
-            const bool applies = forward
-                                     ? Applied(levels, edit.removedRows, edit.removed, edit.insertedRows, edit.inserted)
-                                     : Applied(levels, edit.insertedRows, edit.inserted, edit.removedRows, edit.removed);
+            const bool applies =
+                forward ? Applied(levels, edit.removedRows, &edit.removed, edit.insertedRows, edit.inserted)
+                        : Applied(levels, edit.insertedRows, &edit.inserted, edit.removedRows, edit.removed);
             if (!applies)
                 return std::nullopt;
             return std::move(levels);
         },
-        true, added);
+        true, added, std::move(settings), levelsKept);
+}
+
+bool LevelPack::SettingsNeedWriting(const QList<LevelSettings>& settings) const
+{
+    if (settingsKept_)
+        return false;
+    // A pack whose levels have no settings of their own needs no file; one that had a file gets
+    // it written, so that settings taken away do not come back from it.
+    return levelsettings::AnySet(settings) || settingsRead_.problem != levelsettings::Problem::Missing ||
+           levelsettings::AnySet(settings_);
 }
 
 PackResult LevelPack::WriteFile(const std::function<std::optional<QList<QByteArray>>()>& make, bool checkChanged,
-                                qsizetype added)
+                                qsizetype added, QList<LevelSettings> settings, bool levelsKept)
 {
     if (writing_)
         return {PackResult::Busy, {}};
-    const auto job = [path = path_, stamp = stamp_, &make, checkChanged] {
-        return WriteLevels(path, stamp, make, checkChanged);
+    const SettingsWrite settingsWrite{SettingsNeedWriting(settings), levelsettings::SettingsPath(path_), settings};
+    const auto job = [path = path_, stamp = stamp_, &make, checkChanged, &settingsWrite, levelsKept] {
+        return WriteLevels(path, stamp, make, checkChanged, settingsWrite, levelsKept);
     };
     writing_ = true;
     Written written = std::max<qint64>(stamp_.size, 0) + added <= kWriteAtOnceBytes ? job() : OffTheWindowThread(job);
@@ -443,16 +512,19 @@ PackResult LevelPack::WriteFile(const std::function<std::optional<QList<QByteArr
     if (!written.result.ok())
         return written.result;
     stamp_ = written.stamp;
-    Take(std::move(written.levels));
+    if (settingsWrite.needed)
+        settingsRead_.problem = levelsettings::Problem::None;
+    Take(std::move(written.levels), std::move(settings));
     return {};
 }
 
-PackResult LevelPack::SaveAppended(const QByteArray& level, bool replaceWhole)
+PackResult LevelPack::SaveAppended(const QByteArray& level, bool replaceWhole, const LevelSettings& settings)
 {
     if (replaceWhole) {
         // The file's earlier levels are what this save replaces, read or not.
         const PackResult written =
-            WriteFile([level] { return std::optional<QList<QByteArray>>(QList<QByteArray>{level}); }, false, level.size());
+            WriteFile([level] { return std::optional<QList<QByteArray>>(QList<QByteArray>{level}); }, false, level.size(),
+                      {settings});
         if (!written.ok())
             return written;
         ++generation_;  // the steps taken before belong to the file that was replaced
@@ -466,13 +538,22 @@ PackResult LevelPack::SaveAppended(const QByteArray& level, bool replaceWhole)
                             QFile::encodeName(path_).toStdString());
     if (!appended.ok)
         return {PackResult::WriteFailed, appended.error};
-    NoteAppended(level);
+    NoteAppended(level, settings);
     return {};
 }
 
-void LevelPack::Take(QList<QByteArray> levels)
+void LevelPack::ReadSettings()
+{
+    settingsRead_ = levelsettings::Read(levelsettings::SettingsPath(path_));
+    settingsKept_ = !settingsRead_.ok();
+    settings_ = settingsRead_.ok() ? levelsettings::Match(settingsRead_.entries, levels_)
+                                   : QList<LevelSettings>(levels_.size());
+}
+
+void LevelPack::Take(QList<QByteArray> levels, QList<LevelSettings> settings)
 {
     levels_ = std::move(levels);
+    settings_ = std::move(settings);
     emit levelsChanged();
 }
 
@@ -491,16 +572,23 @@ bool LevelPack::ApplyStep(const Edit& edit, bool forward, int generation)
     return true;
 }
 
-void LevelPack::NoteAppended(const QByteArray& level)
+void LevelPack::NoteAppended(const QByteArray& level, const LevelSettings& settings)
 {
     pack::FileStamp expected = stamp_;
     QList<QByteArray> after = levels_;
     after.push_back(level);
+    QList<LevelSettings> afterSettings = settings_;
+    afterSettings.push_back(settings);
     const QByteArray bytes = pack::Join(after);
     expected = pack::StampOf(path_, bytes);
     if (pack::Unchanged(path_, expected)) {
         stamp_ = expected;
-        Take(after);
+        // The plain save's append is no step, and its settings are not one either: a setting that
+        // cannot be written leaves the level under its defaults, as the next reading would.
+        if (!settings.IsDefault() && SettingsNeedWriting(afterSettings) &&
+            pack::ReplaceFile(levelsettings::SettingsPath(path_), levelsettings::Format(after, afterSettings)).failed())
+            afterSettings.back() = LevelSettings();
+        Take(after, afterSettings);
         MarkEditedRow(Count() - 1);
         return;
     }

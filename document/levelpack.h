@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "fileerror.h"
+#include "levelsettings.h"
 #include "packfile.h"
 
 class QUndoStack;
@@ -56,6 +57,12 @@ public:
     int Count() const { return static_cast<int>(levels_.size()); }
     const QByteArray& Level(int row) const { return levels_[row]; }
     const QList<QByteArray>& Levels() const { return levels_; }
+    // What the pack keeps for each level beside the map file (its sector rule, name and notes).
+    const LevelSettings& Settings(int row) const { return settings_[row]; }
+    const QList<LevelSettings>& AllSettings() const { return settings_; }
+    // Why the settings file was not taken when the pack was read (Problem::None or Missing: it
+    // was). A file not taken is left as it is until a setting is changed.
+    const levelsettings::ReadResult& SettingsRead() const { return settingsRead_; }
 
     // The row the editor shows, -1 for a level that is not in the pack.
     int EditedRow() const { return editedRow_; }
@@ -66,9 +73,14 @@ public:
     void MarkEditedRow(int row);
 
     // Each change below is one undo step, written at once; on failure nothing changes.
-    PackResult Replace(int row, const QByteArray& level);                               // save in place
+    // Save in place; the level keeps its settings, or takes those given.
+    PackResult Replace(int row, const QByteArray& level, const std::optional<LevelSettings>& settings = {});
     // Puts levels in before row; editInserted: the first of them becomes the level being edited.
-    PackResult Insert(int row, const QList<QByteArray>& levels, const QString& name, bool editInserted = false);
+    // Their settings go with them (defaults when none are given).
+    PackResult Insert(int row, const QList<QByteArray>& levels, const QString& name, bool editInserted = false,
+                      const QList<LevelSettings>& settings = {});
+    // A level's settings, as one step (written at once).
+    PackResult SetSettings(int row, const LevelSettings& settings, const QString& name);
     PackResult Remove(QList<int> rows);
     // Moves rows so that they stand, in their order, at the given rows of the list after the move
     // (both ascending, the same count); every other level keeps its order.
@@ -82,11 +94,11 @@ public:
 
     // The plain save (not an undo step): level goes to the end of the file in one write, or, when
     // replaceWhole (start-up could not empty the file), the file holds just that level after it.
-    PackResult SaveAppended(const QByteArray& level, bool replaceWhole);
+    PackResult SaveAppended(const QByteArray& level, bool replaceWhole, const LevelSettings& settings = {});
 
     // A level was appended to the file by the plain save (not an undo step): the list takes it
     // if the file is what the pack held plus that level, and is read again otherwise.
-    void NoteAppended(const QByteArray& level);
+    void NoteAppended(const QByteArray& level, const LevelSettings& settings = {});
 
     // Whether the file no longer holds what the pack last read or wrote.
     bool ChangedOnDisk() const;
@@ -110,9 +122,14 @@ private:
     // Every whole write of the pack's file goes through here (a file kept beside the pack follows
     // it from this one place): make gives the new list, which the pack takes once the file holds
     // it. A large pack (its file with added bytes more) is made and written off the window's thread.
+    // settings are the levels' settings after the change, written beside the pack first;
+    // levelsKept: only settings change, and the map file is not written.
     PackResult WriteFile(const std::function<std::optional<QList<QByteArray>>()>& make, bool checkChanged,
-                         qsizetype added);
-    void Take(QList<QByteArray> levels);
+                         qsizetype added, QList<LevelSettings> settings, bool levelsKept = false);
+    // Whether a write with these settings after it must write the settings file.
+    bool SettingsNeedWriting(const QList<LevelSettings>& settings) const;
+    void Take(QList<QByteArray> levels, QList<LevelSettings> settings);
+    void ReadSettings();
     // False when the write failed: the step did not happen and the history is put back.
     bool ApplyStep(const Edit& edit, bool forward, int generation);
     void HoldBack(PackStep* step, bool forward);
@@ -122,6 +139,9 @@ private:
     QUndoStack& undo_;
     QString path_;
     QList<QByteArray> levels_;
+    QList<LevelSettings> settings_;  // one for each level
+    levelsettings::ReadResult settingsRead_;
+    bool settingsKept_ = false;  // the settings file was not taken: never written over until a setting changes
     pack::FileStamp stamp_;
     int editedRow_ = -1;
     int generation_ = 0;  // grows at every read: older steps belong to an older file

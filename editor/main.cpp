@@ -29,6 +29,7 @@
 #include "packprint.h"
 #include "previewpanel.h"
 #include "radiogroup.h"
+#include "recovery.h"
 #include "texts.h"
 #include "ui_main.h"
 #include "vocabulary.h"
@@ -94,6 +95,7 @@ TForm1::TForm1(const QImage& tile, const QString& mapPath, QWidget* parent)
                                ui->PreviewSolved, ui->BClearTrial, ui->PreviewVerdict, ui->BShowSolution,
                                ui->BFixUnique},
         document_);
+    preview_->SetRuleChooser([this](rb::SectorRule rule) { ChooseSectorRule(rule); });
 
     connect(&document_, &LevelDocument::changed, this, &TForm1::ShowDocument);
     connect(sizeGroup_, &RadioGroup::selectionChanged, this, &TForm1::RadioGroup1Click);
@@ -118,13 +120,11 @@ TForm1::TForm1(const QImage& tile, const QString& mapPath, QWidget* parent)
     auto* open = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_O), this);
     connect(open, &QShortcut::activated, this, &TForm1::BOpenClick);
     SetUpMapReading();
-    // The level being edited as a picture, by the preview's sector rule.
+    // The level being edited as a picture, by its own sector rule.
     auto* pictureExport = new PictureExport(this);
     pictureExport->setObjectName(QStringLiteral("PictureExport"));
     auto exportPicture = [this, pictureExport] {
-        rb::Level level = document_.Level();
-        level.sectors = preview_->SectorRule();
-        pictureExport->Start(level, QFileInfo(mapPath_).absolutePath());
+        pictureExport->Start(document_.Level(), QFileInfo(mapPath_).absolutePath());
     };
     connect(ui->BExportPicture, &QPushButton::clicked, this, exportPicture);
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_E), this), &QShortcut::activated, this, exportPicture);
@@ -135,9 +135,66 @@ TForm1::TForm1(const QImage& tile, const QString& mapPath, QWidget* parent)
         connect(redo, &QShortcut::activated, this, &TForm1::RedoClick);
     }
     SetUpPackTab();
+
+    recovery_ = std::make_unique<recovery::Slot>(QFileInfo(mapPath_).absolutePath());
+    recoveryTimer_ = new QTimer(this);
+    recoveryTimer_->setSingleShot(true);
+    recoveryTimer_->setInterval(kRecoveryDelayMs);
+    connect(recoveryTimer_, &QTimer::timeout, this, &TForm1::WriteRecovery);
+    connect(&document_, &LevelDocument::changed, this, &TForm1::NoteChangeForRecovery);
+    connect(pack_.get(), &LevelPack::levelsChanged, this, &TForm1::NoteChangeForRecovery);
+    connect(pack_.get(), &LevelPack::editedRowChanged, this, &TForm1::NoteChangeForRecovery);
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1()
+{
+    // A window that goes away on purpose leaves nothing to recover; only a crash or a kill does.
+    if (recovery_)
+        recovery_->Remove();
+}
+
+void TForm1::NoteChangeForRecovery()
+{
+    // Not restarted by every keystroke: an hour of typing is kept every second, not never.
+    if (!recoveryTimer_->isActive())
+        recoveryTimer_->start();
+}
+
+void TForm1::WriteRecovery()
+{
+    if (!LevelDiffers()) {
+        recovery_->Remove();
+        return;
+    }
+    recovery::Snapshot snapshot;
+    snapshot.state = document_.State();
+    snapshot.packPath = QFileInfo(pack_->Path()).absoluteFilePath();
+    const int row = pack_->EditedRow();
+    const bool inPack = row >= 0 && row < pack_->Count();
+    snapshot.row = inPack ? row : -1;
+    snapshot.number = inPack ? row + 1 : pack_->Count() + 1;
+    snapshot.settings = EditedSettings();
+    snapshot.savedAt = QDateTime::currentDateTime();
+    // Not the error box: a full disk would raise it every second while the designer works, and the
+    // saves, which do say why, are where the work is kept.
+    recovery_->Write(snapshot);
+}
+
+void TForm1::RestoreRecovered(const recovery::Snapshot& snapshot)
+{
+    const bool workingMap = QFileInfo(snapshot.packPath) == QFileInfo(mapPath_);
+    if (workingMap) {
+        recoveredRow_ = snapshot.row;
+    } else if (QFileInfo::exists(snapshot.packPath)) {
+        QString error;
+        if (!pack_->Open(snapshot.packPath, &error))
+            errorbox::Show(tr("Nie można otworzyć pakietu '%1': %2").arg(QFileInfo(snapshot.packPath).fileName(), error));
+        else if (snapshot.row >= 0 && snapshot.row < pack_->Count())
+            pack_->MarkEditedRow(snapshot.row);
+    }
+    document_.Restore(snapshot.state);
+    WriteRecovery();
+}
 
 void TForm1::ShowDocument()
 {
@@ -267,7 +324,8 @@ void TForm1::BSaveClick()
         // The level goes to the end of the pack's file, which is map.RBM unless another pack was opened.
         const bool workingMap = PackIsWorkingMap();
         const PackResult result =
-            pack_->SaveAppended(QByteArray::fromStdString(rb::FormatMapRecord(record)), firstSaveReplaces_ && workingMap);
+            pack_->SaveAppended(QByteArray::fromStdString(rb::FormatMapRecord(record)), firstSaveReplaces_ && workingMap,
+                                EditedSettings());
         if (!result.ok() && workingMap)
             throw errorbox::EditorError(tr("Nie udało się zapisać mapy do pliku 'map.RBM': %1")
                                             .arg(texts::FileErrorText(result.fileError)));
@@ -290,9 +348,46 @@ void TForm1::BGenerateClick()
     const std::optional<dialogs::GeneratedLevel> level = dialogs::AskGeneratedLevel(this);
     if (!level)
         return;
-    // The level is unique under the rule it was made for: the preview plays by that rule.
-    preview_->SetSectorRule(level->sectors);
-    document_.Open(level->record);
+    // The level is unique under the rule it was made for: it is played by that rule.
+    document_.Open(level->record, level->sectors);
+}
+
+void TForm1::ChooseSectorRule(rb::SectorRule rule)
+{
+    const int row = pack_->EditedRow();
+    if (row < 0 || row >= pack_->Count()) {
+        document_.SetSectorRule(rule);  // goes into the pack with the level when it is saved
+        return;
+    }
+    // A level of the pack keeps its rule beside the map file at once, as one step with the level's.
+    QUndoStack& undo = document_.UndoStack();
+    undo.beginMacro(tr("Reguła sektorów"));
+    LevelSettings settings = pack_->Settings(row);
+    settings.sectors = rule;
+    const bool written = ReportPack(pack_->SetSettings(row, settings, tr("Reguła sektorów")));
+    if (written)
+        document_.SetSectorRule(rule);
+    undo.endMacro();
+    if (!written)
+        undo.undo();  // the step is empty; taken back, the next change drops it
+}
+
+void TForm1::RenameLevel(int row, const QString& name)
+{
+    if (row < 0 || row >= pack_->Count())
+        return;
+    LevelSettings settings = pack_->Settings(row);
+    settings.name = name;
+    if (ReportPack(pack_->SetSettings(row, settings, tr("Nazwa poziomu %1").arg(row + 1))))
+        ui->PackList->SelectRows({row});
+}
+
+LevelSettings TForm1::EditedSettings() const
+{
+    const int row = pack_->EditedRow();
+    LevelSettings settings = row >= 0 && row < pack_->Count() ? pack_->Settings(row) : LevelSettings();
+    settings.sectors = document_.State().sectorRule;
+    return settings;
 }
 
 void TForm1::FocusEdit(QLineEdit* edit)
@@ -484,6 +579,7 @@ void TForm1::SetUpPackTab()
     connect(ui->PackList, &PackListView::duplicateRequested, this, &TForm1::BLevelDuplicateClick);
     connect(ui->PackList, &PackListView::shiftRequested, this, &TForm1::ShiftLevels);
     connect(packModel_.get(), &PackListModel::moveRequested, this, &TForm1::DropLevels);
+    connect(packModel_.get(), &PackListModel::nameEdited, this, &TForm1::RenameLevel);
 
     auto* save = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this);
     connect(save, &QShortcut::activated, this, &TForm1::BLevelSaveClick);
@@ -581,22 +677,44 @@ void TForm1::BPackPrintClick()
             rows << row;
     std::sort(rows.begin(), rows.end());
     std::vector<rb::TMapRecord> records;
+    std::vector<rb::SectorRule> sectors;
+    QStringList names;
     for (int row : rows) {
         const rb::MapReadResult read = rb::ParseMapFile(pack_->Level(row).toStdString());
-        if (read.ok() && read.records.size() == 1)
+        if (read.ok() && read.records.size() == 1) {
             records.push_back(read.records.front());
+            sectors.push_back(pack_->Settings(row).sectors);
+            names.push_back(pack_->Settings(row).name);
+        }
     }
     if (records.empty()) {
         errorbox::Show(tr("Pakiet nie zawiera żadnego poziomu do wydrukowania"));
         return;
     }
-    packPrint_->Start(records, QFileInfo(pack_->Path()).completeBaseName(), preview_->SectorRule(),
+    packPrint_->Start(records, QFileInfo(pack_->Path()).completeBaseName(), sectors, names,
                       QFileInfo(pack_->Path()).absolutePath());
 }
 
 void TForm1::ReadPackAfterReset()
 {
     pack_->StartOn(mapPath_);
+    ReportSettingsRead();
+}
+
+void TForm1::ReportSettingsRead()
+{
+    const levelsettings::ReadResult& read = pack_->SettingsRead();
+    QString why;
+    switch (read.problem) {
+    case levelsettings::Problem::None:
+    case levelsettings::Problem::Missing: return;
+    case levelsettings::Problem::CannotRead: why = tr("nie można go odczytać: %1").arg(read.detail); break;
+    case levelsettings::Problem::NotJson: why = tr("to nie jest plik JSON (bajt %1)").arg(read.detail); break;
+    case levelsettings::Problem::Foreign: why = tr("to nie jest plik ustawień poziomów tej wersji"); break;
+    }
+    errorbox::Show(tr("Ustawień poziomów z pliku '%1' nie wczytano (%2). Poziomy mają regułę sektorów \"brak\"; "
+                      "plik zostaje bez zmian, dopóki nie zmienisz ustawienia poziomu.")
+                       .arg(QFileInfo(levelsettings::SettingsPath(pack_->Path())).fileName(), why));
 }
 
 bool TForm1::PackIsWorkingMap() const
@@ -631,11 +749,21 @@ void TForm1::ShowPack()
     ui->BPackRestore->setEnabled(PackIsWorkingMap() && QFileInfo(BackupPath()).size() > 0);
 }
 
+QList<LevelSettings> TForm1::SettingsBeside(const QString& mapPath, const QList<QByteArray>& levels)
+{
+    // Levels taken from another file bring the settings kept beside it; a file of settings that
+    // cannot be read gives them none, and the levels come all the same.
+    const levelsettings::ReadResult read = levelsettings::Read(levelsettings::SettingsPath(mapPath));
+    return read.ok() ? levelsettings::Match(read.entries, levels) : QList<LevelSettings>();
+}
+
 bool TForm1::LevelDiffers() const
 {
     const int row = pack_->EditedRow();
     if (row < 0 || row >= pack_->Count())
         return !(document_.State() == LevelState());
+    if (document_.State().sectorRule != pack_->Settings(row).sectors)
+        return true;
     try {
         return QByteArray::fromStdString(rb::FormatMapRecord(SaveRecord(document_.State()))) != pack_->Level(row);
     } catch (const EditTextError&) {
@@ -689,9 +817,10 @@ bool TForm1::SaveLevelInPlace()
         return false;
     const int row = pack_->EditedRow();
     if (row >= 0 && row < pack_->Count())
-        return ReportPack(pack_->Replace(row, bytes));
+        return ReportPack(pack_->Replace(row, bytes, EditedSettings()));
     // A level that is not in the pack joins it at the end.
-    return ReportPack(pack_->Insert(pack_->Count(), {bytes}, tr("Zapisz poziom %1").arg(pack_->Count() + 1), true));
+    return ReportPack(pack_->Insert(pack_->Count(), {bytes}, tr("Zapisz poziom %1").arg(pack_->Count() + 1), true,
+                                    {EditedSettings()}));
 }
 
 bool TForm1::MayLeaveLevel()
@@ -704,6 +833,7 @@ bool TForm1::MayLeaveLevel()
     case QMessageBox::Save:
         return SaveLevelInPlace();
     case QMessageBox::Discard:
+        recovery_->Remove();
         return true;
     default:
         return false;
@@ -728,7 +858,7 @@ void TForm1::ShowLevel(int row)
     QUndoStack& undo = document_.UndoStack();
     undo.beginMacro(tr("Otwórz poziom %1").arg(row + 1));
     pack_->SetEditedRow(row);
-    document_.Open(read.records.front());
+    document_.Open(read.records.front(), pack_->Settings(row).sectors);
     undo.endMacro();
 }
 
@@ -765,10 +895,13 @@ void TForm1::BLevelDuplicateClick()
     if (rows.isEmpty())
         return;
     QList<QByteArray> copies;
-    for (int row : rows)
+    QList<LevelSettings> settings;
+    for (int row : rows) {
         copies.push_back(pack_->Level(row));
+        settings.push_back(pack_->Settings(row));
+    }
     const int at = rows.back() + 1;
-    if (!ReportPack(pack_->Insert(at, copies, tr("Duplikuj"))))
+    if (!ReportPack(pack_->Insert(at, copies, tr("Duplikuj"), false, settings)))
         return;
     QList<int> added;
     for (qsizetype i = 0; i < copies.size(); ++i)
@@ -850,6 +983,7 @@ void TForm1::TakeOpenedPack(const QString& path, const pack::ReadResult& read, b
         errorbox::Show(tr("Nie można otworzyć pakietu '%1': %2").arg(QFileInfo(path).fileName(), error));
         return;
     }
+    ReportSettingsRead();
     if (pack_->Count() > 0) {
         ShowLevel(0);  // the level before was saved or given up
         ui->PackList->SelectRows({0});
@@ -876,7 +1010,7 @@ void TForm1::AppendLevels(const QString& path, const pack::ReadResult& read)
         return;
     }
     const int at = pack_->Count();
-    if (!ReportPack(pack_->Insert(at, read.levels, tr("Dołącz z pliku"))))
+    if (!ReportPack(pack_->Insert(at, read.levels, tr("Dołącz z pliku"), false, SettingsBeside(path, read.levels))))
         return;
     QList<int> added;
     for (qsizetype i = 0; i < read.levels.size(); ++i)
@@ -935,12 +1069,17 @@ void TForm1::RestoreLevels(const pack::ReadResult& read)
         return;
     }
     // In front of the levels saved in this run; the backup itself stays as it is.
-    if (!ReportPack(pack_->Insert(0, read.levels, tr("Przywróć poprzednią mapę"))))
+    if (!ReportPack(
+            pack_->Insert(0, read.levels, tr("Przywróć poprzednią mapę"), false, SettingsBeside(BackupPath(), read.levels))))
         return;
     QList<int> added;
     for (qsizetype i = 0; i < read.levels.size(); ++i)
         added.push_back(static_cast<int>(i));
     ui->PackList->SelectRows(added);
+    // A level recovered from the last run is the unsaved version of the one now back in its place.
+    if (recoveredRow_ >= 0 && recoveredRow_ < read.levels.size() && pack_->EditedRow() < 0)
+        pack_->MarkEditedRow(recoveredRow_);
+    recoveredRow_ = -1;
 }
 
 void TForm1::closeEvent(QCloseEvent* event)
@@ -954,5 +1093,7 @@ void TForm1::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    recoveryTimer_->stop();
+    recovery_->Remove();
     QWidget::closeEvent(event);
 }

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "leveldocument.h"
+#include "levelsettings.h"
 #include "maprecord.h"
 #include "packfile.h"
 
@@ -19,6 +20,7 @@ namespace Ui {
 class TForm1;
 }
 class QImage;
+class QTimer;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -30,6 +32,10 @@ class PackPrint;
 class MapReading;
 namespace rb {
 struct MapIndex;
+}
+namespace recovery {
+class Slot;
+struct Snapshot;
 }
 
 // Start-up could not build the window (the tile picture is missing or broken).
@@ -66,6 +72,13 @@ public:
     bool IsReadingPack() const;
     // Start-up has emptied (or kept) the map file: the pack shows what it holds now.
     void ReadPackAfterReset();
+    void ReportSettingsRead();  // a settings file beside the pack that was not taken: why, in the error box
+    // Puts a level kept for recovery back as unsaved changes of its level: in its place when its
+    // pack is another file, else as a new level that takes its place again when the previous
+    // run's levels are restored.
+    void RestoreRecovered(const recovery::Snapshot& snapshot);
+    // How long after a change the level being edited is kept for recovery.
+    static constexpr int kRecoveryDelayMs = 1000;
 
     LevelDocument& Document() { return document_; }
     LevelPack& Pack() { return *pack_; }
@@ -134,6 +147,10 @@ private:
     bool SaveLevelInPlace();   // false when it could not be saved (the error box said why)
     bool MayLeaveLevel();      // asks about unsaved changes; false: the user stays with the level
     bool LevelDiffers() const;  // the level being edited is not what its place in the pack holds
+    void ChooseSectorRule(rb::SectorRule rule);
+    void RenameLevel(int row, const QString& name);  // a name typed into the list (F2), one step  // the preview's list: the level's rule, one step
+    LevelSettings EditedSettings() const;  // the settings the level being edited is saved with
+    static QList<LevelSettings> SettingsBeside(const QString& mapPath, const QList<QByteArray>& levels);
     bool ReportPack(const PackResult& result);  // true when it succeeded; else the error box
     void ShowPack();           // the tab's labels and buttons from the pack and the level
     bool PackIsWorkingMap() const;
@@ -147,6 +164,8 @@ private:
     void ShowDocument();  // sets every control from the document
     void FocusEdit(QLineEdit* edit);  // shows its tab and selects its text, for correcting it
     void MarkLabelsUnfitted();
+    void NoteChangeForRecovery();  // the level or the pack changed: kept for recovery shortly
+    void WriteRecovery();          // keeps the level while it has unsaved changes; removes it after
 
     std::unique_ptr<Ui::TForm1> ui;
     RadioGroup* sizeGroup_ = nullptr;
@@ -172,6 +191,9 @@ private:
     QLabel* packProgress_ = nullptr;      // "reading the file... n%" in the Levels tab's status line
     QPushButton* cancelPackReading_ = nullptr;
     bool firstSaveReplaces_ = false;
+    std::unique_ptr<recovery::Slot> recovery_;
+    QTimer* recoveryTimer_ = nullptr;
+    int recoveredRow_ = -1;  // where a recovered level of map.RBM stood, until the backup is restored
     bool showing_ = false;  // the controls are being set from the document, not by the user
     int32_t CurrentSector = 1;
     int sectorStroke_ = 0;  // a press and the drag after it paint as one step

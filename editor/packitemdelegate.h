@@ -1,6 +1,6 @@
 // Draws one row of the pack's list: the level's number (marked when it is the level being edited),
-// its thumbnail, board size, mode, lasers, the solver's verdict and the difficulty grade, in
-// columns at fixed places so the rows line up.
+// its thumbnail, its name above the columns, board size, mode, lasers, the solver's verdict (or its
+// errors) and the difficulty grade, in columns at fixed places so the rows line up.
 #pragma once
 
 #include <QStyledItemDelegate>
@@ -12,6 +12,8 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // The level's name is edited in place (F2), over the line where it is drawn.
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
     // The texts of a row, column by column, as drawn after the thumbnail (tests read them).
     QStringList ColumnTexts(const QModelIndex& index) const;

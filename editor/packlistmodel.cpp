@@ -9,6 +9,7 @@
 
 #include "levelpack.h"
 #include "grader.h"
+#include "checks.h"
 #include "levelthumbnail.h"
 #include "mapreader.h"
 #include "rules.h"
@@ -85,15 +86,32 @@ QVariant PackListModel::data(const QModelIndex& index, int role) const
         return present;
     }
     case VerdictRole:
-        return Verdict(level);
+        return Verdict(row);
     case GradeRole: {
-        // Known once the verdict is, and only for a level with exactly one solution.
-        const auto known = verdicts_.constFind(level);
-        return known != verdicts_.cend() && known->grade != kNoGrade ? QVariant(known->grade) : QVariant();
+        // Known once the verdict is, and only for a level with exactly one solution and no error.
+        const auto known = verdicts_.constFind(VerdictKey(row));
+        return known != verdicts_.cend() && known->grade != kNoGrade && known->errors == 0 ? QVariant(known->grade)
+                                                                                          : QVariant();
+    }
+    case ErrorsRole: {
+        const auto known = verdicts_.constFind(VerdictKey(row));
+        return known != verdicts_.cend() ? QVariant(known->errors) : QVariant();
+    }
+    case Qt::EditRole:
+    case NameRole:
+        return pack_.Settings(row).name;
+    case SectorRuleRole:
+        return static_cast<int>(pack_.Settings(row).sectors);
+    case Qt::ToolTipRole: {
+        // The designer's notes on the level, where the pointer rests on its row.
+        const QString& notes = pack_.Settings(row).notes;
+        return notes.isEmpty() ? QVariant() : QVariant(notes);
     }
     case ScoreRole: {
-        const auto known = verdicts_.constFind(level);
-        return known != verdicts_.cend() && known->grade != kNoGrade ? QVariant(qulonglong(known->score)) : QVariant();
+        const auto known = verdicts_.constFind(VerdictKey(row));
+        return known != verdicts_.cend() && known->grade != kNoGrade && known->errors == 0
+                   ? QVariant(qulonglong(known->score))
+                   : QVariant();
     }
     case ThumbnailRole: {
         if (const QImage* known = thumbnails_.object(level))
@@ -107,23 +125,33 @@ QVariant PackListModel::data(const QModelIndex& index, int role) const
     }
 }
 
-QVariant PackListModel::Verdict(const QByteArray& level) const
+QByteArray PackListModel::VerdictKey(int row) const
 {
-    if (const auto known = verdicts_.constFind(level); known != verdicts_.cend())
+    return pack_.Level(row) + '\0' + QByteArray::number(static_cast<int>(pack_.Settings(row).sectors));
+}
+
+QVariant PackListModel::Verdict(int row) const
+{
+    const QByteArray key = VerdictKey(row);
+    if (const auto known = verdicts_.constFind(key); known != verdicts_.cend())
         return known->verdict;
-    if (solving_.contains(level))
+    if (solving_.contains(key))
         return kPendingVerdict;
-    const Facts& facts = FactsOf(level);
+    const Facts& facts = FactsOf(pack_.Level(row));
     if (!facts.ok)
         return static_cast<int>(rb::Verdict::Unknown);
-    solving_.insert(level);
+    solving_.insert(key);
     rb::Level play;
     play.record = facts.record;
+    play.sectors = pack_.Settings(row).sectors;
     auto* self = const_cast<PackListModel*>(this);
-    solver_.start([self, level, play, cancel = cancel_, generation = generation_] {
+    solver_.start([self, key, play, cancel = cancel_, generation = generation_] {
         int verdict = kCancelled;
         int grade = kNoGrade;
         quint64 score = 0;
+        int errors = 0;
+        for (const rb::Check& check : rb::CheckLevel(play))
+            errors += check.severity == rb::Severity::Error ? 1 : 0;
         if (!cancel->load()) {
             rb::SolveLimits limits;
             limits.cancel = cancel.get();
@@ -139,21 +167,22 @@ QVariant PackListModel::Verdict(const QByteArray& level) const
         }
         QMetaObject::invokeMethod(
             self,
-            [self, level, verdict, grade, score, generation] {
-                self->VerdictFound(level, verdict, grade, score, generation);
+            [self, key, verdict, grade, score, errors, generation] {
+                self->VerdictFound(key, verdict, grade, score, errors, generation);
             },
             Qt::QueuedConnection);
     });
     return kPendingVerdict;
 }
 
-void PackListModel::VerdictFound(const QByteArray& level, int verdict, int grade, quint64 score, int generation)
+void PackListModel::VerdictFound(const QByteArray& key, int verdict, int grade, quint64 score, int errors,
+                                 int generation)
 {
     if (generation == generation_)
-        solving_.remove(level);
+        solving_.remove(key);
     if (verdict == kCancelled)
         return;
-    verdicts_.insert(level, {verdict, grade, score});
+    verdicts_.insert(key, {verdict, grade, score, errors});
     // Only the rows on screen are drawn again; finding the level's rows would walk the whole pack.
     if (rowCount() > 0)
         emit dataChanged(index(0), index(rowCount() - 1), {VerdictRole});
@@ -166,7 +195,7 @@ void PackListModel::VerdictFound(const QByteArray& level, int verdict, int grade
 bool PackListModel::AssessAll()
 {
     for (int row = 0; row < rowCount(); ++row)
-        Verdict(pack_.Level(row));
+        Verdict(row);
     awaitingAll_ = !solving_.isEmpty();
     return !awaitingAll_;
 }
@@ -180,8 +209,8 @@ QList<int> PackListModel::DifficultyOrder() const
     };
     QList<Key> keys;
     for (int row = 0; row < rowCount(); ++row) {
-        const auto known = verdicts_.constFind(pack_.Level(row));
-        const bool graded = known != verdicts_.cend() && known->grade != kNoGrade;
+        const auto known = verdicts_.constFind(VerdictKey(row));
+        const bool graded = known != verdicts_.cend() && known->grade != kNoGrade && known->errors == 0;
         keys.push_back({row, graded ? known->grade : kNoGrade, graded ? known->score : 0});
     }
     std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
@@ -227,7 +256,20 @@ Qt::ItemFlags PackListModel::flags(const QModelIndex& index) const
 {
     const Qt::ItemFlags base = QAbstractListModel::flags(index);
     // Drops go between rows, never onto one.
-    return index.isValid() ? (base | Qt::ItemIsDragEnabled) & ~Qt::ItemIsDropEnabled : base | Qt::ItemIsDropEnabled;
+    return index.isValid() ? (base | Qt::ItemIsDragEnabled | Qt::ItemIsEditable) & ~Qt::ItemIsDropEnabled
+                           : base | Qt::ItemIsDropEnabled;
+}
+
+bool PackListModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!index.isValid() || index.row() >= pack_.Count() || (role != Qt::EditRole && role != NameRole))
+        return false;
+    const QString name = value.toString().trimmed();
+    if (name == pack_.Settings(index.row()).name)
+        return false;
+    // After the editor has closed: the pack's write resets the list, and may show the error box.
+    QMetaObject::invokeMethod(this, [this, row = index.row(), name] { emit nameEdited(row, name); }, Qt::QueuedConnection);
+    return true;
 }
 
 Qt::DropActions PackListModel::supportedDropActions() const

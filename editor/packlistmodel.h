@@ -31,6 +31,9 @@ public:
         GradeRole,                      // int: rb::Grade, invalid while unknown or when not one solution
         ThumbnailRole,                  // QImage
         ScoreRole,                      // qulonglong: the grade's score, invalid whenever GradeRole is
+        NameRole,                       // QString: the level's name in the pack (also Qt::EditRole)
+        SectorRuleRole,                 // int: rb::SectorRule the level is judged by
+        ErrorsRole,                     // int: the level's checks that are errors, invalid while unknown
     };
     static constexpr int kPendingVerdict = -1;
     static inline const QSize kThumbnailSize{32, 32};
@@ -41,6 +44,8 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // A new name typed into a row: the window makes it the level's (one step).
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
     // Rows are dragged within the list to move them; the pack makes the move.
     Qt::DropActions supportedDropActions() const override;
@@ -65,6 +70,7 @@ signals:
 
     // Rows dropped before row `before` (rowCount() for the end).
     void moveRequested(const QList<int>& rows, int before);
+    void nameEdited(int row, const QString& name);
 
 private:
     struct Facts {
@@ -72,10 +78,10 @@ private:
         rb::TMapRecord record;
     };
     const Facts& FactsOf(const QByteArray& level) const;
-    QVariant Verdict(const QByteArray& level) const;
+    QVariant Verdict(int row) const;
     void PackChanged();
     void EditedRowChanged(int row);
-    void VerdictFound(const QByteArray& level, int verdict, int grade, quint64 score, int generation);
+    void VerdictFound(const QByteArray& key, int verdict, int grade, quint64 score, int errors, int generation);
 
     LevelPack& pack_;
     int editedRow_ = -1;
@@ -85,7 +91,10 @@ private:
         int verdict = 0;  // rb::Verdict
         int grade = -1;   // rb::Grade, -1 for none
         quint64 score = 0;
+        int errors = 0;
     };
+    // By the level's bytes and its rule: a level is judged under the rule it is played by.
+    QByteArray VerdictKey(int row) const;
     mutable QHash<QByteArray, Assessed> verdicts_;  // a few bytes each: kept for every level ever solved
     mutable QSet<QByteArray> solving_;
     mutable QThreadPool solver_;

@@ -13,7 +13,8 @@ PackListView::PackListView(QWidget* parent) : QListView(parent)
     setDropIndicatorShown(true);
     // Every row is as high as the next: the view never asks ten thousand rows for their size.
     setUniformItemSizes(true);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // F2 names the current level; a double click loads it instead (see below).
+    setEditTriggers(QAbstractItemView::EditKeyPressed);
     connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
         if (index.isValid())
             emit loadRequested(index.row());
@@ -61,6 +62,11 @@ void PackListView::SelectRows(const QList<int>& rows)
 
 void PackListView::keyPressEvent(QKeyEvent* event)
 {
+    // The Return that ends typing a name comes on from the name's editor: it loads no level.
+    if (state() == QAbstractItemView::EditingState) {
+        QListView::keyPressEvent(event);
+        return;
+    }
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     const int key = event->key();
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && modifiers == Qt::NoModifier) {

@@ -34,8 +34,8 @@ PackPrint::~PackPrint()
     solverThread_.waitForDone();
 }
 
-void PackPrint::Start(const std::vector<rb::TMapRecord>& records, const QString& title, rb::SectorRule sectors,
-                      const QString& folder)
+void PackPrint::Start(const std::vector<rb::TMapRecord>& records, const QString& title,
+                      const std::vector<rb::SectorRule>& sectors, const QStringList& names, const QString& folder)
 {
     if (records.empty()) {
         errorbox::Show(Tr("Pakiet nie ma poziomów do wydrukowania"));
@@ -58,7 +58,7 @@ void PackPrint::Start(const std::vector<rb::TMapRecord>& records, const QString&
             pdfPath += QStringLiteral(".pdf");
     }
     if (!choice_.solutions) {
-        Print(records, choice_, sectors, pdfPath, {});
+        Print(records, choice_, sectors, names, pdfPath, {});
         return;
     }
     if (cancel_)
@@ -66,12 +66,12 @@ void PackPrint::Start(const std::vector<rb::TMapRecord>& records, const QString&
     solverThread_.clear();
     cancel_ = std::make_shared<std::atomic<bool>>(false);
     QPointer<PackPrint> self(this);
-    solverThread_.start([self, records, choice = choice_, sectors, pdfPath, cancel = cancel_] {
+    solverThread_.start([self, records, choice = choice_, sectors, names, pdfPath, cancel = cancel_] {
         std::vector<rb::SolveResult> results;
-        for (const rb::TMapRecord& record : records) {
+        for (size_t i = 0; i < records.size(); ++i) {
             rb::Level level;
-            level.record = record;
-            level.sectors = sectors;
+            level.record = records[i];
+            level.sectors = i < sectors.size() ? sectors[i] : rb::SectorRule::None;
             rb::SolveLimits limits;
             limits.cancel = cancel.get();
             results.push_back(rb::Solve(level, limits));
@@ -79,21 +79,23 @@ void PackPrint::Start(const std::vector<rb::TMapRecord>& records, const QString&
                 return;
         }
         QMetaObject::invokeMethod(QCoreApplication::instance(),
-                                  [self, records, choice, sectors, pdfPath, results = std::move(results)] {
+                                  [self, records, choice, sectors, names, pdfPath, results = std::move(results)] {
                                       if (self)
-                                          self->Print(records, choice, sectors, pdfPath, results);
+                                          self->Print(records, choice, sectors, names, pdfPath, results);
                                   });
     });
 }
 
 void PackPrint::Print(const std::vector<rb::TMapRecord>& records, const dialogs::BookletChoice& choice,
-                      rb::SectorRule sectors, const QString& pdfPath, const std::vector<rb::SolveResult>& results)
+                      const std::vector<rb::SectorRule>& sectors, const QStringList& names, const QString& pdfPath,
+                      const std::vector<rb::SolveResult>& results)
 {
     render::BookletOptions options;
     options.title = choice.title;
     options.perPage = choice.perPage;
     options.solutions = choice.solutions;
-    options.sectors = sectors;
+    options.levelSectors = sectors;
+    options.names = names;
     if (!pdfPath.isEmpty()) {
         const render::WriteResult written = render::WriteWholeFile(pdfPath, render::BookletPdf(records, options, results));
         if (!written.ok())

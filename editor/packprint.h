@@ -24,18 +24,19 @@ public:
     ~PackPrint() override;  // stops a running search
 
     // Asks for the booklet's options and where it goes (a PDF file suggested in folder, or a
-    // printer), then prints the records in their order as levels 1, 2, ... played by the sector
-    // rule given. Failures go to the error box.
-    void Start(const std::vector<rb::TMapRecord>& records, const QString& title, rb::SectorRule sectors,
-               const QString& folder);
+    // printer), then prints the records in their order as levels 1, 2, ..., each played by its
+    // own sector rule and titled by its name. Failures go to the error box.
+    void Start(const std::vector<rb::TMapRecord>& records, const QString& title,
+               const std::vector<rb::SectorRule>& sectors, const QStringList& names, const QString& folder);
 
 signals:
     // The booklet has been printed or written (or could not be: the error box said why).
     void finished(bool printed);
 
 private:
-    void Print(const std::vector<rb::TMapRecord>& records, const dialogs::BookletChoice& choice, rb::SectorRule sectors,
-               const QString& pdfPath, const std::vector<rb::SolveResult>& results);
+    void Print(const std::vector<rb::TMapRecord>& records, const dialogs::BookletChoice& choice,
+               const std::vector<rb::SectorRule>& sectors, const QStringList& names, const QString& pdfPath,
+               const std::vector<rb::SolveResult>& results);
 
     QWidget* window_;
     dialogs::BookletChoice choice_;

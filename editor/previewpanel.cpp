@@ -174,13 +174,12 @@ void PreviewPanel::LanguageChanged()
 
 rb::SectorRule PreviewPanel::SectorRule() const
 {
-    return SectorRuleOfItem(ui_.sectorRule->currentIndex());
+    return document_.State().sectorRule;
 }
 
-void PreviewPanel::SetSectorRule(rb::SectorRule rule)
+void PreviewPanel::SetRuleChooser(std::function<void(rb::SectorRule)> choose)
 {
-    const auto* item = std::find(std::begin(kSectorRuleItems), std::end(kSectorRuleItems), rule);
-    ui_.sectorRule->setCurrentIndex(static_cast<int>(item - std::begin(kSectorRuleItems)));
+    chooseRule_ = std::move(choose);
 }
 
 void PreviewPanel::SetShown(bool shown)
@@ -190,13 +189,32 @@ void PreviewPanel::SetShown(bool shown)
         LevelChanged();
 }
 
-void PreviewPanel::SectorRuleChange(int)
+void PreviewPanel::SectorRuleChange(int index)
 {
-    LevelChanged();
+    if (showingRule_)
+        return;
+    const rb::SectorRule rule = SectorRuleOfItem(index);
+    if (rule == document_.State().sectorRule)
+        return;
+    if (chooseRule_)
+        chooseRule_(rule);
+    else
+        document_.SetSectorRule(rule);
+    // A choice that did not become the level's (the pack could not write it) is taken back.
+    ShowRule();
+}
+
+void PreviewPanel::ShowRule()
+{
+    const auto* item = std::find(std::begin(kSectorRuleItems), std::end(kSectorRuleItems), document_.State().sectorRule);
+    showingRule_ = true;
+    ui_.sectorRule->setCurrentIndex(static_cast<int>(item - std::begin(kSectorRuleItems)));
+    showingRule_ = false;
 }
 
 void PreviewPanel::LevelChanged()
 {
+    ShowRule();  // the level's own, shown or not: pictures and booklets read it from the list's owner
     stale_ = !shown_;
     if (stale_) {
         if (cancel_)
@@ -205,7 +223,6 @@ void PreviewPanel::LevelChanged()
         return;
     }
     level_ = document_.Level();
-    level_.sectors = SectorRuleOfItem(ui_.sectorRule->currentIndex());
     marked_.clear();
     ShowValueBoxes();
     ShowChecks();
@@ -223,8 +240,10 @@ void PreviewPanel::ShowChecks()
 {
     // The checks are the level's: trial mirrors and verdicts change none of them.
     ui_.checks->clear();
+    errors_ = 0;
     for (const rb::Check& check : rb::CheckLevel(level_)) {
         const bool error = check.severity == rb::Severity::Error;
+        errors_ += error ? 1 : 0;
         const QString message = texts::CheckText(check);
         auto* item = new QListWidgetItem((error ? Tr("Błąd: %1") : Tr("Uwaga: %1")).arg(message), ui_.checks);
         item->setForeground(error ? QColor(0xb0, 0x00, 0x20) : QColor(0x80, 0x50, 0x00));
@@ -346,14 +365,16 @@ void PreviewPanel::ShowVerdict(uint64_t generation, const rb::SolveResult& resul
     graded_ = graded;
     grade_ = grade;
     QString text = texts::VerdictText(result);
-    if (result.verdict == rb::Verdict::Unique && graded) {
+    if (errors_ > 0)  // what the solver says of a level with errors means nothing to the player
+        text = Tr("Poziom ma błędy: %1.").arg(errors_);
+    else if (result.verdict == rb::Verdict::Unique && graded) {
         text += QLatin1Char(' ') + Tr("Trudność: %1 (wynik %2).").arg(texts::GradeText(grade.grade)).arg(grade.score);
     }
     ui_.verdict->setText(text);
     ui_.showSolution->setEnabled(!result.solutions.empty());
     marked_ = result.differing;  // where two solutions differ, the designer has to look
     ShowPlay();
-    if (fresh && result.verdict == rb::Verdict::Several)
+    if (fresh && result.verdict == rb::Verdict::Several && errors_ == 0)
         StartSuggesting();
     else if (fresh)
         ShowSuggestions(generation_, {});

@@ -56,9 +56,11 @@ public:
     bool Editing() const;
     void SetEditing(bool editing);
 
-    // The sector rule chosen in the preview's list, which play, pictures and booklets go by.
+    // The level's sector rule, which the preview's list shows and play and pictures go by.
     rb::SectorRule SectorRule() const;
-    void SetSectorRule(rb::SectorRule rule);
+    // How a rule the designer chose in the list becomes the level's: the document's own step
+    // unless the window makes it one step with the pack's setting.
+    void SetRuleChooser(std::function<void(rb::SectorRule)> choose);
 
     // The tab is shown or hidden. Hidden, the panel only notes that the level changed, so that
     // start-up and typing elsewhere cost nothing; shown, it catches up at once.
@@ -106,6 +108,7 @@ private:
     void ClearClick();
     void ShowSolutionClick();
     void SectorRuleChange(int index);
+    void ShowRule();  // the list shows the level's rule
     void StartSolving();
     void ShowVerdict(uint64_t generation, const rb::SolveResult& result, bool graded = false,
                      const rb::GradeResult& grade = {});
@@ -132,6 +135,9 @@ private:
     rb::SolveResult result_;
     bool graded_ = false;
     rb::GradeResult grade_;
+    int errors_ = 0;  // the level's checks that are errors: a level with any gets no verdict
+    bool showingRule_ = false;
+    std::function<void(rb::SectorRule)> chooseRule_;
     std::vector<rb::LevelChange> suggestions_;
     bool suggesting_ = false;  // the suggestions for the level are still looked for
     QMenu* fixMenu_ = nullptr;

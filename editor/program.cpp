@@ -7,7 +7,14 @@
 #include <QPixmap>
 #include <QStringList>
 
+#include <QFile>
+#include <cstdio>
+#include <optional>
+
+#include "dialogs.h"
 #include "errorbox.h"
+#include "levelsettings.h"
+#include "recovery.h"
 #include "fonts.h"
 #include "fileerrortext.h"
 #include "main.h"
@@ -28,6 +35,49 @@ QString UnusableMapFileMessage(const QString& mapPath, const rb::FileError& erro
     return QCoreApplication::translate("TForm1", "Mapy nie mogą być zapisywane do pliku 'map.RBM': %1.").arg(reason);
 }
 
+// Offers the levels that windows gone without a clean close left for recovery, before anything in
+// the folder changes. The one the designer takes is returned; those given up are removed, and a
+// file that cannot be read is named and kept as it is.
+std::optional<recovery::Snapshot> AskRecovery(const QString& folder)
+{
+    std::optional<recovery::Snapshot> taken;
+    for (recovery::Orphan& orphan : recovery::ClaimOrphans(folder)) {
+        if (taken)
+            break;  // the rest wait for another start
+        QFile file(orphan.path);
+        QString error;
+        std::optional<recovery::Snapshot> snapshot;
+        if (file.open(QIODevice::ReadOnly))
+            snapshot = recovery::Parse(file.readAll(), &error);
+        else
+            error = file.errorString();
+        if (!snapshot) {
+            errorbox::Show(QCoreApplication::translate("TForm1", "Nie można odczytać pliku przywracania '%1' (%2). "
+                                                                 "Plik zostaje bez zmian.")
+                               .arg(QDir::toNativeSeparators(orphan.path), error));
+            continue;
+        }
+        const QString question =
+            QCoreApplication::translate("TForm1", "Przywrócić niezapisany poziom z %1 (poziom %2 pakietu '%3')?")
+                .arg(snapshot->savedAt.toLocalTime().toString(QStringLiteral("HH:mm")))
+                .arg(snapshot->number)
+                .arg(QFileInfo(snapshot->packPath).fileName());
+        if (dialogs::Ask(nullptr, question, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes)
+            taken = snapshot;
+        orphan.Discard();  // a restored level is kept again by the window that shows it
+    }
+    return taken;
+}
+
+// The previous run's levels go to the backup with their settings, so restoring them brings both.
+void KeepSettingsWithBackup(const QString& mapPath)
+{
+    const QString settings = levelsettings::SettingsPath(mapPath);
+    if (QFileInfo::exists(settings))
+        std::rename(QFile::encodeName(settings).constData(),
+                    QFile::encodeName(levelsettings::SettingsPath(mapPath + QString::fromStdString(rb::kBackupSuffix))).constData());
+}
+
 }  // namespace
 
 std::unique_ptr<TForm1> StartEditor(const QString& folder)
@@ -39,9 +89,15 @@ std::unique_ptr<TForm1> StartEditor(const QString& folder)
         throw StartupError(tile.error.replace(tilePath, QStringLiteral("Tile.bmp")).toStdString());
     auto form = std::make_unique<TForm1>(tile.image, mapPath);  // draws the blank board
 
+    const std::optional<recovery::Snapshot> recovered = AskRecovery(QFileInfo(mapPath).absolutePath());
+    const bool hadLevels = QFileInfo(mapPath).size() > 0;
     const rb::MapResetResult reset = rb::ResetMapFile(mapPath.toStdString());
+    if (hadLevels && reset.backedUp && reset.emptied)
+        KeepSettingsWithBackup(mapPath);
     form->SetFirstSaveReplaces(!reset.emptied);
     form->ReadPackAfterReset();
+    if (recovered)
+        form->RestoreRecovered(*recovered);
     form->show();
     if (!reset.backedUp)
         errorbox::Show(QCoreApplication::translate("TForm1", "Nie udało się zachować poprzedniej mapy jako "

@@ -11,6 +11,9 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include <QSaveFile>
+
+#include "levelsettings.h"
 #include "mapfile.h"
 #include "mapreader.h"
 #include "options.h"
@@ -67,6 +70,43 @@ std::string Reason(const rb::GeneratorSettings& settings, const rb::GenerateResu
     return {};
 }
 
+// The rule each level was made for, kept beside the map file where the editor and the checker
+// find it. A settings file that is not ours is never written over.
+class RulesBeside {
+public:
+    RulesBeside(const std::string& mapFile, int levelsBefore)
+        : path_(levelsettings::SettingsPath(QString::fromStdString(mapFile))), next_(levelsBefore)
+    {
+        const levelsettings::ReadResult read = levelsettings::Read(path_);
+        usable_ = read.ok();
+        entries_ = read.entries;
+        if (!usable_)
+            Print(stderr, "raybench2-generate: " + path_.toStdString() +
+                              " is not a level settings file that can be written; the levels' sector rule is not kept\n");
+    }
+    void Add(const rb::TMapRecord& record, rb::SectorRule rule)
+    {
+        const int place = next_++;
+        if (!usable_ || rule == rb::SectorRule::None)
+            return;
+        const std::string bytes = rb::FormatMapRecord(record);
+        LevelSettings settings;
+        settings.sectors = rule;
+        entries_.push_back({place, levelsettings::LevelKey(QByteArrayView(bytes.data(), qsizetype(bytes.size()))), settings});
+        QSaveFile file(path_);
+        const QByteArray formatted = levelsettings::FormatEntries(entries_);
+        if (!file.open(QIODevice::WriteOnly) || file.write(formatted) != formatted.size() || !file.commit())
+            Print(stderr, "raybench2-generate: cannot write " + path_.toStdString() + ": " +
+                              file.errorString().toStdString() + "\n");
+    }
+
+private:
+    QString path_;
+    int next_ = 0;
+    bool usable_ = false;
+    QList<levelsettings::Entry> entries_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -83,6 +123,7 @@ int main(int argc, char** argv)
     }
     // Levels are only ever appended to a map file: anything else the name holds stays as it is.
     struct stat info;
+    int levelsBefore = 0;
     if (stat(options.file.c_str(), &info) == 0) {
         const MapReadResult read = ReadMapFile(options.file);
         if (!read.ok()) {
@@ -90,7 +131,9 @@ int main(int argc, char** argv)
                               "); nothing was written\n");
             return kBadInput;
         }
+        levelsBefore = static_cast<int>(read.records.size());
     }
+    RulesBeside rules(options.file, levelsBefore);
     if (!options.seedGiven) {
         std::random_device device;
         options.settings.seed = (uint64_t(device()) << 32) ^ device();
@@ -155,6 +198,7 @@ int main(int argc, char** argv)
                     Print(stderr, "raybench2-generate: cannot write " + options.file + ": " + written.reason + "\n");
                     return kBadInput;
                 }
+                rules.Add(h.made.record, settings.sectors);
                 Print(stdout, "level " + std::to_string(++writtenCount) + ": seed " + std::to_string(h.seed) + ", " +
                                   GradeName(h.made.grade.grade) + ", score " + std::to_string(h.made.grade.score) +
                                   "\n");

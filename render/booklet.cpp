@@ -9,7 +9,9 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <algorithm>
+#include <optional>
 
+#include "checks.h"
 #include "texts.h"
 
 namespace render {
@@ -126,14 +128,16 @@ public:
         unit_ = page_.height() / 100;  // type and gaps follow the page, whatever its resolution
     }
 
-    void TitlePage(const QString& title, int levels, rb::SectorRule sectors)
+    // sectors: the one rule of every level, none when they differ (each level then says its own).
+    void TitlePage(const QString& title, int levels, std::optional<rb::SectorRule> sectors)
     {
         painter_.setPen(Qt::black);
         double y = page_.top();
         y += DrawFitted(painter_, QRectF(page_.left(), y, page_.width(), unit_ * 8), title, unit_ * 4, true);
         y += unit_;
         y += DrawFitted(painter_, QRectF(page_.left(), y, page_.width(), unit_ * 3),
-                        Tr("Poziomów: %1. %2").arg(levels).arg(SectorRuleText(sectors)), unit_ * 1.6);
+                        Tr("Poziomów: %1. %2").arg(levels).arg(sectors ? SectorRuleText(*sectors) : QString()),
+                        unit_ * 1.6);
         y += unit_ * 2;
         y += DrawFitted(painter_, QRectF(page_.left(), y, page_.width(), unit_ * 4), Tr("Zasady gry"), unit_ * 2.4, true);
         y += unit_;
@@ -238,22 +242,39 @@ int DrawBooklet(QPagedPaintDevice& device, const std::vector<rb::TMapRecord>& re
     BookletPainter booklet(device, painter);
     const int perPage = BookletPerPage(options.perPage);
     const int count = static_cast<int>(records.size());
+    const auto ruleOf = [&](int i) {
+        return i < static_cast<int>(options.levelSectors.size()) ? options.levelSectors[i] : options.sectors;
+    };
     auto levelOf = [&](int i) {
         rb::Level level;
         level.record = records[i];
-        level.sectors = options.sectors;
+        level.sectors = ruleOf(i);
         return level;
     };
-    auto caption = [](int i) { return Tr("Poziom %1").arg(i + 1); };
+    auto caption = [&](int i) {
+        const QString name = i < options.names.size() ? options.names[i] : QString();
+        return name.isEmpty() ? Tr("Poziom %1").arg(i + 1) : QStringLiteral("%1. %2").arg(i + 1).arg(name);
+    };
+    // Levels of their own rules say it beside them; the title page says the rule they all share.
+    std::optional<rb::SectorRule> shared = count > 0 ? std::optional(ruleOf(0)) : std::optional(options.sectors);
+    for (int i = 1; i < count; ++i)
+        if (ruleOf(i) != *shared)
+            shared.reset();
+    const auto factsOf = [&](int i) {
+        const QString facts = LevelFacts(records[i]);
+        if (options.levelSectors.empty())
+            return facts;
+        return facts.isEmpty() ? SectorRuleText(ruleOf(i)) : SectorRuleText(ruleOf(i)) + QLatin1Char(' ') + facts;
+    };
 
     int pages = 1;
-    booklet.TitlePage(options.title, count, options.sectors);
+    booklet.TitlePage(options.title, count, shared);
     for (int first = 0; first < count; first += perPage) {
         device.newPage();
         ++pages;
         booklet.LevelPage(first, std::min(perPage, count - first), perPage, [&](int i, const QRectF& cell) {
             const LevelPicture picture = MakeLevelPicture(levelOf(i), {});
-            booklet.Level(cell, caption(i), LevelFacts(records[i]), &picture, {});
+            booklet.Level(cell, caption(i), factsOf(i), &picture, {});
         });
     }
     if (options.solutions) {
@@ -264,7 +285,13 @@ int DrawBooklet(QPagedPaintDevice& device, const std::vector<rb::TMapRecord>& re
                 const rb::Level level = levelOf(i);
                 const rb::SolveResult result = i < static_cast<int>(results.size()) ? results[i] : rb::Solve(level);
                 const QString title = Tr("Poziom %1: rozwiązanie").arg(i + 1);
-                if (result.verdict == rb::Verdict::Unique) {
+                const auto checks = rb::CheckLevel(level);
+                const auto errors = std::count_if(checks.begin(), checks.end(), [](const rb::Check& check) {
+                    return check.severity == rb::Severity::Error;
+                });
+                if (errors > 0) {  // no verdict: what the solver says of a broken level means nothing
+                    booklet.Level(cell, title, {}, nullptr, Tr("Poziom ma błędy: %1.").arg(errors));
+                } else if (result.verdict == rb::Verdict::Unique) {
                     const LevelPicture picture = MakeLevelPicture(level, {true, true, 1}, result);
                     booklet.Level(cell, title, {}, &picture, {});
                 } else {

@@ -22,6 +22,9 @@ struct BookletOptions {
     int perPage = 4;          // levels on a page: 1, 2, 4 or 6 (anything else is taken as the nearest)
     bool solutions = true;    // the solutions on the last pages
     rb::SectorRule sectors = rb::SectorRule::None;  // the rule the levels are played (and solved) by
+    // Each level's own rule, printed beside it, in place of `sectors` for the levels it covers.
+    std::vector<rb::SectorRule> levelSectors;
+    QStringList names;  // each level's name, its title when it has one
 };
 
 // The rules of play as the booklet prints them, one text a rule, in the program's language.

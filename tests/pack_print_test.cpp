@@ -83,7 +83,7 @@ private slots:
         std::vector<rb::TMapRecord> records;
         for (int i = 0; i < 7; ++i)
             records.push_back(Level(i % 4));
-        print.Start(records, QStringLiteral("Pakiet"), rb::SectorRule::None, folder.path());
+        print.Start(records, QStringLiteral("Pakiet"), {}, {}, folder.path());
         QTRY_COMPARE_WITH_TIMEOUT(done.count(), 1, 30000);
         QVERIFY(done[0][0].toBool());
         QCOMPARE(errors.size(), size_t(0));
@@ -101,11 +101,11 @@ private slots:
         QWidget window;
         PackPrint print(&window);
         QSignalSpy done(&print, &PackPrint::finished);
-        print.Start({}, QStringLiteral("Pusty"), rb::SectorRule::None, folder.path());
+        print.Start({}, QStringLiteral("Pusty"), {}, {}, folder.path());
         QCOMPARE(done.count(), 1);
         QCOMPARE(errors.size(), size_t(1));
         QVERIFY(errors[0].startsWith(QStringLiteral("Pakiet nie ma poziomów")));
-        print.Start({Level(2)}, QStringLiteral("Jeden"), rb::SectorRule::None, folder.path());
+        print.Start({Level(2)}, QStringLiteral("Jeden"), {}, {}, folder.path());
         QTRY_COMPARE_WITH_TIMEOUT(done.count(), 2, 30000);
         QVERIFY(!done[1][0].toBool());
         QCOMPARE(errors.size(), size_t(2));
@@ -130,7 +130,7 @@ private slots:
         QWidget window;
         PackPrint print(&window);
         QSignalSpy done(&print, &PackPrint::finished);
-        print.Start({Level(2)}, QStringLiteral("Jeden"), rb::SectorRule::None, folder.path());
+        print.Start({Level(2)}, QStringLiteral("Jeden"), {}, {}, folder.path());
         QTRY_COMPARE_WITH_TIMEOUT(done.count(), 1, 30000);
         render::SetModuleFolders({});
         QVERIFY(!done[0][0].toBool());

@@ -13,6 +13,7 @@
 #include "levelpack.h"
 #include "mapfile.h"
 #include "generator.h"
+#include "checks.h"
 #include "grader.h"
 #include "mapreader.h"
 #include "mapreading.h"
@@ -672,13 +673,15 @@ private slots:
         s.form->PackModel().WaitForVerdicts();
         (void)second.data(PackListModel::VerdictRole);  // asks for it, if the paint has not
         s.form->PackModel().WaitForVerdicts();
-        // B: 6x6, mode 1, no laser; the verdict and grade are those the rules library gives.
-        const rb::Assessment assessment = rb::Assess(rb::Level{RecordNamed(u'B')});
+        // B: 6x6, mode 1, no laser. A level without a laser has an error, so the list gives the
+        // errors' count where a level with none has its verdict and grade.
+        const auto checks = rb::CheckLevel(rb::Level{RecordNamed(u'B')});
+        const auto errors = std::count_if(checks.begin(), checks.end(),
+                                          [](const rb::Check& c) { return c.severity == rb::Severity::Error; });
+        QVERIFY(errors > 0);
         QCOMPARE(delegate->ColumnTexts(second),
                  (QStringList{QStringLiteral("6x6"), QStringLiteral("tryb 1"), QStringLiteral("lasery: 0"),
-                              delegate->VerdictText(int(assessment.solve.verdict)),
-                              assessment.graded ? delegate->GradeText(int(assessment.grade.grade)) : QStringLiteral("—"),
-                              assessment.graded ? QStringLiteral("wynik %1").arg(assessment.grade.score) : QString()}));
+                              QStringLiteral("błędy: %1").arg(errors), QStringLiteral("—"), QString()}));
         QVERIFY(delegate->ColumnTexts(second)[3] != delegate->VerdictText(PackListModel::kPendingVerdict));
     }
 

@@ -186,8 +186,9 @@ private slots:
         QTest::newRow("unique") << "mode 2; type GBU 1;" + kGreenLevel << QString::fromUtf8("Rozwiązanie: jedyne.") << true;
         QTest::newRow("several") << "mode 1;" + kGreenLevel
                                  << QString::fromUtf8("Rozwiązania: kilka; różnią się na polach ") << true;
-        QTest::newRow("unsolvable") << "mode 2; type GBU 2;" + kGreenLevel
-                                    << QString::fromUtf8("Rozwiązanie: brak (poziomu nie da się rozwiązać).") << false;
+        // A count the beam cannot make is an error: the level gets the errors' count, never a verdict.
+        QTest::newRow("unsolvable, with an error") << "mode 2; type GBU 2;" + kGreenLevel
+                                                   << QString::fromUtf8("Poziom ma błędy: ") << false;
     }
 
     void verdictFollowsTheLevel()
@@ -207,11 +208,11 @@ private slots:
         }
         SaveScreenshot(s, QTest::currentDataTag());
 
-        // A change of the level asks again; the answer is for the level as it is now.
+        // A change of the level asks again; the answer is for the level as it is now (a laser
+        // firing away from the board is an error).
         s.Do("type LGXE 3; type LGXE 2; type LGS 3");
         s.ShowTab(3);
-        QTRY_VERIFY_WITH_TIMEOUT(TextOf(s, "PreviewVerdict").startsWith(
-                                     QString::fromUtf8("Rozwiązanie: brak")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(TextOf(s, "PreviewVerdict").startsWith(QString::fromUtf8("Poziom ma błędy: ")), 10000);
     }
 
     // The search runs beside the window: while it goes on the user types, the newer level cancels
@@ -248,9 +249,8 @@ private slots:
             QTest::keyClick(direction, Qt::Key_3);  // fires away from the board now: no solution
             QCOMPARE(s.form->Document().State().texts[edits::Laser(rb::Green, edits::kDirection)], QStringLiteral("3"));
             QTRY_VERIFY_WITH_TIMEOUT(firstCancelled.load(), 10000);
-            QTRY_COMPARE_WITH_TIMEOUT(TextOf(s, "PreviewVerdict"),
-                                      QString::fromUtf8("Rozwiązanie: brak (poziomu nie da się rozwiązać)."), 10000);
-            QCOMPARE(shown, QStringList({QString::fromUtf8("Rozwiązanie: brak (poziomu nie da się rozwiązać).")}));
+            QTRY_COMPARE_WITH_TIMEOUT(TextOf(s, "PreviewVerdict"), QString::fromUtf8("Poziom ma błędy: 1."), 10000);
+            QCOMPARE(shown, QStringList({QString::fromUtf8("Poziom ma błędy: 1.")}));
             QVERIFY(!s.Find<QPushButton>("BShowSolution")->isEnabled());
             QVERIFY(searches >= 2);
         }

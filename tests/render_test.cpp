@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFontMetricsF>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -284,6 +285,35 @@ private slots:
         const QByteArray pdf = render::BookletPdf(records, options);
         QVERIFY(pdf.startsWith("%PDF-"));
         QCOMPARE(PdfPages(pdf), pages);
+    }
+
+    // Each level of a booklet is titled by its name and says the rule it is played by; a level
+    // with errors has their count on the solutions' page, never a verdict.
+    void bookletPrintsEachLevelsRuleAndName()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext is not installed (scripts/setup.sh installs poppler-utils)");
+        rb::TMapRecord broken;  // no laser: an error
+        broken.Mode = 1;
+        render::BookletOptions options;
+        options.title = QStringLiteral("Pakiet");
+        options.perPage = 2;
+        options.levelSectors = {rb::SectorRule::ExactlyOne, rb::SectorRule::None};
+        options.names = {QStringLiteral("Schody"), QString()};
+        const QByteArray pdf = render::BookletPdf({OneSolutionLevel(), broken}, options);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("b.pdf"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(pdf) == pdf.size());
+        file.close();
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+        QVERIFY(text.waitForFinished(30000));
+        const QString words = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+        for (const QString& expected : {QStringLiteral("1. Schody"), QStringLiteral("Poziom 2"),
+                                        QStringLiteral("Reguła sektorów: dokładnie jedno lustro w sektorze."),
+                                        QStringLiteral("Reguła sektorów: brak."), QStringLiteral("Poziom ma błędy: 1.")})
+            QVERIFY2(words.contains(expected), qPrintable(expected + QStringLiteral(" not in: ") + words));
     }
 
     void commandLine_data()

@@ -471,6 +471,38 @@
         <source>Generuj pakiet</source>
         <translation>Generate pack</translation>
     </message>
+    <message>
+        <source>Reguła sektorów</source>
+        <translation>Sector rule</translation>
+    </message>
+    <message>
+        <source>Nazwa poziomu %1</source>
+        <translation>Name of level %1</translation>
+    </message>
+    <message>
+        <source>nie można go odczytać: %1</source>
+        <translation>it cannot be read: %1</translation>
+    </message>
+    <message>
+        <source>to nie jest plik JSON (bajt %1)</source>
+        <translation>it is not JSON (byte %1)</translation>
+    </message>
+    <message>
+        <source>to nie jest plik ustawień poziomów tej wersji</source>
+        <translation>it is not a level settings file of this version</translation>
+    </message>
+    <message>
+        <source>Ustawień poziomów z pliku &apos;%1&apos; nie wczytano (%2). Poziomy mają regułę sektorów &quot;brak&quot;; plik zostaje bez zmian, dopóki nie zmienisz ustawienia poziomu.</source>
+        <translation>The level settings in &apos;%1&apos; were not read (%2). The levels have the sector rule &quot;none&quot;; the file stays as it is until you change a level&apos;s setting.</translation>
+    </message>
+    <message>
+        <source>Nie można odczytać pliku przywracania &apos;%1&apos; (%2). Plik zostaje bez zmian.</source>
+        <translation>The recovery file &apos;%1&apos; cannot be read (%2). The file stays as it is.</translation>
+    </message>
+    <message>
+        <source>Przywrócić niezapisany poziom z %1 (poziom %2 pakietu &apos;%3&apos;)?</source>
+        <translation>Restore the unsaved level from %1 (level %2 of the pack &apos;%3&apos;)?</translation>
+    </message>
 </context>
 <context>
     <name>PreviewPanel</name>
@@ -615,6 +647,10 @@ Arrows: cursor; 1, 2, 3: &apos;/&apos;, &apos;\&apos;, block; 0 or Delete: remov
     <message>
         <source>Pole %1 do sektora %2</source>
         <translation>Field %1 into sector %2</translation>
+    </message>
+    <message>
+        <source>Poziom ma błędy: %1.</source>
+        <translation>The level has errors: %1.</translation>
     </message>
 </context>
 <context>
@@ -842,6 +878,10 @@ Arrows: cursor; 1, 2, 3: &apos;/&apos;, &apos;\&apos;, block; 0 or Delete: remov
         <source>Poziom %1: rozwiązanie</source>
         <translation>Level %1: solution</translation>
     </message>
+    <message>
+        <source>Poziom ma błędy: %1.</source>
+        <translation>The level has errors: %1.</translation>
+    </message>
 </context>
 <context>
     <name>PictureExport</name>
@@ -938,6 +978,10 @@ Arrows: cursor; 1, 2, 3: &apos;/&apos;, &apos;\&apos;, block; 0 or Delete: remov
     <message>
         <source>wynik %1</source>
         <translation>score %1</translation>
+    </message>
+    <message>
+        <source>błędy: %1</source>
+        <translation>errors: %1</translation>
     </message>
 </context>
 <context>

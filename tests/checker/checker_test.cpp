@@ -10,6 +10,7 @@
 #include "../tempdir.h"
 #include "program_run.h"
 #include "json_value.h"
+#include "levelsettings.h"
 #include "mapfile.h"
 #include "maprecord.h"
 
@@ -354,6 +355,57 @@ INSTANTIATE_TEST_SUITE_P(
         SectorCase{"three_mirrors_at_most_one", AllOneSector(3), {"--sectors", "at-most-one"}, "unsolvable", 0},
         SectorCase{"last_option_wins", AllOneSector(3), {"--sectors", "at-most-one", "--sectors", "none"}, "several",
                    3}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------------------------
+
+// Each level is played by the rule its settings file beside the map file keeps, unless --sectors
+// says otherwise; a settings file that cannot be used is named and the levels play by none.
+struct SettingsCase {
+    const char* name;
+    const char* settings;  // "rule" (the level's own rule written by the pack's format), or the file's bytes
+    std::vector<std::string> options;
+    const char* verdict;
+    const char* warning;  // in what the checker says on standard error; "" for nothing
+};
+
+class SettingsBeside : public testing::TestWithParam<SettingsCase> {};
+
+TEST_P(SettingsBeside, GiveEachLevelItsRule)
+{
+    TempDir dir;
+    const TMapRecord level = AllOneSector(3);
+    const std::string path = WriteLevels(dir, "map.RBM", {level});
+    std::string settings = GetParam().settings;
+    if (settings == "rule") {
+        const QByteArray bytes = QByteArray::fromStdString(rb::FormatMapRecord(level));
+        settings = levelsettings::Format({bytes}, {LevelSettings{rb::SectorRule::AtMostOne, {}, {}}}).toStdString();
+    } else if (settings == "another level's rule") {
+        const QByteArray bytes = QByteArray::fromStdString(rb::FormatMapRecord(TopExit(3)));
+        settings = levelsettings::Format({bytes}, {LevelSettings{rb::SectorRule::AtMostOne, {}, {}}}).toStdString();
+    }
+    std::ofstream(path + ".levels.json", std::ios::binary) << settings;
+    std::vector<std::string> args = {"--json"};
+    args.insert(args.end(), GetParam().options.begin(), GetParam().options.end());
+    args.push_back(path);
+    const CheckRun run = Check(args);
+    const JsonValue all = ParsedOutput(run);
+    ASSERT_EQ(all.items.size(), 1u) << run.out << run.err;
+    EXPECT_EQ(all[0]["verdict"].text, GetParam().verdict);
+    if (*GetParam().warning)
+        EXPECT_NE(run.err.find(GetParam().warning), std::string::npos) << run.err;
+    else
+        EXPECT_EQ(run.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SettingsBeside,
+    testing::Values(SettingsCase{"levels_own_rule", "rule", {}, "unsolvable", ""},
+                    SettingsCase{"option_overrides_it", "rule", {"--sectors", "none"}, "several", ""},
+                    SettingsCase{"entry_of_a_changed_level", "another level's rule", {}, "several", ""},
+                    SettingsCase{"not_json", "{\"format\": ", {}, "several", "map.RBM.levels.json is not JSON"},
+                    SettingsCase{"foreign", "{\"levels\": 3}", {}, "several",
+                                 "map.RBM.levels.json is not a level settings file"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "program_run.h"
 #include "checks.h"
 #include "grader.h"
+#include "levelsettings.h"
 #include "mapfile.h"
 #include "mapreader.h"
 #include "solver.h"
@@ -54,6 +55,66 @@ TEST(GenerateCommand, AppendsTheLevelsAskedForToAMapFile)
     EXPECT_NE(run.out.find("level 3: seed"), std::string::npos) << run.out;
     EXPECT_EQ(run.err, "");  // not a terminal: no progress
 }
+
+// The rule each level was made for is kept beside the map file; the settings kept there for the
+// levels before stay, and a settings file that is not ours is left alone.
+struct RuleCase {
+    const char* name;
+    const char* rule;
+    const char* settingsBefore;  // "" for none, "kept" for one naming the first level
+    std::vector<rb::SectorRule> rules;  // every level's, read back as the editor reads them
+    bool fileUntouched;
+};
+
+class GenerateRules : public testing::TestWithParam<RuleCase> {};
+
+TEST_P(GenerateRules, KeepsTheRuleEachLevelWasMadeFor)
+{
+    TempDir dir;
+    const std::string file = dir.File("map.RBM");
+    const QString settingsPath = levelsettings::SettingsPath(QString::fromStdString(file));
+    rb::TMapRecord first;
+    first.Mode = 1;
+    ASSERT_TRUE(rb::WriteMapFile(first, file).ok);
+    std::string before = GetParam().settingsBefore;
+    if (before == "kept")
+        before = levelsettings::Format({QByteArray::fromStdString(rb::FormatMapRecord(first))},
+                                       {LevelSettings{rb::SectorRule::AtMostOne, QStringLiteral("first"), {}}})
+                     .toStdString();
+    if (!before.empty())
+        std::ofstream(settingsPath.toStdString(), std::ios::binary) << before;
+    std::vector<std::string> args = {"--size", "4", "--mode", "2", "--lasers", "1", "--grade", "easy",
+                                     "--seed", "7", "--count", "2", "--sectors", GetParam().rule, "-o", file};
+    const GenerateRun run = Generate(args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::ifstream in(settingsPath.toStdString(), std::ios::binary);
+    const std::string after((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (GetParam().fileUntouched) {
+        EXPECT_EQ(after, before);
+        return;
+    }
+    const rb::MapReadResult read = rb::ReadMapFile(file);
+    QList<QByteArray> levels;
+    for (const rb::TMapRecord& record : read.records)
+        levels.push_back(QByteArray::fromStdString(rb::FormatMapRecord(record)));
+    const levelsettings::ReadResult settings = levelsettings::Parse(QByteArray::fromStdString(after));
+    ASSERT_EQ(settings.problem, levelsettings::Problem::None);
+    const QList<LevelSettings> matched = levelsettings::Match(settings.entries, levels);
+    std::vector<rb::SectorRule> rules;
+    for (const LevelSettings& s : matched)
+        rules.push_back(s.sectors);
+    EXPECT_EQ(rules, GetParam().rules);
+    EXPECT_EQ(matched[0].name, before.empty() ? QString() : QStringLiteral("first"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GenerateRules,
+    testing::Values(
+        RuleCase{"exactly_one", "exactly-one", "", {rb::SectorRule::None, rb::SectorRule::ExactlyOne, rb::SectorRule::ExactlyOne}, false},
+        RuleCase{"beside_kept_settings", "at-most-one", "kept",
+                 {rb::SectorRule::AtMostOne, rb::SectorRule::AtMostOne, rb::SectorRule::AtMostOne}, false},
+        RuleCase{"foreign_file_left_alone", "exactly-one", "{\"mine\": true}", {}, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GenerateCommand, SameSeedSameBytesWhateverTheThreads)
 {
