@@ -10,6 +10,7 @@
 
 #include "reference_solver.h"
 #include "levelmaker.h"
+#include "satsearch.h"
 #include "solver.h"
 
 namespace {
@@ -191,6 +192,15 @@ TEST_P(SolverDifferential, SameVerdictAndSolutionsAsExhaustiveSearch)
         if (!whySharp.empty()) {
             ++failures;
             ADD_FAILURE() << "sharp look-ahead: " << whySharp << "\n  seed " << seed << " (RB_DIFF_SEED=" << seed
+                          << " to run only it), mode " << param.mode << "\n  " << DescribeLevel(small.level);
+        }
+        // The SAT back end decides only what both searches leave, which small boards never are:
+        // here it decides every level on its own. Its second solution may be another one than
+        // the searches', so Compare checks it is a solution the reference knows.
+        const std::string whySat = Compare(small.level, rb::SolveBySat(small.level, nullptr), ref);
+        if (!whySat.empty()) {
+            ++failures;
+            ADD_FAILURE() << "SAT back end: " << whySat << "\n  seed " << seed << " (RB_DIFF_SEED=" << seed
                           << " to run only it), mode " << param.mode << "\n  " << DescribeLevel(small.level);
         }
         ++mix[{small.level.sectors, got.verdict}];
