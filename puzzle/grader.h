@@ -40,9 +40,12 @@ enum class Grade : uint8_t { Easy = 0, Medium = 1, Hard = 2, Expert = 3 };
 
 struct GradeResult {
     Grade grade = Grade::Expert;
-    // Orders levels within a grade: the suppositions tried, at every depth, on the way to the
-    // solution (0 for a level the deductions solve alone).
+    // Orders levels within and across grades and board sizes: the ways and suppositions laid
+    // down on the way to the solution (0 for a level the deductions solve alone).
     uint64_t score = 0;
+    // The deductions broke a rule on every way, on a level that has a solution: a fault of the
+    // grader, never a grade (the grade then says expert, for callers that only show it).
+    bool contradiction = false;
 };
 
 // A verdict and, when there is exactly one solution, its grade, from one run.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 #include <cadical.hpp>
@@ -49,7 +50,6 @@ private:
     int Content(Field f, Piece kind) const { return content_[f.x][f.y][ContentIndex(kind)]; }
     int Arrival(int beam, Field f, Direction d) const { return arrival_[beam][f.x][f.y][int(d) - 1]; }
     void AtMost(const std::vector<int>& lits, int most);
-    void Exactly(const std::vector<int>& lits, int count);
     std::optional<Solution> ReadModel(bool& circuit);
     Piece ModelPiece(Field f);
 
@@ -113,54 +113,6 @@ void SatModel::AtMost(const std::vector<int>& lits, int most)
             Clause({-lits[i], -s[i - 1][most - 1]});
         }
     }
-}
-
-// Exactly `count` of `lits` are true: a counter whose cells say "at least j of the first i are
-// true" both ways, so that it is as narrow as the count, where at most n - count false would
-// take n cells per literal.
-void SatModel::Exactly(const std::vector<int>& lits, int count)
-{
-    const int n = int(lits.size());
-    if (count < 0 || count > n) {
-        impossible_ = true;
-        return;
-    }
-    const int width = count + 1;  // cells for at least 1 .. count + 1
-    std::vector<int> before;      // the previous row; empty: no literal yet, nothing counted
-    for (int i = 0; i < n; ++i) {
-        std::vector<int> row(width);
-        for (int& v : row)
-            v = NewVar();
-        for (int j = 0; j < width; ++j) {
-            // row[j]: at least j + 1 of lits[0..i] are true.
-            const int same = i > 0 ? before[j] : 0;              // already so before
-            const int fewer = j == 0 ? 0 : i > 0 ? before[j - 1] : -1;  // 0: true, -1: false
-            if (same != 0)
-                Clause({-same, row[j]});
-            if (fewer == 0)
-                Clause({-lits[i], row[j]});
-            else if (fewer > 0)
-                Clause({-lits[i], -fewer, row[j]});
-            // And only so.
-            std::vector<int> why{-row[j], lits[i]};
-            if (same != 0)
-                why.push_back(same);
-            Clause(why);
-            std::vector<int> count{-row[j]};
-            if (same != 0)
-                count.push_back(same);
-            if (fewer > 0)
-                count.push_back(fewer);
-            if (fewer != 0)  // with `fewer` true, the clause above says all
-                Clause(count);
-        }
-        before = std::move(row);
-    }
-    if (n == 0)
-        return;  // count is 0 here
-    if (count > 0)
-        Clause({before[count - 1]});
-    Clause({-before[count]});
 }
 
 // The same set-up the beam search makes; false when no placement can satisfy a laser.
@@ -246,65 +198,84 @@ void SatModel::Encode()
         return lits;
     };
 
+    // With reflection counts every arrival carries the reflections made so far (a layer per
+    // number): the beam may leave only from the layer of its count, and since every turn moves it
+    // one layer up, no circuit can close among the arrivals, so the count is exact. Without
+    // counts one layer does.
+    constexpr Direction kDirections[] = {Direction::Right, Direction::Down, Direction::Left, Direction::Up};
     for (size_t bi = 0; bi < beams_.size(); ++bi) {
         const int b = int(bi);
         const BeamSetUp& beam = beams_[bi];
-        Clause({Arrival(b, beam.first, beam.d)});
-        std::vector<int> reflections;
-        for (int x = 0; x < side_; ++x)
-            for (int y = 0; y < side_; ++y)
-                for (const Direction d : {Direction::Right, Direction::Down, Direction::Left, Direction::Up}) {
-                    const Field f{x, y};
-                    const int a = Arrival(b, f, d);
-                    // Onwards: through each content to the next field, or off the board only at the exit.
-                    for (const Option& o : options(f)) {
-                        if (o.kind == Piece::Block) {
+        const bool counted = beam.count >= 0;
+        if (counted && beam.count > 4 * side_ * side_) {
+            impossible_ = true;  // more turns than a path that never repeats an arrival has
+            return;
+        }
+        const int layers = counted ? beam.count + 1 : 1;
+        std::vector<int> layer(size_t(layers) * side_ * side_ * 4);
+        const auto at = [&](int j, Field f, Direction d) -> int {
+            return layers == 1 ? Arrival(b, f, d) : layer[((size_t(j) * side_ + f.x) * side_ + f.y) * 4 + size_t(d) - 1];
+        };
+        if (layers > 1)
+            for (int x = 0; x < side_; ++x)
+                for (int y = 0; y < side_; ++y)
+                    for (const Direction d : kDirections) {
+                        std::vector<int> any{-Arrival(b, {x, y}, d)};
+                        for (int j = 0; j < layers; ++j) {
+                            int& v = layer[((size_t(j) * side_ + x) * side_ + y) * 4 + size_t(d) - 1];
+                            v = NewVar();
+                            Clause({-v, Arrival(b, {x, y}, d)});
+                            any.push_back(v);
+                        }
+                        Clause(any);
+                    }
+        Clause({at(0, beam.first, beam.d)});
+        for (int j = 0; j < layers; ++j)
+            for (int x = 0; x < side_; ++x)
+                for (int y = 0; y < side_; ++y)
+                    for (const Direction d : kDirections) {
+                        const Field f{x, y};
+                        const int a = at(j, f, d);
+                        // Onwards: through each content to the next field, or off the board only at
+                        // the exit (with the count made).
+                        for (const Option& o : options(f)) {
+                            if (o.kind == Piece::Block) {
+                                Clause({-a});
+                                continue;
+                            }
+                            const Direction out = Turn(o.kind, d);
+                            const Field next = Next(f, out);
+                            const int nj = counted ? j + IsMirror(o.kind) : 0;
+                            if (nj >= layers)
+                                Clause(withCondition({-a}, o.literal));
+                            else if (OnBoard(next, side_))
+                                Clause(withCondition({-a, at(nj, next, out)}, o.literal));
+                            else if (next != beam.exit || (counted && nj != beam.count))
+                                Clause(withCondition({-a}, o.literal));
+                        }
+                        // Backwards: an arrival needs the one before it, but the beam's first.
+                        if (f == beam.first && d == beam.d && j == 0)
+                            continue;
+                        const Field before = Next(f, Opposite(d));
+                        if (!OnBoard(before, side_)) {
                             Clause({-a});
                             continue;
                         }
-                        const Direction out = Turn(o.kind, d);
-                        const Field next = Next(f, out);
-                        if (OnBoard(next, side_))
-                            Clause(withCondition({-a, Arrival(b, next, out)}, o.literal));
-                        else if (next != beam.exit)
-                            Clause(withCondition({-a}, o.literal));
-                        if (IsMirror(o.kind)) {
-                            if (o.literal == 0) {
-                                reflections.push_back(a);
-                            } else {
-                                const int turned = NewVar();  // arrives here and turns
-                                Clause({-turned, a});
-                                Clause({-turned, o.literal});
-                                Clause({turned, -a, -o.literal});
-                                reflections.push_back(turned);
+                        for (const Option& o : options(before)) {
+                            const int pj = counted ? j - IsMirror(o.kind) : 0;
+                            if (o.kind == Piece::Block || pj < 0) {
+                                Clause(withCondition({-a}, o.literal));
+                                continue;
                             }
+                            // The turns are their own inverses: the beam came in heading Turn(kind, d).
+                            Clause(withCondition({-a, at(pj, before, Turn(o.kind, d))}, o.literal));
                         }
                     }
-                    // Backwards: an arrival needs the one before it, but the beam's first.
-                    if (f == beam.first && d == beam.d)
-                        continue;
-                    const Field before = Next(f, Opposite(d));
-                    if (!OnBoard(before, side_)) {
-                        Clause({-a});
-                        continue;
-                    }
-                    for (const Option& o : options(before)) {
-                        if (o.kind == Piece::Block) {
-                            Clause(withCondition({-a}, o.literal));
-                            continue;
-                        }
-                        // The turns are their own inverses: the beam came in heading Turn(kind, d).
-                        const Direction in = Turn(o.kind, d);
-                        Clause(withCondition({-a, Arrival(b, before, in)}, o.literal));
-                    }
-                }
         // A laser on the board: its beam must not come back onto its own first arrival.
         if (beam.onBoard)
             for (const Option& o : options(beam.laser))
                 if (o.kind != Piece::Block)
                     Clause(withCondition({-Arrival(b, beam.laser, Turn(o.kind, beam.d))}, o.literal));
-        if (beam.count >= 0)
-            Exactly(reflections, beam.count);
     }
 
     // A field a beam arrives at is touched; an untouched one holds nothing, but an idle mirror.
@@ -323,6 +294,23 @@ void SatModel::Encode()
             if (!exactlyOne || sectors_.of[x][y] < 0)
                 Clause({t, content_[x][y][0]});
         }
+    // An idle mirror stands where the solution names it: on the first untouched free field of
+    // its sector (x, then y), and without limits a '/'. Without this the solver would weigh every
+    // place and kind of it, one solution in many disguises.
+    if (exactlyOne)
+        for (int x = 0; x < side_; ++x)
+            for (int y = 0; y < side_; ++y) {
+                const int s = sectors_.of[x][y];
+                if (s < 0 || !start_.Free({x, y}))
+                    continue;
+                const int idle = -touched_[x][y];
+                if (!hasLimits_)
+                    Clause({-idle, -content_[x][y][2]});
+                for (int ex = 0; ex <= x; ++ex)
+                    for (int ey = 0; ey < (ex == x ? y : side_); ++ey)
+                        if (sectors_.of[ex][ey] == s && start_.Free({ex, ey}))
+                            Clause({-idle, content_[x][y][0], touched_[ex][ey]});
+            }
 
     // Sectors: at most one mirror each, start mirrors included; under "exactly one", one.
     if (level_.sectors != SectorRule::None)
@@ -380,6 +368,7 @@ std::optional<Solution> SatModel::ReadModel(bool& circuit)
                 placed.push_back({{x, y}, board[x][y]});
         }
     bool visited[kMaxBoardSide][kMaxBoardSide] = {};
+    bool inCircuit[kMaxBoardSide][kMaxBoardSide][4] = {};
     std::vector<std::vector<int>> circuits;
     const std::vector<Beam> traced = TraceBeams(level_, placed);
     for (size_t b = 0; b < beams_.size(); ++b) {
@@ -399,12 +388,19 @@ std::optional<Solution> SatModel::ReadModel(bool& circuit)
                     // An arrival off the beam's path: it lies on a circuit of the board the model
                     // names, which no beam can enter while its fields hold what they hold now.
                     circuit = true;
-                    std::vector<int> clause{-arrival_[b][x][y][d]};
+                    if (inCircuit[x][y][d])
+                        continue;
+                    // The contents of the circuit's fields, as the model has them; while they hold,
+                    // no beam arrives anywhere on it.
+                    std::vector<int> contents;
+                    std::vector<std::tuple<int, int, int>> states;
                     Field f{x, y};
                     Direction dir = Direction(d + 1);
                     for (int steps = 0; steps < 4 * kMaxBoardSide * kMaxBoardSide && OnBoard(f, side_); ++steps) {
+                        states.push_back({f.x, f.y, int(dir) - 1});
+                        inCircuit[f.x][f.y][int(dir) - 1] = true;
                         if (start_.Free(f))
-                            clause.push_back(-Content(f, board[f.x][f.y]));
+                            contents.push_back(-Content(f, board[f.x][f.y]));
                         if (board[f.x][f.y] == Piece::Block)
                             break;
                         dir = Turn(board[f.x][f.y], dir);
@@ -412,14 +408,16 @@ std::optional<Solution> SatModel::ReadModel(bool& circuit)
                         if (f == Field{x, y} && dir == Direction(d + 1))
                             break;
                     }
-                    circuits.push_back(std::move(clause));
+                    std::sort(contents.begin(), contents.end());
+                    contents.erase(std::unique(contents.begin(), contents.end()), contents.end());
+                    for (size_t other = 0; other < beams_.size(); ++other)
+                        for (const auto& [sx, sy, sd] : states) {
+                            std::vector<int> clause{-arrival_[other][sx][sy][sd]};
+                            clause.insert(clause.end(), contents.begin(), contents.end());
+                            circuits.push_back(std::move(clause));
+                        }
                 }
     }
-    // Clauses only once the model is read: adding one ends the satisfied state.
-    for (const std::vector<int>& clause : circuits)
-        Clause(clause);
-    if (circuit)
-        return std::nullopt;
 
     // The beams' mirrors, and an idle mirror on the first untouched free field of each sector
     // that owes one, '/' while the limit allows (as the beam search names them).
@@ -451,8 +449,14 @@ std::optional<Solution> SatModel::ReadModel(bool& circuit)
                 played.push_back(idle);
             }
     }
-    if (!Play(level_, played).solved)
+    // A circuit does no harm while the beams' own mirrors solve the level; when they do not (its
+    // turns made up a count, say), it is ruled out and the solver asked again. Clauses only once
+    // the model is read: adding one ends the satisfied state.
+    if (!Play(level_, played).solved) {
+        for (const std::vector<int>& clause : circuits)
+            Clause(clause);
         return std::nullopt;
+    }
     std::sort(solution.begin(), solution.end(),
               [](const SolutionMirror& a, const SolutionMirror& b) { return a.mirror.field < b.mirror.field; });
     // Another solution must differ on a field a beam visits: the beams' paths then differ.
@@ -472,6 +476,9 @@ SolveResult SatModel::Run()
     if (!Prepare())
         return result;
     sat_.set("quiet", 1);
+    // Arrivals the clauses leave free should stay false: a solver that guesses them true builds
+    // circuits that each cost another call to rule out.
+    sat_.set("phase", 0);
     Encode();
     if (impossible_)
         return result;

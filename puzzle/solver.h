@@ -43,7 +43,7 @@ struct SolveLimits {
     // `maxSteps`), and what that leaves undecided goes to the SAT back end (satsearch.h) when
     // `complete`. plainSteps 0: no plain search. A search stopped by `maxSteps` is Unknown.
     uint64_t plainSteps = 1'000'000;
-    uint64_t sharpSteps = 50'000'000;
+    uint64_t sharpSteps = 20'000'000;
     bool complete = true;
 };
 

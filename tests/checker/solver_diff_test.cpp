@@ -10,6 +10,7 @@
 
 #include "reference_solver.h"
 #include "levelmaker.h"
+#include "grader.h"
 #include "satsearch.h"
 #include "solver.h"
 
@@ -202,6 +203,13 @@ TEST_P(SolverDifferential, SameVerdictAndSolutionsAsExhaustiveSearch)
             ++failures;
             ADD_FAILURE() << "SAT back end: " << whySat << "\n  seed " << seed << " (RB_DIFF_SEED=" << seed
                           << " to run only it), mode " << param.mode << "\n  " << DescribeLevel(small.level);
+        }
+        // The deductions are sound: on a level with exactly one solution they never break a rule.
+        if (ref.solutions.size() == 1 && rb::GradeLevel(small.level).contradiction) {
+            ++failures;
+            ADD_FAILURE() << "the grader's deductions break a rule on a level with one solution\n  seed " << seed
+                          << " (RB_DIFF_SEED=" << seed << " to run only it), mode " << param.mode << "\n  "
+                          << DescribeLevel(small.level);
         }
         ++mix[{small.level.sectors, got.verdict}];
     }
