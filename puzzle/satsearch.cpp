@@ -32,6 +32,7 @@ struct BeamSetUp {
     Field laser;      // where the laser stands
     bool onBoard = false;
     Field exit;
+    Direction leaving = Direction::Right;  // the direction the beam leaves the board in at `exit`
     int count = -1;   // the reflections it must make; -1 in the modes without counts
 };
 
@@ -139,8 +140,10 @@ bool SatModel::Prepare()
         b.exit = {l.ExitX, l.ExitY};
         b.count = r.HasBounces() ? r.Bounces[c] : -1;
         const std::optional<Field> first = FirstField(b.laser, b.d, side_);
-        if (!first || !LeavingDirection(b.exit, side_) || (r.HasBounces() && b.count < 0))
+        const std::optional<Direction> leaving = LeavingDirection(b.exit, side_);
+        if (!first || !leaving || (r.HasBounces() && b.count < 0))
             return false;
+        b.leaving = *leaving;
         b.first = *first;
         // A laser on the board firing straight off it: its beam leaves at once, and no mirror
         // changes that.
@@ -246,7 +249,12 @@ void SatModel::Encode()
                             const Direction out = Turn(o.kind, d);
                             const Field next = Next(f, out);
                             const int nj = counted ? j + IsMirror(o.kind) : 0;
-                            if (nj >= layers)
+                            // The turns still to make must fit the shortest way out, and the
+                            // rest come in pairs (a turn swaps the axis): the bound the searches
+                            // use, which the clauses would otherwise learn one dead end at a time.
+                            const int left = beam.count - nj;
+                            const int least = counted ? MinTurns(x, y, out, beam.exit, beam.leaving) : 0;
+                            if (nj >= layers || (counted && (least > left || (left - least) % 2 != 0)))
                                 Clause(withCondition({-a}, o.literal));
                             else if (OnBoard(next, side_))
                                 Clause(withCondition({-a, at(nj, next, out)}, o.literal));

@@ -1,5 +1,6 @@
 // Whether a level can be solved and whether its solution is unique, under the rules of play
-// in rules.h.
+// in rules.h: a beam search first, and for the few levels it leaves undecided a SAT back end
+// (satsearch.h) that always decides.
 //
 // A solution is a set of placed mirrors, each of which some beam touches, under which the level
 // is solved. Mirrors no beam touches are no part of a solution, with one exception: under
