@@ -165,7 +165,7 @@ bool Grader::CountFits(const Walk& w, int x, int y, int d, int r) const
         return true;
     const int left = w.count - r;
     const int least = MinTurns(x, y, d, w.goal, w.leaving);
-    return least <= left && (left - least) % 2 == 0;
+    return TurnsFit(least, left);
 }
 
 // D1: follows the walk from (x, y) heading d through the known fields.
@@ -362,7 +362,7 @@ bool Grader::CanLeave(const State& s, const Walk& w, const Reach& head) const
     if (!counts_)
         return true;
     const int left = w.count - head.r;
-    return least <= left && (left - least) % 2 == 0;
+    return TurnsFit(least, left);
 }
 
 // Every beam ends where it must: whether the mirrors it met, with a mirror owed to each sector

@@ -249,12 +249,11 @@ void SatModel::Encode()
                             const Direction out = Turn(o.kind, d);
                             const Field next = Next(f, out);
                             const int nj = counted ? j + IsMirror(o.kind) : 0;
-                            // The turns still to make must fit the shortest way out, and the
-                            // rest come in pairs (a turn swaps the axis): the bound the searches
-                            // use, which the clauses would otherwise learn one dead end at a time.
-                            const int left = beam.count - nj;
-                            const int least = counted ? MinTurns(x, y, out, beam.exit, beam.leaving) : 0;
-                            if (nj >= layers || (counted && (least > left || (left - least) % 2 != 0)))
+                            // The searches' count bound, which the clauses would otherwise learn
+                            // one dead end at a time.
+                            const bool fits = !counted || TurnsFit(MinTurns(x, y, out, beam.exit, beam.leaving),
+                                                                   beam.count - nj);
+                            if (nj >= layers || !fits)
                                 Clause(withCondition({-a}, o.literal));
                             else if (OnBoard(next, side_))
                                 Clause(withCondition({-a, at(nj, next, out)}, o.literal));

@@ -279,7 +279,7 @@ bool Search::CountFits(int beam, const Cursor& c) const
     const Target& t = targets_[beam];
     const int left = t.count - c.reflections;
     const int least = MinTurns(c.x, c.y, c.d, t.exit, t.exitDirection);
-    return least <= left && (left - least) % 2 == 0;
+    return TurnsFit(least, left);
 }
 
 // The fewest turns the beam, after acting on (x, y) and heading d, needs to reach its exit with
@@ -370,7 +370,7 @@ int Search::TurnsToLeave(int beam, int x, int y, Direction d, int reflections)
     if (least == kUnreached || done_)
         return kNever;
     const int left = t.count - reflections - suffix.reflections;
-    return !counts_ || (least <= left && (left - least) % 2 == 0) ? least : kNever;
+    return !counts_ || TurnsFit(least, left) ? least : kNever;
 }
 
 // A beam from off the board runs the same path both ways: read backwards from its exit, the
