@@ -182,11 +182,12 @@ Reach Grader::Follow(const State& s, const Walk& w, int x, int y, int d, int r,
             return {true, false, x, y, d, r};
         if (visited)
             visited[x][y] = true;
-        const Piece p = At(s, x, y);
-        if (p == Piece::Block)
+        // The beam step the tracer and the solver take.
+        const FieldAction action = ActOn(At(s, x, y), rb::Direction(d));
+        if (action.stopped)
             return {};
-        if (IsMirror(p)) {
-            d = Turn(p, d);
+        d = int(action.leaving);
+        if (action.reflected) {
             ++r;
             if (!CountFits(w, x, y, d, r))
                 return {};
