@@ -469,8 +469,8 @@ PackResult LevelPack::WriteEdit(const Edit& edit, bool forward)
         added += level.size();
     QList<LevelSettings> settings = settings_;
     const bool settingsApply =
-        forward ? Applied(settings, edit.removedRows, nullptr, edit.insertedRows, edit.insertedSettings)
-                : Applied(settings, edit.insertedRows, nullptr, edit.removedRows, edit.removedSettings);
+        forward ? Applied<LevelSettings>(settings, edit.removedRows, nullptr, edit.insertedRows, edit.insertedSettings)
+                : Applied<LevelSettings>(settings, edit.insertedRows, nullptr, edit.removedRows, edit.removedSettings);
     if (!settingsApply)
         return {PackResult::BadRows, {}};
     const bool levelsKept = edit.removedRows == edit.insertedRows && edit.removed == edit.inserted;
