@@ -10,6 +10,7 @@
 #include <QPdfWriter>
 #include <algorithm>
 
+#include "documentfont.h"
 #include "texts.h"
 
 namespace render {
@@ -92,20 +93,12 @@ QSize Grid(int perPage)
     }
 }
 
-QFont TextFont(double pixels, bool bold = false)
-{
-    QFont font = LevelRenderer::NumberFont();
-    font.setPixelSize(std::max(1, static_cast<int>(pixels)));
-    font.setBold(bold);
-    return font;
-}
-
 // Draws text wrapped in rect, in the largest size up to pixels at which it fits; returns the
 // height it took.
 double DrawFitted(QPainter& painter, const QRectF& rect, const QString& text, double pixels, bool bold = false)
 {
     const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
-    QFont font = TextFont(pixels, bold);
+    QFont font = DocumentFont(pixels, bold);
     QRectF needed;
     for (;;) {
         needed = QFontMetricsF(font, painter.device()).boundingRect(rect, flags, text);
@@ -172,7 +165,8 @@ public:
         y += unit_ * 0.5;
         const QRectF area(cell.left(), y, cell.width(), cell.bottom() - y);
         if (picture) {
-            const LevelRenderer renderer(*picture);
+            LevelRenderer renderer(*picture);
+            renderer.SetDocumentText(false);
             BoardGeometry geometry = renderer.Geometry(area.size(), false);
             // Top-centred under the caption rather than in the middle of the cell.
             geometry = BoardGeometry::Fixed(geometry.Side(), geometry.FieldPixels(), geometry.Ring(),

@@ -1,6 +1,7 @@
 #include "levelrenderer.h"
 
 #include <QFontMetricsF>
+#include <QPainterPath>
 #include <QPainter>
 #include <QPolygonF>
 #include <QTransform>
@@ -9,6 +10,8 @@
 #include <array>
 #include <cmath>
 #include <optional>
+
+#include "documentfont.h"
 
 namespace render {
 
@@ -143,6 +146,12 @@ void LevelRenderer::SetPicture(LevelPicture picture)
     start_ = rb::MakeStartBoard(picture_.level.record);
 }
 
+void LevelRenderer::SetDocumentText(bool asOutlines)
+{
+    documentText_ = true;
+    outlinedText_ = asOutlines;
+}
+
 BoardGeometry LevelRenderer::Geometry(QSizeF area, bool wholePixels) const
 {
     return BoardGeometry::Fit(area, start_.side, 1, wholePixels);
@@ -192,8 +201,9 @@ SectorLabel LevelRenderer::SectorNumber(rb::Field field, const BoardGeometry& g,
         return none;
     }
     const double pad = std::max(2.0, std::floor(f / 20));
-    QFont font = NumberFont();
-    font.setPixelSize(std::max(8, static_cast<int>(f * 2 / 9)));
+    const int pixels = std::max(8, static_cast<int>(f * 2 / 9));
+    QFont font = documentText_ ? DocumentFont(pixels) : NumberFont();
+    font.setPixelSize(pixels);
     const QRectF box = g.FieldRect(field).adjusted(pad + 1, pad, 0, 0);
     SectorLabel label = FitText(QString::number(sector), font, box.width(), kMinNumberPixels, device);
     label.box = box;
@@ -243,9 +253,16 @@ void LevelRenderer::DrawFields(QPainter& painter, const BoardGeometry& g) const
                 painter.save();
                 // Whatever the face draws, nothing of the number reaches the neighbouring field.
                 painter.setClipRect(r, Qt::IntersectClip);
-                painter.setFont(label.font);
-                painter.setPen(QColor(kSectorNumber));
-                painter.drawText(label.box, Qt::AlignLeft | Qt::AlignTop, label.text);
+                if (outlinedText_) {
+                    QPainterPath outline;
+                    outline.addText(label.box.left(), label.box.top() + QFontMetricsF(label.font, painter.device()).ascent(),
+                                    label.font, label.text);
+                    painter.fillPath(outline, QColor(kSectorNumber));
+                } else {
+                    painter.setFont(label.font);
+                    painter.setPen(QColor(kSectorNumber));
+                    painter.drawText(label.box, Qt::AlignLeft | Qt::AlignTop, label.text);
+                }
                 painter.restore();
             }
         }

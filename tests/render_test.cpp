@@ -252,6 +252,41 @@ private slots:
                      qPrintable(render::LevelRenderer::LaserColour(laser).name()));
     }
 
+    // A reader of the SVG needs none of our fonts: the sector numbers are outlines, not text.
+    void svgSectorNumbersAreOutlines_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<double>("scale");
+        QTest::newRow("4x4 at 1x") << 2 << 1.0;
+        QTest::newRow("8x8 at 2x") << 4 << 2.0;
+    }
+
+    void svgSectorNumbersAreOutlines()
+    {
+        QFETCH(int, size);
+        QFETCH(double, scale);
+        rb::Level level;
+        level.record = OneSolutionLevel();
+        level.record.Size = size;
+        for (int x = 0; x < 2 * size; ++x)
+            for (int y = 0; y < 2 * size; ++y)
+                level.record.Sectors[x][y] = 1 + (x / 2) + 4 * (y / 2);
+        const QByteArray svg = render::EncodePicture(render::MakeLevelPicture(level, {false, false, scale}),
+                                                     render::PictureFormat::Svg, scale);
+        QXmlStreamReader xml(svg);
+        int texts = 0;
+        int paths = 0;
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            texts += xml.name() == QLatin1String("text");
+            paths += xml.name() == QLatin1String("path");
+        }
+        QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+        QCOMPARE(texts, 0);
+        QVERIFY(paths > 0);
+    }
+
     void bookletPages_data()
     {
         QTest::addColumn<int>("levels");
