@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTranslator>
@@ -352,6 +353,23 @@ private slots:
         QTest::newRow("no such level") << QStringList{"--level", "8", "IN", "OUT/level.png"} << 2 << QStringList{}
                                        << "no level 8" << 0;
         QTest::newRow("unknown picture kind") << QStringList{"IN", "OUT/level.bmp"} << 2 << QStringList{} << ".png, .svg or .pdf" << 0;
+        QTest::newRow("smallest scale") << QStringList{"--scale", "0.25", "IN", "OUT/level.png"} << 0 << QStringList{"level.png"}
+                                        << "" << 0;
+        QTest::newRow("scale too small for a picture") << QStringList{"--scale", "1e-300", "IN", "OUT/level.png"} << 2
+                                                       << QStringList{} << "0.25 to 16" << 0;
+        QTest::newRow("scale below a quarter") << QStringList{"--scale", "0.2", "IN", "OUT/level.png"} << 2 << QStringList{}
+                                               << "0.25 to 16" << 0;
+        QTest::newRow("scale above 16") << QStringList{"--scale", "16.5", "IN", "OUT/level.png"} << 2 << QStringList{}
+                                        << "0.25 to 16" << 0;
+        QTest::newRow("unknown sector rule") << QStringList{"--sectors", "two", "IN", "OUT/out.pdf"} << 2 << QStringList{}
+                                             << "none, at-most-one or exactly-one" << 0;
+        QTest::newRow("booklet under a sector rule") << QStringList{"--sectors", "exactly-one", "--solution", "IN", "OUT/out.pdf"}
+                                                     << 0 << QStringList{"out.pdf"} << "" << 5;
+        // The system's reason in the language of the tool's own words, booklet in Polish or not.
+        QTest::newRow("booklet into a missing folder")
+            << QStringList{"IN", "OUT/no/such/out.pdf"} << 2 << QStringList{} << "cannot write: no such file or folder" << 0;
+        QTest::newRow("picture into a missing folder")
+            << QStringList{"IN", "OUT/no/such/level.svg"} << 2 << QStringList{} << "cannot write: no such file or folder" << 0;
         QTest::newRow("per page not offered") << QStringList{"--per-page", "3", "IN", "OUT/out.pdf"} << 2 << QStringList{}
                                               << "1, 2, 4 or 6" << 0;
     }
@@ -388,12 +406,19 @@ private slots:
             a.replace(QLatin1String("OUT/"), out.path() + u'/');
         }
         QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));  // as in a shell without a login session
+        process.setProcessEnvironment(environment);
         process.start(QStringLiteral(RB_RENDER), arguments);
         QVERIFY(process.waitForFinished(60000));
         const QString errors = QString::fromUtf8(process.readAllStandardError());
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);
         QVERIFY2(process.exitCode() == status, qPrintable(errors));
         QVERIFY2(errors.contains(message), qPrintable(errors));
+        if (status == 0)
+            QVERIFY2(errors.isEmpty(), qPrintable(errors));  // nothing stray on a good run
+        else
+            QVERIFY2(errors.startsWith(QLatin1String("raybench2-render: ")), qPrintable(errors));
 
         QStringList found;
         QDirIterator it(out.path(), QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
@@ -416,6 +441,49 @@ private slots:
         }
         if (pdfPages)
             QCOMPARE(PdfPages(ReadAll(out.filePath(QStringLiteral("out.pdf")))), pdfPages);
+    }
+
+    // Solutions are searched for under the rule asked: a level whose one mirror is forced only by
+    // "one mirror in the sector" prints as several solutions without the rule.
+    void commandLineSectorRule_data()
+    {
+        QTest::addColumn<QString>("rule");
+        QTest::addColumn<bool>("several");
+        QTest::newRow("no rule") << "" << true;
+        QTest::newRow("none") << "none" << true;
+        QTest::newRow("at most one") << "at-most-one" << false;
+        QTest::newRow("exactly one") << "exactly-one" << false;
+    }
+
+    void commandLineSectorRule()
+    {
+        QFETCH(QString, rule);
+        QFETCH(bool, several);
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext is not installed");
+        // Mode 0, no limits: '/' at (2, 1) sends the green beam out at (2, -1); any other mirror
+        // off its path is a further solution unless the one sector allows only one mirror.
+        rb::TMapRecord r;
+        r.Size = 2;
+        r.Mode = 0;
+        r.Lasers[rb::Green] = {true, -1, 1, 2, -1, 1};
+        for (auto& column : r.Sectors)
+            for (auto& sector : column)
+                sector = 1;
+        QTemporaryDir folder;
+        const QString in = folder.filePath(QStringLiteral("in.RBM"));
+        const QString out = folder.filePath(QStringLiteral("out.pdf"));
+        WriteMapFile(in, {r});
+        QStringList arguments{QStringLiteral("--solution"), in, out};
+        if (!rule.isEmpty())
+            arguments = QStringList{QStringLiteral("--sectors"), rule} + arguments;
+        QCOMPARE(QProcess::execute(QStringLiteral(RB_RENDER), arguments), 0);
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {out, QStringLiteral("-")});
+        QVERIFY(text.waitForFinished(60000));
+        const QString words = QString::fromUtf8(text.readAllStandardOutput());
+        QVERIFY2(words.contains(QStringLiteral("Poziom 1")), qPrintable(words));
+        QCOMPARE(words.contains(QStringLiteral("Kilka rozwiązań")), several);
     }
 
     void textsFollowTheLanguage()
