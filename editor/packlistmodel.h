@@ -32,7 +32,7 @@ public:
         ThumbnailRole,                  // QImage
     };
     static constexpr int kPendingVerdict = -1;
-    static inline const QSize kThumbnailSize{32, 32};
+    static inline const QSize kThumbnailSize{64, 64};
 
     explicit PackListModel(LevelPack& pack, QObject* parent = nullptr);
     ~PackListModel() override;

@@ -53,6 +53,8 @@ constexpr QRgb kSectorNumber = qRgb(0x30, 0x30, 0x30);
 constexpr int kMinNumberPixels = 7;
 // Below this a field has no room for even one digit of that size beside its padding.
 constexpr double kMinNumberField = 16;
+// Below this many pixels a field's laser is drawn without its outline.
+constexpr double kMinOutlinedLaserField = 12;
 
 // Cuts line to the part inside rect (Liang-Barsky); false when nothing of it is inside.
 bool ClipLine(QLineF& line, const QRectF& rect)
@@ -402,7 +404,14 @@ void LevelRenderer::DrawBeams(QPainter& painter, const BoardGeometry& g) const
 void LevelRenderer::DrawLasers(QPainter& painter, const BoardGeometry& g) const
 {
     const double f = g.FieldPixels();
-    painter.setPen(QPen(QColor(kOutline), std::max(1.5, f / 30), Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    // In a field of a few pixels (a thumbnail) an outline would leave no room for the laser's
+    // colour: the arrow is drawn larger and in its colour alone.
+    const bool small = f < kMinOutlinedLaserField;
+    if (small)
+        painter.setPen(Qt::NoPen);
+    else
+        painter.setPen(QPen(QColor(kOutline), std::max(1.5, f / 30), Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    const double size = small ? f * 1.3 : f;
     for (int i = 0; i < rb::kLaserCount; ++i) {
         const rb::TLaserRecord& laser = picture_.level.record.Lasers[i];
         if (!laser.Present || !g.InDrawnArea({laser.X, laser.Y}))
@@ -413,10 +422,10 @@ void LevelRenderer::DrawLasers(QPainter& painter, const BoardGeometry& g) const
             QTransform turn;
             turn.translate(centre.x(), centre.y());
             turn.rotate(90.0 * (laser.Direction - 1));  // y grows downwards: +90 degrees turns right into down
-            turn.scale(f, f);
+            turn.scale(size, size);
             painter.drawPolygon(turn.map(ArrowShape()));
         } else {
-            painter.drawEllipse(centre, f * 0.27, f * 0.27);
+            painter.drawEllipse(centre, size * 0.27, size * 0.27);
         }
     }
 }
