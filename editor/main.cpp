@@ -563,24 +563,24 @@ void TForm1::PackFileRead(const QString& path, const pack::ReadResult& read)
 
 void TForm1::BPackPrintClick()
 {
-    // The selected levels, or the whole pack when none is selected, in the pack's order.
-    QList<int> rows = ui->PackList->SelectedRows();
-    if (rows.isEmpty())
-        for (int row = 0; row < pack_->Count(); ++row)
-            rows << row;
-    std::sort(rows.begin(), rows.end());
+    // The whole pack in its order; the booklet's dialog offers the selected levels instead.
+    const QList<int> rows = ui->PackList->SelectedRows();
     std::vector<rb::TMapRecord> records;
-    for (int row : rows) {
+    QList<int> selected;
+    for (int row = 0; row < pack_->Count(); ++row) {
         const rb::MapReadResult read = rb::ParseMapFile(pack_->Level(row).toStdString());
-        if (read.ok() && read.records.size() == 1)
-            records.push_back(read.records.front());
+        if (!read.ok() || read.records.size() != 1)
+            continue;
+        if (rows.contains(row))
+            selected << static_cast<int>(records.size());
+        records.push_back(read.records.front());
     }
     if (records.empty()) {
         errorbox::Show(tr("Pakiet nie zawiera żadnego poziomu do wydrukowania"));
         return;
     }
     packPrint_->Start(records, QFileInfo(pack_->Path()).completeBaseName(), preview_->SectorRule(),
-                      QFileInfo(pack_->Path()).absolutePath());
+                      QFileInfo(pack_->Path()).absolutePath(), selected);
 }
 
 void TForm1::ReadPackAfterReset()

@@ -5,8 +5,9 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QPagedPaintDevice>
-#include <memory>
 #include <QWidget>
+#include <algorithm>
+#include <memory>
 
 #include "booklet.h"
 #include "errorbox.h"
@@ -34,20 +35,36 @@ PackPrint::~PackPrint()
     solverThread_.waitForDone();
 }
 
-void PackPrint::Start(const std::vector<rb::TMapRecord>& records, const QString& title, rb::SectorRule sectors,
-                      const QString& folder)
+void PackPrint::Start(const std::vector<rb::TMapRecord>& allRecords, const QString& title, rb::SectorRule sectors,
+                      const QString& folder, const QList<int>& selected)
 {
-    if (records.empty()) {
+    if (allRecords.empty()) {
         errorbox::Show(Tr("Pakiet nie ma poziomów do wydrukowania"));
         emit finished(false);
         return;
     }
+    QList<int> chosen;
+    for (int index : selected)
+        if (index >= 0 && index < static_cast<int>(allRecords.size()) && !chosen.contains(index))
+            chosen << index;
+    std::sort(chosen.begin(), chosen.end());
     dialogs::BookletChoice initial = choice_;
-    initial.title = title;
+    initial.title = titles_.value(title, title);
+    initial.levels = static_cast<int>(allRecords.size());
+    initial.selected = static_cast<int>(chosen.size());
+    // One selected row is where the list stands after a level was opened, not a choice to print it.
+    initial.all = chosen.size() <= 1;
     const std::optional<dialogs::BookletChoice> choice = dialogs::AskBookletChoice(window_, initial);
     if (!choice)
         return;
     choice_ = *choice;
+    titles_[title] = choice_.title;
+    std::vector<rb::TMapRecord> records;
+    if (choice_.all || chosen.isEmpty())
+        records = allRecords;
+    else
+        for (int index : chosen)
+            records.push_back(allRecords[index]);
     QString pdfPath;
     if (choice_.toPdf) {
         pdfPath = dialogs::AskSaveFile(window_, Tr("Drukuj pakiet"), QDir(folder).filePath(Tr("pakiet.pdf")),

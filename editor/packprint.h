@@ -3,6 +3,8 @@
 // own first, so the window goes on working; the booklet is then drawn on the window's thread.
 #pragma once
 
+#include <QHash>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QThreadPool>
@@ -25,9 +27,11 @@ public:
 
     // Asks for the booklet's options and where it goes (a PDF file suggested in folder, or a
     // printer), then prints the records in their order as levels 1, 2, ... played by the sector
-    // rule given. Failures go to the error box.
+    // rule given: all of them, or those at the indices selected when the user chooses so (all is
+    // offered first unless several are selected). title is the pack's name: the booklet's title
+    // unless one was typed for that pack before. Failures go to the error box.
     void Start(const std::vector<rb::TMapRecord>& records, const QString& title, rb::SectorRule sectors,
-               const QString& folder);
+               const QString& folder, const QList<int>& selected = {});
 
 signals:
     // The booklet has been printed or written (or could not be: the error box said why).
@@ -39,6 +43,7 @@ private:
 
     QWidget* window_;
     dialogs::BookletChoice choice_;
+    QHash<QString, QString> titles_;  // the title typed last, by the pack's name
     QThreadPool solverThread_;
     std::shared_ptr<std::atomic<bool>> cancel_;
 };

@@ -24,6 +24,18 @@
         <translation>Title:</translation>
     </message>
     <message>
+        <source>Poziomy:</source>
+        <translation>Levels:</translation>
+    </message>
+    <message>
+        <source>wszystkie (%1)</source>
+        <translation>all (%1)</translation>
+    </message>
+    <message>
+        <source>zaznaczone (%1)</source>
+        <translation>selected (%1)</translation>
+    </message>
+    <message>
         <source>Poziomów na stronie:</source>
         <translation>Levels a page:</translation>
     </message>
