@@ -25,6 +25,7 @@
 #include "packitemdelegate.h"
 #include "packlistmodel.h"
 #include "packlistview.h"
+#include "outcomeline.h"
 #include "packprint.h"
 #include "previewpanel.h"
 #include "radiogroup.h"
@@ -119,6 +120,12 @@ TForm1::TForm1(const QImage& tile, const QString& mapPath, QWidget* parent)
     // The level being edited as a picture, by the preview's sector rule.
     auto* pictureExport = new PictureExport(this);
     pictureExport->setObjectName(QStringLiteral("PictureExport"));
+    // Beside the export button, in the room left of it under the verdict's buttons.
+    auto* pictureOutcome = new OutcomeLine(ui->BExportPicture->parentWidget());
+    pictureOutcome->setObjectName(QStringLiteral("PictureOutcome"));
+    pictureOutcome->setGeometry(ui->BShowSolution->x(), ui->BExportPicture->y(), ui->BShowSolution->width(), 28);
+    pictureOutcome->hide();
+    pictureExport->SetOutcomeLine(pictureOutcome);
     auto exportPicture = [this, pictureExport] {
         rb::Level level = document_.Level();
         level.sectors = preview_->SectorRule();
@@ -455,6 +462,12 @@ void TForm1::SetUpPackTab()
     packModel_ = std::make_unique<PackListModel>(*pack_);
     packPrint_ = new PackPrint(this);
     packPrint_->setObjectName(QStringLiteral("PackPrint"));
+    // Under the print button, where the reading's cancel button stands only while a file is read.
+    auto* printOutcome = new OutcomeLine(ui->BPackPrint->parentWidget());
+    printOutcome->setObjectName(QStringLiteral("PackPrintOutcome"));
+    printOutcome->setGeometry(ui->BPackPrint->x(), ui->BPackPrint->y() + 64, ui->BPackPrint->width(), 40);
+    printOutcome->hide();
+    packPrint_->SetOutcomeLine(printOutcome);
     ui->PackList->setModel(packModel_.get());
     ui->PackList->setItemDelegate(new PackItemDelegate(ui->PackList));
 

@@ -11,6 +11,7 @@
 
 #include "booklet.h"
 #include "errorbox.h"
+#include "outcomeline.h"
 #include "picturefile.h"
 
 namespace {
@@ -39,7 +40,7 @@ void PackPrint::Start(const std::vector<rb::TMapRecord>& allRecords, const QStri
                       const QString& folder, const QList<int>& selected)
 {
     if (allRecords.empty()) {
-        errorbox::Show(Tr("Pakiet nie ma poziomów do wydrukowania"));
+        Fail(Tr("Pakiet nie ma poziomów do wydrukowania"), Tr("pakiet nie ma poziomów"));
         emit finished(false);
         return;
     }
@@ -114,14 +115,17 @@ void PackPrint::Print(const std::vector<rb::TMapRecord>& records, const dialogs:
     if (!pdfPath.isEmpty()) {
         const render::WriteResult written = render::WriteWholeFile(pdfPath, render::BookletPdf(records, options, results));
         if (!written.ok())
-            errorbox::Show(Tr("Nie udało się zapisać pakietu '%1': %2").arg(QDir::toNativeSeparators(pdfPath), written.error));
+            Fail(Tr("Nie udało się zapisać pakietu '%1': %2").arg(QDir::toNativeSeparators(pdfPath), written.error),
+                 written.error);
+        else if (line_)
+            line_->ShowWritten(pdfPath);
         emit finished(written.ok());
         return;
     }
     QString error;
     const std::unique_ptr<QPagedPaintDevice> printer = dialogs::NewPrinter(choice.title, &error);
     if (!printer) {
-        errorbox::Show(Tr("Nie udało się wydrukować pakietu: %1").arg(error));
+        Fail(Tr("Nie udało się wydrukować pakietu: %1").arg(error), error);
         emit finished(false);
         return;
     }
@@ -131,6 +135,20 @@ void PackPrint::Print(const std::vector<rb::TMapRecord>& records, const dialogs:
     }
     const bool printed = render::DrawBooklet(*printer, records, options, results) > 0;
     if (!printed)
-        errorbox::Show(Tr("Nie udało się wydrukować pakietu: drukarka nie przyjęła stron"));
+        Fail(Tr("Nie udało się wydrukować pakietu: drukarka nie przyjęła stron"), Tr("drukarka nie przyjęła stron"));
+    else if (line_)
+        line_->ShowPrinted();
     emit finished(printed);
+}
+
+void PackPrint::Fail(const QString& message, const QString& reason)
+{
+    errorbox::Show(message);
+    if (line_)
+        line_->ShowFailed(reason);
+}
+
+void PackPrint::SetOutcomeLine(OutcomeLine* line)
+{
+    line_ = line;
 }

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QThreadPool>
 #include <atomic>
@@ -17,6 +18,7 @@
 #include "rules.h"
 #include "solver.h"
 
+class OutcomeLine;
 class QWidget;
 
 class PackPrint : public QObject {
@@ -33,6 +35,9 @@ public:
     void Start(const std::vector<rb::TMapRecord>& records, const QString& title, rb::SectorRule sectors,
                const QString& folder, const QList<int>& selected = {});
 
+    // Where the end of each print or export is told; none: the error box alone.
+    void SetOutcomeLine(OutcomeLine* line);
+
 signals:
     // The booklet has been printed or written (or could not be: the error box said why).
     void finished(bool printed);
@@ -41,7 +46,11 @@ private:
     void Print(const std::vector<rb::TMapRecord>& records, const dialogs::BookletChoice& choice, rb::SectorRule sectors,
                const QString& pdfPath, const std::vector<rb::SolveResult>& results);
 
+    // Tells the error box and the outcome line why nothing was written.
+    void Fail(const QString& message, const QString& reason);
+
     QWidget* window_;
+    QPointer<OutcomeLine> line_;
     dialogs::BookletChoice choice_;
     QHash<QString, QString> titles_;  // the title typed last, by the pack's name
     QThreadPool solverThread_;

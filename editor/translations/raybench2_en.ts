@@ -721,7 +721,34 @@
     </message>
 </context>
 <context>
+    <name>OutcomeLine</name>
+    <message>
+        <source>Zapisano '%1' (%2)</source>
+        <translation>Saved '%1' (%2)</translation>
+    </message>
+    <message>
+        <source>Wydrukowano (%1)</source>
+        <translation>Printed (%1)</translation>
+    </message>
+    <message>
+        <source>%1, próba %2</source>
+        <translation>%1, attempt %2</translation>
+    </message>
+    <message>
+        <source>Nie zapisano (%1): %2</source>
+        <translation>Not written (%1): %2</translation>
+    </message>
+</context>
+<context>
     <name>PackPrint</name>
+    <message>
+        <source>pakiet nie ma poziomów</source>
+        <translation>the pack has no levels</translation>
+    </message>
+    <message>
+        <source>drukarka nie przyjęła stron</source>
+        <translation>the printer did not take the pages</translation>
+    </message>
     <message>
         <source>Pakiet nie ma poziomów do wydrukowania</source>
         <translation>The pack has no levels to print</translation>
