@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "booklettext.h"
 #include "playtext.h"
 
 namespace {
@@ -62,7 +63,8 @@ GenerateDialog::GenerateDialog(QWidget* parent) : QDialog(parent)
     lasers_->setRange(1, rb::kLaserCount);
     sectors_ = new QComboBox(this);
     sectors_->setObjectName(QStringLiteral("GenSectors"));
-    sectors_->addItems({tr("brak"), tr("najwyżej jedno lustro w sektorze"), tr("dokładnie jedno lustro w sektorze")});
+    for (const rb::SectorRule rule : {rb::SectorRule::None, rb::SectorRule::AtMostOne, rb::SectorRule::ExactlyOne})
+        sectors_->addItem(texts::SectorRuleText(rule));
     grade_ = new QComboBox(this);
     grade_->setObjectName(QStringLiteral("GenGrade"));
     for (const rb::Grade g : {rb::Grade::Easy, rb::Grade::Medium, rb::Grade::Hard, rb::Grade::Expert})

@@ -148,10 +148,11 @@ void LevelRenderer::SetPicture(LevelPicture picture)
     start_ = rb::MakeStartBoard(picture_.level.record);
 }
 
-void LevelRenderer::SetDocumentText(bool asOutlines)
+void LevelRenderer::SetDocumentText(bool asOutlines, int minPixels)
 {
     documentText_ = true;
     outlinedText_ = asOutlines;
+    minTextPixels_ = minPixels;
 }
 
 BoardGeometry LevelRenderer::Geometry(QSizeF area, bool wholePixels) const
@@ -203,11 +204,11 @@ SectorLabel LevelRenderer::SectorNumber(rb::Field field, const BoardGeometry& g,
         return none;
     }
     const double pad = std::max(2.0, std::floor(f / 20));
-    const int pixels = std::max(8, static_cast<int>(f * 2 / 9));
+    const int pixels = std::max({8, static_cast<int>(f * 2 / 9), minTextPixels_});
     QFont font = documentText_ ? DocumentFont(pixels) : NumberFont();
     font.setPixelSize(pixels);
     const QRectF box = g.FieldRect(field).adjusted(pad + 1, pad, 0, 0);
-    SectorLabel label = FitText(QString::number(sector), font, box.width(), kMinNumberPixels, device);
+    SectorLabel label = FitText(QString::number(sector), font, box.width(), std::max(kMinNumberPixels, minTextPixels_), device);
     label.box = box;
     return label;
 }

@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QTranslator>
 #include <cstdio>
 #include <vector>
 
@@ -96,11 +95,8 @@ int main(int argc, char** argv)
         Print(stderr, QStringLiteral("raybench2-render: %1\n\n%2").arg(options.error, RenderUsage()));
         return kBadInput;
     }
-    QTranslator english;
-    if (options.english && english.load(QStringLiteral(":/i18n/raybench2_en.qm")))
-        QCoreApplication::installTranslator(&english);
     render::PictureFormat format = render::FormatOfPath(options.output);
-    // The rules' words (laser names, verdicts) in the booklet's language; pictures have no words.
+    // The booklet's words in its language; pictures have no words.
     bool textsEnglish = false;
     if (options.english || format != render::PictureFormat::Pdf)
         SpeakEnglish(textsEnglish);

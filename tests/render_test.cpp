@@ -10,6 +10,7 @@
 #include <QTranslator>
 #include <QDirIterator>
 #include <QXmlStreamReader>
+#include <memory>
 #include <string>
 
 #include "booklet.h"
@@ -17,6 +18,7 @@
 #include "levelrenderer.h"
 #include "mapfile.h"
 #include "picturefile.h"
+#include "texts.h"
 
 namespace {
 
@@ -322,6 +324,76 @@ private slots:
         QCOMPARE(PdfPages(pdf), pages);
     }
 
+    // A booklet is for players: no word of it under 8 points at any levels-a-page, every line
+    // inside the page, the rules in players' words, all in the language the program speaks.
+    void bookletIsReadable_data()
+    {
+        QTest::addColumn<int>("perPage");
+        QTest::addColumn<bool>("english");
+        for (int perPage : {1, 2, 4, 6})
+            for (bool english : {false, true})
+                QTest::addRow("%d a page, %s", perPage, english ? "English" : "Polish") << perPage << english;
+    }
+
+    void bookletIsReadable()
+    {
+        QFETCH(int, perPage);
+        QFETCH(bool, english);
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext is not installed");
+        rb::TMapRecord large = OneSolutionLevel();
+        large.Size = 4;
+        large.Mode = 9;  // limits and reflection counts beside the picture
+        large.Bounces[rb::Green] = 1;
+        for (int x = 0; x < 8; ++x)
+            for (int y = 0; y < 8; ++y)
+                large.Sectors[x][y] = 1 + x + 8 * y;  // two-digit numbers in every field
+        std::unique_ptr<QObject> translation;
+        if (english) {
+            translation = std::make_unique<QObject>();
+            QVERIFY(texts::InstallEnglish(translation.get()));
+        }
+        render::BookletOptions options;
+        options.title = QStringLiteral("Pakiet");
+        options.perPage = perPage;
+        options.sectors = rb::SectorRule::AtMostOne;
+        const QByteArray pdf = render::BookletPdf({large, OneSolutionLevel(), NoSolutionLevel()}, options);
+        translation.reset();
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("b.pdf"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(pdf) == pdf.size());
+        file.close();
+
+        QProcess boxes;
+        boxes.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
+        QVERIFY(boxes.waitForFinished(60000));
+        const QString html = QString::fromUtf8(boxes.readAllStandardOutput());
+        const QRegularExpression page(QStringLiteral("<page width=\"([\\d.]+)\""));
+        const double pageWidth = page.match(html).captured(1).toDouble();
+        QVERIFY(pageWidth > 500);
+        const QRegularExpression word(
+            QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+        QStringList words;
+        for (const QRegularExpressionMatch& m : word.globalMatch(html)) {
+            words << m.captured(5);
+            // A word's box is about 1.16 times its type size in these faces: 8 points make 9.3.
+            const double height = m.captured(4).toDouble() - m.captured(2).toDouble();
+            QVERIFY2(height >= 8 * 1.1, qPrintable(QStringLiteral("'%1' is %2 pt high").arg(m.captured(5)).arg(height)));
+            QVERIFY2(m.captured(3).toDouble() <= pageWidth, qPrintable(m.captured(5)));
+        }
+        const QString text = words.join(QLatin1Char(' '));
+        for (const char* programmers : {"Size", "ObjectCount", "MirrorsSlash", "MirrorsBackslash", "N = 2"})
+            QVERIFY2(!text.contains(QLatin1String(programmers)), programmers);
+        for (const char* board : {"4,", "6", "8"})
+            QVERIFY2(text.contains(QLatin1String(board)), board);
+        QCOMPARE(text.contains(QStringLiteral("Rules of play")), english);
+        QCOMPARE(text.contains(QStringLiteral("Zasady gry")), !english);
+        QCOMPARE(text.contains(QStringLiteral("at most one mirror per sector")), english);
+        QCOMPARE(text.contains(QStringLiteral("ections: green 1")  /* pdftotext keeps the fl ligature */), english);
+        QCOMPARE(text.contains(QStringLiteral("odbicia: zielony 1")), !english);
+    }
+
     void commandLine_data()
     {
         QTest::addColumn<QStringList>("arguments");  // IN: the map file of 7 levels, BAD: not a map file
@@ -488,15 +560,15 @@ private slots:
 
     void textsFollowTheLanguage()
     {
-        // The words come from the translation file the window loads when it switches to English.
+        // The words come from the texts library's translation, which the window installs when it
+        // switches to English.
         const QStringList polish = render::RulesOfPlay();
         QCOMPARE(polish.size(), 10);
         QVERIFY(polish.front().startsWith(QStringLiteral("Plansza ma")));
-        QTranslator english;
-        QVERIFY(english.load(QStringLiteral(":/i18n/raybench2_en.qm")));
-        QCoreApplication::installTranslator(&english);
+        auto english = std::make_unique<QObject>();  // the translation's owner: it goes with it
+        QVERIFY(texts::InstallEnglish(english.get()));
         const QStringList rules = render::RulesOfPlay();
-        QCoreApplication::removeTranslator(&english);
+        english.reset();
         QCOMPARE(rules.size(), 10);
         QVERIFY(rules.front().startsWith(QStringLiteral("The board has")));
         for (int i = 0; i < rules.size(); ++i)
