@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include "playtext.h"
 #include "texts.h"
 
 namespace texts {
@@ -100,13 +101,10 @@ QString SolutionCaption(int number)
 
 QString NoSolutionPicture(rb::Verdict verdict)
 {
-    switch (verdict) {
-    case rb::Verdict::Unsolvable: return Tr("Brak rozwiązania.");
-    case rb::Verdict::Several: return Tr("Kilka rozwiązań: poziom nie ma jednego rozwiązania.");
-    case rb::Verdict::Unknown: return Tr("Nie wiadomo (przekroczono limit szukania).");
-    case rb::Verdict::Unique: break;
-    }
-    return {};
+    if (verdict == rb::Verdict::Unique)
+        return {};
+    const QString word = VerdictWord(verdict);  // a sentence of its own: "Kilka rozwiązań."
+    return word.left(1).toUpper() + word.mid(1) + QLatin1Char('.');
 }
 
 }  // namespace texts

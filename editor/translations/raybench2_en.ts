@@ -682,22 +682,6 @@
         <translation>…</translation>
     </message>
     <message>
-        <source>brak rozwiązań</source>
-        <translation>no solution</translation>
-    </message>
-    <message>
-        <source>jedno rozwiązanie</source>
-        <translation>one solution</translation>
-    </message>
-    <message>
-        <source>kilka rozwiązań</source>
-        <translation>several solutions</translation>
-    </message>
-    <message>
-        <source>nie wiadomo</source>
-        <translation>unknown</translation>
-    </message>
-    <message>
         <source>uszkodzony</source>
         <translation>damaged</translation>
     </message>

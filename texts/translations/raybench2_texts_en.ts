@@ -461,18 +461,6 @@
         <translation>Rules of play</translation>
     </message>
     <message>
-        <source>Brak rozwiązania.</source>
-        <translation>No solution.</translation>
-    </message>
-    <message>
-        <source>Kilka rozwiązań: poziom nie ma jednego rozwiązania.</source>
-        <translation>Several solutions: the level has no single solution.</translation>
-    </message>
-    <message>
-        <source>Nie wiadomo (przekroczono limit szukania).</source>
-        <translation>Unknown (the search limit was reached).</translation>
-    </message>
-    <message>
         <source>Poziom %1</source>
         <translation>Level %1</translation>
     </message>
@@ -498,6 +486,25 @@
     <message>
         <source>dokładnie jedno lustro w sektorze</source>
         <translation>exactly one mirror per sector</translation>
+    </message>
+</context>
+<context>
+    <name>VerdictWord</name>
+    <message>
+        <source>brak rozwiązań</source>
+        <translation>no solution</translation>
+    </message>
+    <message>
+        <source>jedno rozwiązanie</source>
+        <translation>one solution</translation>
+    </message>
+    <message>
+        <source>kilka rozwiązań</source>
+        <translation>several solutions</translation>
+    </message>
+    <message>
+        <source>nie wiadomo</source>
+        <translation>unknown</translation>
     </message>
 </context>
 </TS>
