@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTime>
+#include <algorithm>
 
 OutcomeLine::OutcomeLine(QWidget* parent) : QLabel(parent)
 {
