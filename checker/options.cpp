@@ -1,30 +1,8 @@
 #include "options.h"
 
-#include <optional>
+#include "grader.h"
 
 namespace rb {
-
-namespace {
-
-std::optional<SectorRule> SectorRuleFromName(const std::string& name)
-{
-    for (SectorRule rule : {SectorRule::None, SectorRule::AtMostOne, SectorRule::ExactlyOne})
-        if (name == SectorRuleName(rule))
-            return rule;
-    return std::nullopt;
-}
-
-}  // namespace
-
-const char* SectorRuleName(SectorRule rule)
-{
-    switch (rule) {
-    case SectorRule::None: return "none";
-    case SectorRule::AtMostOne: return "at-most-one";
-    case SectorRule::ExactlyOne: return "exactly-one";
-    }
-    return "none";
-}
 
 std::string CheckerUsage()
 {
@@ -73,10 +51,8 @@ CheckerOptions ParseCheckerOptions(const std::vector<std::string>& arguments)
             } else {
                 value = argument.substr(std::string("--sectors=").size());
             }
-            const std::optional<SectorRule> rule = SectorRuleFromName(value);
-            if (!rule)
+            if (!ParseSectorRule(value.c_str(), options.sectors))
                 return refuse("unknown sector rule '" + value + "': use none, at-most-one or exactly-one");
-            options.sectors = *rule;
             options.sectorsGiven = true;
         } else {
             return refuse("unknown option '" + argument + "'");

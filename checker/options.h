@@ -25,7 +25,4 @@ CheckerOptions ParseCheckerOptions(const std::vector<std::string>& arguments);
 // The usage text, for a bad command line and for --help.
 std::string CheckerUsage();
 
-// The command-line name of a sector rule: none, at-most-one, exactly-one.
-const char* SectorRuleName(SectorRule rule);
-
 }  // namespace rb

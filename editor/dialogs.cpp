@@ -177,6 +177,12 @@ std::optional<BookletChoice> AskBookletChoice(QWidget* parent, const BookletChoi
     dialog.setWindowTitle(Tr("Drukuj pakiet"));
     auto* title = new QLineEdit(initial.title, &dialog);
     title->setObjectName(QStringLiteral("BookletTitle"));
+    auto* which = new QComboBox(&dialog);
+    which->setObjectName(QStringLiteral("BookletLevels"));
+    which->addItem(Tr("wszystkie (%1)").arg(initial.levels));
+    if (initial.selected > 0)
+        which->addItem(Tr("zaznaczone (%1)").arg(initial.selected));
+    which->setCurrentIndex(initial.all || initial.selected == 0 ? 0 : 1);
     auto* perPage = new QComboBox(&dialog);
     perPage->setObjectName(QStringLiteral("BookletPerPage"));
     for (int count : {1, 2, 4, 6})
@@ -195,14 +201,20 @@ std::optional<BookletChoice> AskBookletChoice(QWidget* parent, const BookletChoi
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     auto* form = new QFormLayout(&dialog);
     form->addRow(Tr("Tytuł:"), title);
+    form->addRow(Tr("Poziomy:"), which);
     form->addRow(Tr("Poziomów na stronie:"), perPage);
     form->addRow(solutions);
     form->addRow(Tr("Dokąd:"), destination);
     form->addRow(buttons);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return BookletChoice{title->text(), perPage->currentData().toInt(), solutions->isChecked(),
-                         destination->currentIndex() == 0};
+    BookletChoice choice = initial;
+    choice.title = title->text();
+    choice.perPage = perPage->currentData().toInt();
+    choice.solutions = solutions->isChecked();
+    choice.toPdf = destination->currentIndex() == 0;
+    choice.all = which->currentIndex() == 0;
+    return choice;
 }
 
 void SetPrinterAnswer(PrinterAnswer answer)

@@ -58,9 +58,13 @@ struct BookletChoice {
     int perPage = 4;       // 1, 2, 4 or 6
     bool solutions = true;
     bool toPdf = true;     // a PDF file; otherwise a printer
+    bool all = true;       // every level of the pack; otherwise the selected ones
+    int levels = 0;        // offered: the pack's levels and how many of them are selected
+    int selected = 0;
 };
 
-// Asks for the booklet's title, levels a page, solutions and destination; empty when cancelled.
+// Asks for the booklet's title, which levels ("wszystkie (12)" or "zaznaczone (N)", the latter only
+// with a selection), levels a page, solutions and destination; empty when cancelled.
 std::optional<BookletChoice> AskBookletChoice(QWidget* parent, const BookletChoice& initial);
 
 using BookletChoiceAnswer = std::function<std::optional<BookletChoice>(const BookletChoice& initial)>;

@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "booklettext.h"
 #include "playtext.h"
 
 namespace {
@@ -109,7 +110,8 @@ GenerateDialog::GenerateDialog(Kind kind, QWidget* parent) : QDialog(parent), ki
     lasers_->setRange(1, rb::kLaserCount);
     sectors_ = new QComboBox(this);
     sectors_->setObjectName(QStringLiteral("GenSectors"));
-    sectors_->addItems({tr("brak"), tr("najwyżej jedno lustro w sektorze"), tr("dokładnie jedno lustro w sektorze")});
+    for (const rb::SectorRule rule : {rb::SectorRule::None, rb::SectorRule::AtMostOne, rb::SectorRule::ExactlyOne})
+        sectors_->addItem(texts::SectorRuleText(rule));
     const rb::Grade grades[] = {rb::Grade::Easy, rb::Grade::Medium, rb::Grade::Hard, rb::Grade::Expert};
     auto* curveRow = new QHBoxLayout;
     if (kind == Kind::Pack) {

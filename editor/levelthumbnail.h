@@ -1,4 +1,4 @@
-// A small picture of a level for lists: the board's sectors and the lasers, drawn at any size.
+// A small picture of a level for lists: sectors, start objects, lasers and exits, at any size.
 #pragma once
 
 #include <QImage>

@@ -26,6 +26,7 @@
 #include "packitemdelegate.h"
 #include "packlistmodel.h"
 #include "packlistview.h"
+#include "outcomeline.h"
 #include "packprint.h"
 #include "previewpanel.h"
 #include "radiogroup.h"
@@ -123,6 +124,12 @@ TForm1::TForm1(const QImage& tile, const QString& mapPath, QWidget* parent)
     // The level being edited as a picture, by its own sector rule.
     auto* pictureExport = new PictureExport(this);
     pictureExport->setObjectName(QStringLiteral("PictureExport"));
+    // Beside the export button, in the room left of it under the verdict's buttons.
+    auto* pictureOutcome = new OutcomeLine(ui->BExportPicture->parentWidget());
+    pictureOutcome->setObjectName(QStringLiteral("PictureOutcome"));
+    pictureOutcome->setGeometry(ui->BShowSolution->x(), ui->BExportPicture->y(), ui->BShowSolution->width(), 28);
+    pictureOutcome->hide();
+    pictureExport->SetOutcomeLine(pictureOutcome);
     auto exportPicture = [this, pictureExport] {
         pictureExport->Start(document_.Level(), QFileInfo(mapPath_).absolutePath());
     };
@@ -552,6 +559,12 @@ void TForm1::SetUpPackTab()
     packModel_ = std::make_unique<PackListModel>(*pack_);
     packPrint_ = new PackPrint(this);
     packPrint_->setObjectName(QStringLiteral("PackPrint"));
+    // Under the print button, where the reading's cancel button stands only while a file is read.
+    auto* printOutcome = new OutcomeLine(ui->BPackPrint->parentWidget());
+    printOutcome->setObjectName(QStringLiteral("PackPrintOutcome"));
+    printOutcome->setGeometry(ui->BPackPrint->x(), ui->BPackPrint->y() + 64, ui->BPackPrint->width(), 40);
+    printOutcome->hide();
+    packPrint_->SetOutcomeLine(printOutcome);
     ui->PackList->setModel(packModel_.get());
     ui->PackList->setItemDelegate(new PackItemDelegate(ui->PackList));
 
@@ -670,29 +683,29 @@ void TForm1::PackFileRead(const QString& path, const pack::ReadResult& read)
 
 void TForm1::BPackPrintClick()
 {
-    // The selected levels, or the whole pack when none is selected, in the pack's order.
-    QList<int> rows = ui->PackList->SelectedRows();
-    if (rows.isEmpty())
-        for (int row = 0; row < pack_->Count(); ++row)
-            rows << row;
-    std::sort(rows.begin(), rows.end());
+    // The whole pack in its order; the booklet's dialog offers the selected levels instead.
+    const QList<int> rows = ui->PackList->SelectedRows();
     std::vector<rb::TMapRecord> records;
     std::vector<rb::SectorRule> sectors;
     QStringList names;
-    for (int row : rows) {
+    QList<int> selected;
+    const QSet<int> chosen(rows.begin(), rows.end());
+    for (int row = 0; row < pack_->Count(); ++row) {
         const rb::MapReadResult read = rb::ParseMapFile(pack_->Level(row).toStdString());
-        if (read.ok() && read.records.size() == 1) {
-            records.push_back(read.records.front());
-            sectors.push_back(pack_->Settings(row).sectors);
-            names.push_back(pack_->Settings(row).name);
-        }
+        if (!read.ok() || read.records.size() != 1)
+            continue;
+        if (chosen.contains(row))
+            selected << static_cast<int>(records.size());
+        records.push_back(read.records.front());
+        sectors.push_back(pack_->Settings(row).sectors);
+        names.push_back(pack_->Settings(row).name);
     }
     if (records.empty()) {
         errorbox::Show(tr("Pakiet nie zawiera żadnego poziomu do wydrukowania"));
         return;
     }
     packPrint_->Start(records, QFileInfo(pack_->Path()).completeBaseName(), sectors, names,
-                      QFileInfo(pack_->Path()).absolutePath());
+                      QFileInfo(pack_->Path()).absolutePath(), selected);
 }
 
 void TForm1::ReadPackAfterReset()

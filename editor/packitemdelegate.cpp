@@ -36,10 +36,7 @@ QString PackItemDelegate::VerdictText(int verdict) const
 {
     switch (verdict) {
     case PackListModel::kPendingVerdict: return tr("…");
-    case static_cast<int>(rb::Verdict::Unsolvable): return tr("brak rozwiązań");
-    case static_cast<int>(rb::Verdict::Unique): return tr("jedno rozwiązanie");
-    case static_cast<int>(rb::Verdict::Several): return tr("kilka rozwiązań");
-    default: return tr("nie wiadomo");
+    default: return texts::VerdictWord(static_cast<rb::Verdict>(verdict));
     }
 }
 

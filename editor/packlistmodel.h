@@ -36,7 +36,7 @@ public:
         ErrorsRole,                     // int: the level's checks that are errors, invalid while unknown
     };
     static constexpr int kPendingVerdict = -1;
-    static inline const QSize kThumbnailSize{32, 32};
+    static inline const QSize kThumbnailSize{64, 64};
 
     explicit PackListModel(LevelPack& pack, QObject* parent = nullptr);
     ~PackListModel() override;

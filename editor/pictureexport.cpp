@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "errorbox.h"
+#include "outcomeline.h"
 #include "picturefile.h"
 #include "solver.h"
 
@@ -47,8 +48,9 @@ void PictureExport::Start(const rb::Level& level, const QString& folder)
         path += QStringLiteral(".png");
     const render::PictureFormat format = render::FormatOfPath(path);
     if (format != render::PictureFormat::Png && format != render::PictureFormat::Svg) {
-        errorbox::Show(Tr("Obraz zapisuje się jako PNG albo SVG: nazwa pliku '%1' musi kończyć się na .png lub .svg")
-                           .arg(QFileInfo(path).fileName()));
+        const QString why = Tr("Obraz zapisuje się jako PNG albo SVG: nazwa pliku '%1' musi kończyć się na .png lub .svg")
+                                .arg(QFileInfo(path).fileName());
+        Fail(why, why);
         emit finished(path, false);
         return;
     }
@@ -87,6 +89,20 @@ void PictureExport::Write(const QString& path, const rb::Level& level, const dia
     if (error.isEmpty())
         error = render::WriteWholeFile(path, bytes).error;
     if (!error.isEmpty())
-        errorbox::Show(Tr("Nie udało się zapisać obrazu '%1': %2").arg(QDir::toNativeSeparators(path), error));
+        Fail(Tr("Nie udało się zapisać obrazu '%1': %2").arg(QDir::toNativeSeparators(path), error), error);
+    else if (line_)
+        line_->ShowWritten(path);
     emit finished(path, error.isEmpty());
+}
+
+void PictureExport::Fail(const QString& message, const QString& reason)
+{
+    errorbox::Show(message);
+    if (line_)
+        line_->ShowFailed(reason);
+}
+
+void PictureExport::SetOutcomeLine(OutcomeLine* line)
+{
+    line_ = line;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QThreadPool>
 #include <atomic>
@@ -13,6 +14,7 @@
 #include "rules.h"
 #include "solver.h"
 
+class OutcomeLine;
 class QWidget;
 
 class PictureExport : public QObject {
@@ -25,6 +27,9 @@ public:
     // Failures go to the error box.
     void Start(const rb::Level& level, const QString& folder);
 
+    // Where the end of each print or export is told; none: the error box alone.
+    void SetOutcomeLine(OutcomeLine* line);
+
 signals:
     // The picture has been written to path (or could not be: the error box said why).
     void finished(const QString& path, bool written);
@@ -33,7 +38,11 @@ private:
     void Write(const QString& path, const rb::Level& level, const dialogs::PictureChoice& choice,
                const rb::SolveResult& result);
 
+    // Tells the error box and the outcome line why nothing was written.
+    void Fail(const QString& message, const QString& reason);
+
     QWidget* window_;
+    QPointer<OutcomeLine> line_;
     dialogs::PictureChoice choice_;  // the last one, offered again
     QThreadPool solverThread_;
     std::shared_ptr<std::atomic<bool>> cancel_;

@@ -19,6 +19,7 @@
 #include "fileerrortext.h"
 #include "main.h"
 #include "mapfile.h"
+#include "texts.h"
 #include "tileimage.h"
 
 namespace {
@@ -84,6 +85,8 @@ std::unique_ptr<TForm1> StartEditor(const QString& folder)
 {
     const QString tilePath = folder.isEmpty() ? QStringLiteral("Tile.bmp") : QDir(folder).filePath(QStringLiteral("Tile.bmp"));
     const QString mapPath = folder.isEmpty() ? QStringLiteral("map.RBM") : QDir(folder).filePath(QStringLiteral("map.RBM"));
+    // Qt's own words (Cancel, the file dialog) in the window's language from the start.
+    texts::InstallQtPolish();
     TileLoad tile = LoadTileImage(tilePath);
     if (!tile.ok())  // the user knows the picture by its bare name, wherever the folder is
         throw StartupError(tile.error.replace(tilePath, QStringLiteral("Tile.bmp")).toStdString());

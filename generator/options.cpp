@@ -112,13 +112,7 @@ GeneratorOptions ParseGeneratorOptions(const std::vector<std::string>& arguments
             o.settings.lasers = int(*n);
             lasers = true;
         } else if (name == "--sectors") {
-            if (value == "none")
-                o.settings.sectors = SectorRule::None;
-            else if (value == "at-most-one")
-                o.settings.sectors = SectorRule::AtMostOne;
-            else if (value == "exactly-one")
-                o.settings.sectors = SectorRule::ExactlyOne;
-            else
+            if (!ParseSectorRule(value.c_str(), o.settings.sectors))
                 return bad("none, at-most-one or exactly-one");
             sectors = true;
         } else if (name == "--grade") {

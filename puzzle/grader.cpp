@@ -687,4 +687,24 @@ bool ParseGrade(const char* name, Grade& grade)
     return false;
 }
 
+const char* SectorRuleName(SectorRule rule)
+{
+    switch (rule) {
+    case SectorRule::None: return "none";
+    case SectorRule::AtMostOne: return "at-most-one";
+    case SectorRule::ExactlyOne: return "exactly-one";
+    }
+    return "none";
+}
+
+bool ParseSectorRule(const char* name, SectorRule& rule)
+{
+    for (const SectorRule r : {SectorRule::None, SectorRule::AtMostOne, SectorRule::ExactlyOne})
+        if (std::strcmp(name, SectorRuleName(r)) == 0) {
+            rule = r;
+            return true;
+        }
+    return false;
+}
+
 }  // namespace rb

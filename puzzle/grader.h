@@ -75,4 +75,9 @@ const char* GradeName(Grade grade);
 // Reads a name GradeName gives; false when it is none of them.
 bool ParseGrade(const char* name, Grade& grade);
 
+// A sector rule's name in reports and on the command line: none, at-most-one, exactly-one.
+const char* SectorRuleName(SectorRule rule);
+// Reads a name SectorRuleName gives; false when it is none of them.
+bool ParseSectorRule(const char* name, SectorRule& rule);
+
 }  // namespace rb

@@ -9,79 +9,16 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
+#include "booklettext.h"
 #include "checks.h"
-#include "texts.h"
+#include "documentfont.h"
 
 namespace render {
 
 namespace {
-
-QString Tr(const char* text)
-{
-    return QCoreApplication::translate("Booklet", text);
-}
-
-// The rules of play, as the editor assumes them, in words a player on paper can follow.
-const char* const kRules[] = {
-    QT_TRANSLATE_NOOP("Booklet", "Plansza ma N = 2 x Size pól na bok; pole (x, y) leży na planszy, gdy 0 <= x, y < N."),
-    QT_TRANSLATE_NOOP("Booklet", "Obecny laser stoi na swoim polu i strzela w swoim kierunku (1 w prawo, 2 w dół, "
-                                 "3 w lewo, 4 w górę). Laser o kierunku spoza 1 do 4 nie wysyła promienia."),
-    QT_TRANSLATE_NOOP("Booklet", "Promień opuszcza pole lasera, nie działając na nie. Poza planszą przechodzi nad "
-                                 "polami, aż wejdzie na planszę; jeśli jego linia nigdy nie wchodzi na planszę, "
-                                 "omija ją."),
-    QT_TRANSLATE_NOOP("Booklet", "Na planszy puste pole przepuszcza promień; lustro '/' zmienia ruch w prawo w ruch w "
-                                 "górę, w górę w prawo, w lewo w dół, w dół w lewo; lustro '\\' zmienia ruch w prawo "
-                                 "w ruch w dół, w dół w prawo, w lewo w górę, w górę w lewo; każdy skręt to jedno "
-                                 "odbicie; blok zatrzymuje promień. Lustra są dwustronne i działają na każdy promień; "
-                                 "promienie krzyżują się i przechodzą nad polami laserów."),
-    QT_TRANSLATE_NOOP("Booklet", "Promień wychodzi na pierwszym polu poza planszą, do którego dotrze po wejściu na "
-                                 "planszę. Promień, który dociera do pola w kierunku, jaki już tam miał, zapętla się."),
-    QT_TRANSLATE_NOOP("Booklet", "Obiekty startowe liczą się tylko w trybach, które je mają (3, 5, 8, 9): pierwsze "
-                                 "ObjectCount z nich, na planszy, typu 1 ('/'), 2 ('\\') lub 3 (blok); z dwóch na "
-                                 "jednym polu liczy się przyjęty później."),
-    QT_TRANSLATE_NOOP("Booklet", "Obecny laser jest spełniony, gdy jego promień wychodzi na jego polu wyjścia, a w "
-                                 "trybach z liczbą odbić (2, 5, 7, 9) odbił się dokładnie tyle razy."),
-    QT_TRANSLATE_NOOP("Booklet", "Gracz stawia lustra '/' i '\\' na wolnych polach: na planszy, bez liczącego się "
-                                 "obiektu startowego i bez obecnego lasera. W trybach z limitem luster (6 do 9) "
-                                 "najwyżej MirrorsSlash luster '/' i najwyżej MirrorsBackslash luster '\\'; w "
-                                 "pozostałych trybach dowolnie wiele."),
-    QT_TRANSLATE_NOOP("Booklet", "Sektory: projektant wybiera regułę sektorów: brak, najwyżej jedno lustro w sektorze "
-                                 "albo dokładnie jedno lustro w sektorze. Liczą się lustra obiektów startowych i "
-                                 "postawione; pola sektora 0 nie należą do żadnego sektora."),
-    QT_TRANSLATE_NOOP("Booklet", "Poziom jest rozwiązany, gdy każdy obecny laser jest spełniony, a postawione lustra "
-                                 "mieszczą się w limitach i w regule sektorów."),
-};
-
-QString SectorRuleText(rb::SectorRule rule)
-{
-    switch (rule) {
-    case rb::SectorRule::None: return Tr("Reguła sektorów: brak.");
-    case rb::SectorRule::AtMostOne: return Tr("Reguła sektorów: najwyżej jedno lustro w sektorze.");
-    case rb::SectorRule::ExactlyOne: return Tr("Reguła sektorów: dokładnie jedno lustro w sektorze.");
-    }
-    return {};
-}
-
-// What a player needs beside the picture: the mirror limits and the reflection counts.
-QString LevelFacts(const rb::TMapRecord& record)
-{
-    QStringList facts;
-    if (record.HasMirrorLimits())
-        facts << Tr("lustra: '/' najwyżej %1, '\\' najwyżej %2").arg(record.MirrorsSlash).arg(record.MirrorsBackslash);
-    if (record.HasBounces()) {
-        QStringList counts;
-        for (int i = 0; i < rb::kLaserCount; ++i)
-            if (record.Lasers[i].Present)
-                counts << QStringLiteral("%1 %2")
-                              .arg(texts::LaserName(static_cast<rb::LaserColour>(i), texts::NameForm::Inner))
-                              .arg(record.Bounces[i]);
-        if (!counts.isEmpty())
-            facts << Tr("odbicia: %1").arg(counts.join(QStringLiteral(", ")));
-    }
-    return facts.join(QStringLiteral("; "));
-}
 
 // Columns and rows of the levels on a page.
 QSize Grid(int perPage)
@@ -94,30 +31,31 @@ QSize Grid(int perPage)
     }
 }
 
-QFont TextFont(double pixels, bool bold = false)
+// Type smaller than this is hard to read on paper, whatever the page holds.
+constexpr double kMinPoints = 8;
+
+int MinPixels(const QPainter& painter)
 {
-    QFont font = LevelRenderer::NumberFont();
-    font.setPixelSize(std::max(1, static_cast<int>(pixels)));
-    font.setBold(bold);
-    return font;
+    return static_cast<int>(std::ceil(kMinPoints * painter.device()->logicalDpiY() / 72.0));
 }
 
-// Draws text wrapped in rect, in the largest size up to pixels at which it fits; returns the
-// height it took.
+// Draws text wrapped in rect, in the largest size up to pixels at which it fits, but never under
+// kMinPoints: text that does not fit then runs below rect. Returns the height it took.
 double DrawFitted(QPainter& painter, const QRectF& rect, const QString& text, double pixels, bool bold = false)
 {
     const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
-    QFont font = TextFont(pixels, bold);
+    const int minPixels = MinPixels(painter);
+    QFont font = DocumentFont(std::max<double>(pixels, minPixels), bold);
     QRectF needed;
     for (;;) {
         needed = QFontMetricsF(font, painter.device()).boundingRect(rect, flags, text);
-        if (needed.height() <= rect.height() || font.pixelSize() <= 4)
+        if (needed.height() <= rect.height() || font.pixelSize() <= minPixels)
             break;
-        font.setPixelSize(std::max(4, font.pixelSize() * 9 / 10));
+        font.setPixelSize(std::max(minPixels, font.pixelSize() * 9 / 10));
     }
     painter.setFont(font);
-    painter.drawText(rect, flags, text);
-    return std::min(needed.height(), rect.height());
+    painter.drawText(QRectF(rect.topLeft(), QSizeF(rect.width(), std::max(rect.height(), needed.height()))), flags, text);
+    return needed.height();
 }
 
 class BookletPainter {
@@ -136,12 +74,12 @@ public:
         y += DrawFitted(painter_, QRectF(page_.left(), y, page_.width(), unit_ * 8), title, unit_ * 4, true);
         y += unit_;
         y += DrawFitted(painter_, QRectF(page_.left(), y, page_.width(), unit_ * 3),
-                        Tr("Poziomów: %1. %2").arg(levels).arg(sectors ? SectorRuleText(*sectors) : QString()),
+                        sectors ? texts::BookletSummary(levels, *sectors) : texts::BookletSummary(levels),
                         unit_ * 1.6);
         y += unit_ * 2;
-        y += DrawFitted(painter_, QRectF(page_.left(), y, page_.width(), unit_ * 4), Tr("Zasady gry"), unit_ * 2.4, true);
+        y += DrawFitted(painter_, QRectF(page_.left(), y, page_.width(), unit_ * 4), texts::RulesHeading(), unit_ * 2.4, true);
         y += unit_;
-        QStringList rules = RulesOfPlay();
+        QStringList rules = texts::RulesOfPlay();
         for (qsizetype i = 0; i < rules.size(); ++i)
             rules[i] = QStringLiteral("%1. %2").arg(i + 1).arg(rules[i]);
         DrawFitted(painter_, QRectF(page_.left(), y, page_.width(), page_.bottom() - y), rules.join(QStringLiteral("\n\n")),
@@ -176,7 +114,8 @@ public:
         y += unit_ * 0.5;
         const QRectF area(cell.left(), y, cell.width(), cell.bottom() - y);
         if (picture) {
-            const LevelRenderer renderer(*picture);
+            LevelRenderer renderer(*picture);
+            renderer.SetDocumentText(false, MinPixels(painter_));
             BoardGeometry geometry = renderer.Geometry(area.size(), false);
             // Top-centred under the caption rather than in the middle of the cell.
             geometry = BoardGeometry::Fixed(geometry.Side(), geometry.FieldPixels(), geometry.Ring(),
@@ -194,25 +133,11 @@ private:
     double unit_ = 1;
 };
 
-QString SolutionMark(rb::Verdict verdict)
-{
-    switch (verdict) {
-    case rb::Verdict::Unsolvable: return Tr("Brak rozwiązania.");
-    case rb::Verdict::Several: return Tr("Kilka rozwiązań: poziom nie ma jednego rozwiązania.");
-    case rb::Verdict::Unknown: return Tr("Nie wiadomo (przekroczono limit szukania).");
-    case rb::Verdict::Unique: break;
-    }
-    return {};
-}
-
 }  // namespace
 
 QStringList RulesOfPlay()
 {
-    QStringList rules;
-    for (const char* rule : kRules)
-        rules << Tr(rule);
-    return rules;
+    return texts::RulesOfPlay();
 }
 
 int BookletPerPage(int asked)
@@ -252,8 +177,7 @@ int DrawBooklet(QPagedPaintDevice& device, const std::vector<rb::TMapRecord>& re
         return level;
     };
     auto caption = [&](int i) {
-        const QString name = i < options.names.size() ? options.names[i] : QString();
-        return name.isEmpty() ? Tr("Poziom %1").arg(i + 1) : QStringLiteral("%1. %2").arg(i + 1).arg(name);
+        return texts::LevelCaption(i + 1, i < options.names.size() ? options.names[i] : QString());
     };
     // Levels of their own rules say it beside them; the title page says the rule they all share.
     std::optional<rb::SectorRule> shared = count > 0 ? std::optional(ruleOf(0)) : std::optional(options.sectors);
@@ -261,10 +185,11 @@ int DrawBooklet(QPagedPaintDevice& device, const std::vector<rb::TMapRecord>& re
         if (ruleOf(i) != *shared)
             shared.reset();
     const auto factsOf = [&](int i) {
-        const QString facts = LevelFacts(records[i]);
+        const QString facts = texts::LevelFacts(records[i]);
         if (options.levelSectors.empty())
             return facts;
-        return facts.isEmpty() ? SectorRuleText(ruleOf(i)) : SectorRuleText(ruleOf(i)) + QLatin1Char(' ') + facts;
+        const QString rule = texts::LevelRule(ruleOf(i));
+        return facts.isEmpty() ? rule : rule + QLatin1Char(' ') + facts;
     };
 
     int pages = 1;
@@ -284,18 +209,18 @@ int DrawBooklet(QPagedPaintDevice& device, const std::vector<rb::TMapRecord>& re
             booklet.LevelPage(first, std::min(perPage, count - first), perPage, [&](int i, const QRectF& cell) {
                 const rb::Level level = levelOf(i);
                 const rb::SolveResult result = i < static_cast<int>(results.size()) ? results[i] : rb::Solve(level);
-                const QString title = Tr("Poziom %1: rozwiązanie").arg(i + 1);
+                const QString title = texts::SolutionCaption(i + 1);
                 const auto checks = rb::CheckLevel(level);
                 const auto errors = std::count_if(checks.begin(), checks.end(), [](const rb::Check& check) {
                     return check.severity == rb::Severity::Error;
                 });
                 if (errors > 0) {  // no verdict: what the solver says of a broken level means nothing
-                    booklet.Level(cell, title, {}, nullptr, Tr("Poziom ma błędy: %1.").arg(errors));
+                    booklet.Level(cell, title, {}, nullptr, texts::LevelErrors(int(errors)));
                 } else if (result.verdict == rb::Verdict::Unique) {
                     const LevelPicture picture = MakeLevelPicture(level, {true, true, 1}, result);
                     booklet.Level(cell, title, {}, &picture, {});
                 } else {
-                    booklet.Level(cell, title, {}, nullptr, SolutionMark(result.verdict));
+                    booklet.Level(cell, title, {}, nullptr, texts::NoSolutionPicture(result.verdict));
                 }
             });
         }

@@ -1,6 +1,7 @@
 #include "levelrenderer.h"
 
 #include <QFontMetricsF>
+#include <QPainterPath>
 #include <QPainter>
 #include <QPolygonF>
 #include <QTransform>
@@ -9,6 +10,8 @@
 #include <array>
 #include <cmath>
 #include <optional>
+
+#include "documentfont.h"
 
 namespace render {
 
@@ -50,6 +53,8 @@ constexpr QRgb kSectorNumber = qRgb(0x30, 0x30, 0x30);
 constexpr int kMinNumberPixels = 7;
 // Below this a field has no room for even one digit of that size beside its padding.
 constexpr double kMinNumberField = 16;
+// Below this many pixels a field's laser is drawn without its outline.
+constexpr double kMinOutlinedLaserField = 12;
 
 // Cuts line to the part inside rect (Liang-Barsky); false when nothing of it is inside.
 bool ClipLine(QLineF& line, const QRectF& rect)
@@ -143,6 +148,13 @@ void LevelRenderer::SetPicture(LevelPicture picture)
     start_ = rb::MakeStartBoard(picture_.level.record);
 }
 
+void LevelRenderer::SetDocumentText(bool asOutlines, int minPixels)
+{
+    documentText_ = true;
+    outlinedText_ = asOutlines;
+    minTextPixels_ = minPixels;
+}
+
 BoardGeometry LevelRenderer::Geometry(QSizeF area, bool wholePixels) const
 {
     return BoardGeometry::Fit(area, start_.side, 1, wholePixels);
@@ -192,10 +204,11 @@ SectorLabel LevelRenderer::SectorNumber(rb::Field field, const BoardGeometry& g,
         return none;
     }
     const double pad = std::max(2.0, std::floor(f / 20));
-    QFont font = NumberFont();
-    font.setPixelSize(std::max(8, static_cast<int>(f * 2 / 9)));
+    const int pixels = std::max({8, static_cast<int>(f * 2 / 9), minTextPixels_});
+    QFont font = documentText_ ? DocumentFont(pixels) : NumberFont();
+    font.setPixelSize(pixels);
     const QRectF box = g.FieldRect(field).adjusted(pad + 1, pad, 0, 0);
-    SectorLabel label = FitText(QString::number(sector), font, box.width(), kMinNumberPixels, device);
+    SectorLabel label = FitText(QString::number(sector), font, box.width(), std::max(kMinNumberPixels, minTextPixels_), device);
     label.box = box;
     return label;
 }
@@ -243,9 +256,16 @@ void LevelRenderer::DrawFields(QPainter& painter, const BoardGeometry& g) const
                 painter.save();
                 // Whatever the face draws, nothing of the number reaches the neighbouring field.
                 painter.setClipRect(r, Qt::IntersectClip);
-                painter.setFont(label.font);
-                painter.setPen(QColor(kSectorNumber));
-                painter.drawText(label.box, Qt::AlignLeft | Qt::AlignTop, label.text);
+                if (outlinedText_) {
+                    QPainterPath outline;
+                    outline.addText(label.box.left(), label.box.top() + QFontMetricsF(label.font, painter.device()).ascent(),
+                                    label.font, label.text);
+                    painter.fillPath(outline, QColor(kSectorNumber));
+                } else {
+                    painter.setFont(label.font);
+                    painter.setPen(QColor(kSectorNumber));
+                    painter.drawText(label.box, Qt::AlignLeft | Qt::AlignTop, label.text);
+                }
                 painter.restore();
             }
         }
@@ -385,7 +405,14 @@ void LevelRenderer::DrawBeams(QPainter& painter, const BoardGeometry& g) const
 void LevelRenderer::DrawLasers(QPainter& painter, const BoardGeometry& g) const
 {
     const double f = g.FieldPixels();
-    painter.setPen(QPen(QColor(kOutline), std::max(1.5, f / 30), Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    // In a field of a few pixels (a thumbnail) an outline would leave no room for the laser's
+    // colour: the arrow is drawn larger and in its colour alone.
+    const bool small = f < kMinOutlinedLaserField;
+    if (small)
+        painter.setPen(Qt::NoPen);
+    else
+        painter.setPen(QPen(QColor(kOutline), std::max(1.5, f / 30), Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    const double size = small ? f * 1.3 : f;
     for (int i = 0; i < rb::kLaserCount; ++i) {
         const rb::TLaserRecord& laser = picture_.level.record.Lasers[i];
         if (!laser.Present || !g.InDrawnArea({laser.X, laser.Y}))
@@ -396,10 +423,10 @@ void LevelRenderer::DrawLasers(QPainter& painter, const BoardGeometry& g) const
             QTransform turn;
             turn.translate(centre.x(), centre.y());
             turn.rotate(90.0 * (laser.Direction - 1));  // y grows downwards: +90 degrees turns right into down
-            turn.scale(f, f);
+            turn.scale(size, size);
             painter.drawPolygon(turn.map(ArrowShape()));
         } else {
-            painter.drawEllipse(centre, f * 0.27, f * 0.27);
+            painter.drawEllipse(centre, size * 0.27, size * 0.27);
         }
     }
 }

@@ -44,6 +44,11 @@ public:
     void SetPicture(LevelPicture picture);
     const LevelPicture& Picture() const { return picture_; }
 
+    // Texts in the document face (documentfont.h) rather than the window's, for a picture that
+    // leaves the program; as outlines when the document cannot carry a font (SVG); never under
+    // minPixels (paper has a smallest readable size).
+    void SetDocumentText(bool asOutlines, int minPixels = 0);
+
     // The geometry pictures and the preview use: one ring around the board, fitted into area.
     BoardGeometry Geometry(QSizeF area, bool wholePixels = true) const;
 
@@ -78,6 +83,9 @@ private:
     LevelPicture picture_;
     // The board side and the counting start objects (rule 6), once per picture rather than per paint.
     rb::StartBoard start_;
+    bool documentText_ = false;
+    bool outlinedText_ = false;
+    int minTextPixels_ = 0;
 };
 
 // Fits text into width in the font given (pixel-sized): the font as it is when the text fits,

@@ -72,7 +72,8 @@ QByteArray EncodePicture(const LevelPicture& picture, PictureFormat format, doub
                 *error = texts::MissingModuleText(QString::fromUtf8(kSvgModule));
             return {};
         }
-        const LevelRenderer renderer(picture);
+        LevelRenderer renderer(picture);
+        renderer.SetDocumentText(true);  // readers of the SVG need no font of ours
         const QSize size = PictureSize(rb::MakeStartBoard(picture.level.record).side, scale);
         const QString title = QStringLiteral("Raybench");
         const std::unique_ptr<QPaintDevice> svg(

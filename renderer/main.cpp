@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QTranslator>
 #include <cstdio>
 #include <vector>
 
@@ -54,6 +53,27 @@ int WriteAll(const std::vector<Output>& outputs, const QString& madeFolder)
     return kWritten;
 }
 
+// Qt's notes about the environment are no business of the tool's user: without XDG_RUNTIME_DIR
+// (a shell with no login session, a build machine) Qt says so on every run and goes on with a
+// folder of its own choice. Everything else Qt says still reaches standard error.
+QtMessageHandler qtHandler = nullptr;
+
+void DropEnvironmentNotes(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")))
+        return;
+    if (qtHandler)
+        qtHandler(type, context, message);
+}
+
+// Messages are in English, whatever language the booklet is drawn in: from here on the texts
+// library's words (the system's reasons for a failed write) are English too.
+void SpeakEnglish(bool& english)
+{
+    if (!english)
+        english = texts::InstallEnglish(QCoreApplication::instance());
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -61,6 +81,7 @@ int main(int argc, char** argv)
     // Pictures need fonts but no screen: without a platform asked for, the offscreen one.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    qtHandler = qInstallMessageHandler(DropEnvironmentNotes);
     QGuiApplication app(argc, argv);
 
     QStringList arguments = app.arguments();
@@ -74,11 +95,11 @@ int main(int argc, char** argv)
         Print(stderr, QStringLiteral("raybench2-render: %1\n\n%2").arg(options.error, RenderUsage()));
         return kBadInput;
     }
-    QTranslator english;
-    if (options.english && english.load(QStringLiteral(":/i18n/raybench2_en.qm")))
-        QCoreApplication::installTranslator(&english);
-    if (options.english)
-        texts::InstallEnglish(QCoreApplication::instance());  // the rules' words: laser names, verdicts
+    render::PictureFormat format = render::FormatOfPath(options.output);
+    // The booklet's words in its language; pictures have no words.
+    bool textsEnglish = false;
+    if (options.english || format != render::PictureFormat::Pdf)
+        SpeakEnglish(textsEnglish);
 
     const rb::MapReadResult read = rb::ReadMapFile(QFile::encodeName(options.input).toStdString());
     if (!read.ok()) {
@@ -94,7 +115,6 @@ int main(int argc, char** argv)
     if (options.level > count)
         return Fail(QStringLiteral("%1 holds %2 level(s); there is no level %3").arg(options.input).arg(count).arg(options.level));
 
-    render::PictureFormat format = render::FormatOfPath(options.output);
     std::vector<int> chosen;  // indices from 0
     if (options.level > 0)
         chosen = {options.level - 1};
@@ -112,7 +132,9 @@ int main(int argc, char** argv)
         booklet.title = options.title.isEmpty() ? QFileInfo(options.input).fileName() : options.title;
         booklet.perPage = options.perPage;
         booklet.solutions = options.solution;
+        booklet.sectors = options.sectors;
         const QByteArray pdf = render::BookletPdf(records, booklet);
+        SpeakEnglish(textsEnglish);
         if (pdf.isEmpty())
             return Fail(QStringLiteral("%1: cannot draw the booklet").arg(options.output));
         return WriteAll({{options.output, pdf}}, {});
@@ -123,6 +145,7 @@ int main(int argc, char** argv)
     auto encode = [&](int index, render::PictureFormat as) {
         rb::Level level;
         level.record = read.records[index];
+        level.sectors = options.sectors;
         const rb::SolveResult result = options.solution ? rb::Solve(level) : rb::SolveResult{};
         return render::EncodePicture(render::MakeLevelPicture(level, picture, result), as, options.scale, &encodeError);
     };

@@ -1,5 +1,6 @@
 #include "options.h"
 
+#include "grader.h"
 #include "picturefile.h"
 
 namespace {
@@ -19,7 +20,7 @@ QString RenderUsage()
 {
     return QStringLiteral(
         "usage: raybench2-render [--level N|--all] [--solution] [--beams] [--scale K] [--per-page N]\n"
-        "                        [--title TEXT] [--english] FILE.RBM OUT\n"
+        "                        [--sectors RULE] [--title TEXT] [--english] FILE.RBM OUT\n"
         "Draws levels of a map file. OUT ending in .png or .svg: one picture (the last level unless\n"
         "--level N is given). With --all, OUT is a folder (made when missing) that gets one numbered\n"
         "picture a level, level-1.png and on (SVG when the folder's name ends in .svg).\n"
@@ -28,8 +29,10 @@ QString RenderUsage()
         "--solution, the solutions on the last pages.\n"
         "  --solution   pictures show a solution's mirrors (levels with none or several are marked)\n"
         "  --beams      pictures show the lasers' beams\n"
-        "  --scale K    PNG and SVG: K times 40 pixels a field (1 unless given; up to 16)\n"
-        "  --english    texts in English rather than Polish\n"
+        "  --scale K    PNG and SVG: K times 40 pixels a field (1 unless given; 0.25 to 16)\n"
+        "  --sectors RULE  none (default), at-most-one or exactly-one mirror per sector: the rule\n"
+        "               the levels are played and solved by\n"
+        "  --english    the booklet's texts in English rather than Polish (messages are in English)\n"
         "Exit status: 0 when every picture was written, 2 when the command line is wrong or a file\n"
         "cannot be read or written (nothing is written then).\n");
 }
@@ -71,8 +74,8 @@ RenderOptions ParseRenderOptions(const QStringList& arguments)
                 return options;
             bool ok = false;
             options.scale = text.toDouble(&ok);
-            if (!ok || !(options.scale > 0) || options.scale > 16) {
-                options.error = QStringLiteral("--scale wants a number above 0 and at most 16, not '%1'").arg(text);
+            if (!ok || !(options.scale >= kMinScale && options.scale <= kMaxScale)) {
+                options.error = QStringLiteral("--scale wants a number from %1 to %2, not '%3'").arg(kMinScale).arg(kMaxScale).arg(text);
                 return options;
             }
         } else if (a == QLatin1String("--per-page")) {
@@ -81,6 +84,13 @@ RenderOptions ParseRenderOptions(const QStringList& arguments)
             if (!Number(text, options.perPage) ||
                 (options.perPage != 1 && options.perPage != 2 && options.perPage != 4 && options.perPage != 6)) {
                 options.error = QStringLiteral("--per-page wants 1, 2, 4 or 6, not '%1'").arg(text);
+                return options;
+            }
+        } else if (a == QLatin1String("--sectors")) {
+            if (!value(text))
+                return options;
+            if (!rb::ParseSectorRule(text.toUtf8().constData(), options.sectors)) {
+                options.error = QStringLiteral("--sectors wants none, at-most-one or exactly-one, not '%1'").arg(text);
                 return options;
             }
         } else if (a == QLatin1String("--title")) {

@@ -4,14 +4,21 @@
 #include <QString>
 #include <QStringList>
 
+#include "vocabulary.h"
+
+// The scales a picture is drawn at: a quarter of the editor's fields (10 pixels) to 16 times.
+inline constexpr double kMinScale = 0.25;
+inline constexpr double kMaxScale = 16;
+
 struct RenderOptions {
     int level = 0;         // from 1; 0: the default (every level for PDF, the last for PNG and SVG)
     bool all = false;
     bool solution = false;
     bool beams = false;
     bool english = false;
-    double scale = 1;
+    double scale = 1;      // kMinScale to kMaxScale
     int perPage = 4;
+    rb::SectorRule sectors = rb::SectorRule::None;  // what sectors mean in play, for solutions
     QString title;         // the booklet's; empty: the map file's name
     QString input;
     QString output;

@@ -9,7 +9,7 @@ packages=(
     libgtest-dev libbenchmark-dev
     libcadical-dev
     qt6-base-dev qt6-svg-dev libqt6opengl6-dev qt6-qpa-plugins qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libgl-dev
-    fonts-dejavu-core fonts-dejavu-extra fonts-wine
+    fonts-dejavu-core fonts-dejavu-extra fonts-wine qt6-translations-l10n
     desktop-file-utils appstream
 )
 if [ "${1:-}" = fuzz ]; then

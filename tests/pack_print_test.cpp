@@ -91,6 +91,28 @@ private slots:
         QCOMPARE(PdfPages(path), pages);
     }
 
+    // The title typed for a pack is offered again for that pack; another pack starts from its name.
+    void typedTitleIsOfferedAgain()
+    {
+        QTemporaryDir folder;
+        QStringList offered;
+        dialogs::SetBookletChoiceAnswer([&](const dialogs::BookletChoice& initial) {
+            offered << initial.title;
+            dialogs::BookletChoice choice = initial;
+            choice.title = initial.title + QStringLiteral(" 2");
+            choice.solutions = false;
+            return std::optional(choice);
+        });
+        dialogs::SetSaveFileAnswer([&](const QString&, const QStringList&) { return folder.filePath(QStringLiteral("p.pdf")); });
+        QWidget window;
+        PackPrint print(&window);
+        QSignalSpy done(&print, &PackPrint::finished);
+        for (const char* pack : {"wiosna", "wiosna", "lato", "wiosna"})
+            print.Start({Level(2)}, QString::fromLatin1(pack), rb::SectorRule::None, folder.path());
+        QTRY_COMPARE(done.size(), 4);
+        QCOMPARE(offered, (QStringList{"wiosna", "wiosna 2", "lato", "wiosna 2 2"}));
+    }
+
     void emptyPackAndUnwritableFileAreReported()
     {
         std::vector<QString> errors;

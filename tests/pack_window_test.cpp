@@ -349,18 +349,28 @@ private slots:
     {
         QTest::addColumn<QList<int>>("selected");
         QTest::addColumn<int>("levels");
-        QTest::newRow("none selected: the whole pack") << QList<int>{} << 5;
-        QTest::newRow("two selected") << QList<int>{3, 1} << 2;
+        QTest::addColumn<int>("take");  // the user's choice of levels: -1 as offered, 0 the selected, 1 all
+        QTest::newRow("none selected: the whole pack") << QList<int>{} << 5 << -1;
+        QTest::newRow("two selected") << QList<int>{3, 1} << 2 << -1;
+        // After a level is opened one row is always selected: all is offered first.
+        QTest::newRow("one selected: the whole pack") << QList<int>{2} << 5 << -1;
+        QTest::newRow("one selected, the selected taken") << QList<int>{2} << 1 << 0;
+        QTest::newRow("two selected, all taken") << QList<int>{3, 1} << 5 << 1;
     }
 
     void printPackPrintsTheSelectedLevels()
     {
         QFETCH(QList<int>, selected);
         QFETCH(int, levels);
+        QFETCH(int, take);
         PackSession s;
         const QString pdf = s.File("pack.pdf");
-        dialogs::SetBookletChoiceAnswer([](const dialogs::BookletChoice& initial) {
+        dialogs::BookletChoice offered;
+        dialogs::SetBookletChoiceAnswer([&](const dialogs::BookletChoice& initial) {
+            offered = initial;
             dialogs::BookletChoice choice = initial;
+            if (take >= 0)
+                choice.all = take == 1;
             choice.perPage = 1;
             choice.solutions = false;
             choice.toPdf = true;
@@ -383,6 +393,8 @@ private slots:
         const int pages = int(QString::fromLatin1(file.readAll())
                                   .count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?![a-zA-Z])"))));
         QCOMPARE(pages, levels + 1);
+        QCOMPARE(offered.levels, 5);
+        QCOMPARE(offered.selected, int(selected.size()));
     }
 
     void brokenPackChangesNothing()

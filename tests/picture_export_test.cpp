@@ -163,6 +163,65 @@ private slots:
         QCOMPARE(fileAsked, !cancelOptions);
         QCOMPARE(QDir(s.Folder()).entryList(QDir::Files), before);
         QVERIFY(s.errors.empty());
+        QVERIFY(!s.Find<QLabel>(QStringLiteral("PictureOutcome"))->isVisible());
+    }
+
+    // Each picture and booklet ends with a line on its tab: the file written, or why not, and a
+    // failure repeated shows as another attempt.
+    void outcomeLineOnItsTab_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QStringList>("names");     // answered to the file dialog, one a press
+        QTest::addColumn<QStringList>("expected");  // in the line after each press
+        QTest::addColumn<QStringList>("absent");    // not in the line after each press
+        QTest::newRow("picture written") << "BExportPicture" << "PictureOutcome" << 3 << QStringList{"ok.png"}
+                                         << QStringList{"Zapisano 'ok.png'"} << QStringList{"próba"};
+        QTest::newRow("picture failing twice, then written")
+            << "BExportPicture" << "PictureOutcome" << 3 << QStringList{"missing/a.png", "missing/a.png", "b.svg"}
+            << QStringList{"Nie zapisano", "próba 2", "Zapisano 'b.svg'"} << QStringList{"próba", "", "Nie zapisano"};
+        QTest::newRow("booklet written") << "BPackPrint" << "PackPrintOutcome" << 4 << QStringList{"pack.pdf"}
+                                         << QStringList{"Zapisano 'pack.pdf'"} << QStringList{"Nie"};
+        QTest::newRow("booklet failing twice") << "BPackPrint" << "PackPrintOutcome" << 4
+                                               << QStringList{"missing/p.pdf", "missing/p.pdf"}
+                                               << QStringList{"Nie zapisano", "próba 2"} << QStringList{"próba", ""};
+    }
+
+    void outcomeLineOnItsTab()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, line);
+        QFETCH(int, tab);
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, expected);
+        QFETCH(QStringList, absent);
+        EditorSession s;
+        s.Open();
+        s.Do(QString::fromLatin1(kLevel));
+        s.Click(QStringLiteral("BSave"));  // a level in the pack to print
+        dialogs::SetPictureChoiceAnswer([](const dialogs::PictureChoice& initial) { return std::optional(initial); });
+        dialogs::SetBookletChoiceAnswer([](const dialogs::BookletChoice& initial) {
+            dialogs::BookletChoice choice = initial;
+            choice.solutions = false;
+            choice.toPdf = true;
+            return std::optional(choice);
+        });
+        QString name;
+        dialogs::SetSaveFileAnswer([&](const QString&, const QStringList&) { return s.File(name); });
+        auto* outcome = s.Find<QLabel>(line);
+        s.ShowTab(tab);
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            name = names[i];
+            const size_t errorsBefore = s.errors.size();
+            s.Click(button);
+            QTRY_VERIFY(outcome->isVisible() && outcome->toolTip().contains(expected[i]));
+            QVERIFY2(absent[i].isEmpty() || !outcome->toolTip().contains(absent[i]), qPrintable(outcome->toolTip()));
+            QCOMPARE(s.errors.size() > errorsBefore, expected[i].startsWith(QStringLiteral("Nie")) || expected[i].startsWith(QStringLiteral("próba")));
+            // What the line says first is in view: the start of its text is the start of the whole.
+            QVERIFY2(outcome->toolTip().startsWith(outcome->text().left(8)), qPrintable(outcome->text()));
+        }
+        dialogs::SetBookletChoiceAnswer({});
     }
 };
 

@@ -5,11 +5,13 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTranslator>
 #include <QDirIterator>
 #include <QXmlStreamReader>
+#include <memory>
 #include <string>
 
 #include "booklet.h"
@@ -17,6 +19,7 @@
 #include "levelrenderer.h"
 #include "mapfile.h"
 #include "picturefile.h"
+#include "texts.h"
 
 namespace {
 
@@ -253,6 +256,41 @@ private slots:
                      qPrintable(render::LevelRenderer::LaserColour(laser).name()));
     }
 
+    // A reader of the SVG needs none of our fonts: the sector numbers are outlines, not text.
+    void svgSectorNumbersAreOutlines_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<double>("scale");
+        QTest::newRow("4x4 at 1x") << 2 << 1.0;
+        QTest::newRow("8x8 at 2x") << 4 << 2.0;
+    }
+
+    void svgSectorNumbersAreOutlines()
+    {
+        QFETCH(int, size);
+        QFETCH(double, scale);
+        rb::Level level;
+        level.record = OneSolutionLevel();
+        level.record.Size = size;
+        for (int x = 0; x < 2 * size; ++x)
+            for (int y = 0; y < 2 * size; ++y)
+                level.record.Sectors[x][y] = 1 + (x / 2) + 4 * (y / 2);
+        const QByteArray svg = render::EncodePicture(render::MakeLevelPicture(level, {false, false, scale}),
+                                                     render::PictureFormat::Svg, scale);
+        QXmlStreamReader xml(svg);
+        int texts = 0;
+        int paths = 0;
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            texts += xml.name() == QLatin1String("text");
+            paths += xml.name() == QLatin1String("path");
+        }
+        QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+        QCOMPARE(texts, 0);
+        QVERIFY(paths > 0);
+    }
+
     void bookletPages_data()
     {
         QTest::addColumn<int>("levels");
@@ -316,6 +354,76 @@ private slots:
             QVERIFY2(words.contains(expected), qPrintable(expected + QStringLiteral(" not in: ") + words));
     }
 
+    // A booklet is for players: no word of it under 8 points at any levels-a-page, every line
+    // inside the page, the rules in players' words, all in the language the program speaks.
+    void bookletIsReadable_data()
+    {
+        QTest::addColumn<int>("perPage");
+        QTest::addColumn<bool>("english");
+        for (int perPage : {1, 2, 4, 6})
+            for (bool english : {false, true})
+                QTest::addRow("%d a page, %s", perPage, english ? "English" : "Polish") << perPage << english;
+    }
+
+    void bookletIsReadable()
+    {
+        QFETCH(int, perPage);
+        QFETCH(bool, english);
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext is not installed");
+        rb::TMapRecord large = OneSolutionLevel();
+        large.Size = 4;
+        large.Mode = 9;  // limits and reflection counts beside the picture
+        large.Bounces[rb::Green] = 1;
+        for (int x = 0; x < 8; ++x)
+            for (int y = 0; y < 8; ++y)
+                large.Sectors[x][y] = 1 + x + 8 * y;  // two-digit numbers in every field
+        std::unique_ptr<QObject> translation;
+        if (english) {
+            translation = std::make_unique<QObject>();
+            QVERIFY(texts::InstallEnglish(translation.get()));
+        }
+        render::BookletOptions options;
+        options.title = QStringLiteral("Pakiet");
+        options.perPage = perPage;
+        options.sectors = rb::SectorRule::AtMostOne;
+        const QByteArray pdf = render::BookletPdf({large, OneSolutionLevel(), NoSolutionLevel()}, options);
+        translation.reset();
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("b.pdf"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(pdf) == pdf.size());
+        file.close();
+
+        QProcess boxes;
+        boxes.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
+        QVERIFY(boxes.waitForFinished(60000));
+        const QString html = QString::fromUtf8(boxes.readAllStandardOutput());
+        const QRegularExpression page(QStringLiteral("<page width=\"([\\d.]+)\""));
+        const double pageWidth = page.match(html).captured(1).toDouble();
+        QVERIFY(pageWidth > 500);
+        const QRegularExpression word(
+            QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+        QStringList words;
+        for (const QRegularExpressionMatch& m : word.globalMatch(html)) {
+            words << m.captured(5);
+            // A word's box is about 1.16 times its type size in these faces: 8 points make 9.3.
+            const double height = m.captured(4).toDouble() - m.captured(2).toDouble();
+            QVERIFY2(height >= 8 * 1.1, qPrintable(QStringLiteral("'%1' is %2 pt high").arg(m.captured(5)).arg(height)));
+            QVERIFY2(m.captured(3).toDouble() <= pageWidth, qPrintable(m.captured(5)));
+        }
+        const QString text = words.join(QLatin1Char(' '));
+        for (const char* programmers : {"Size", "ObjectCount", "MirrorsSlash", "MirrorsBackslash", "N = 2"})
+            QVERIFY2(!text.contains(QLatin1String(programmers)), programmers);
+        for (const char* board : {"4,", "6", "8"})
+            QVERIFY2(text.contains(QLatin1String(board)), board);
+        QCOMPARE(text.contains(QStringLiteral("Rules of play")), english);
+        QCOMPARE(text.contains(QStringLiteral("Zasady gry")), !english);
+        QCOMPARE(text.contains(QStringLiteral("at most one mirror per sector")), english);
+        QCOMPARE(text.contains(QStringLiteral("ections: green 1")  /* pdftotext keeps the fl ligature */), english);
+        QCOMPARE(text.contains(QStringLiteral("odbicia: zielony 1")), !english);
+    }
+
     void commandLine_data()
     {
         QTest::addColumn<QStringList>("arguments");  // IN: the map file of 7 levels, BAD: not a map file
@@ -347,6 +455,23 @@ private slots:
         QTest::newRow("no such level") << QStringList{"--level", "8", "IN", "OUT/level.png"} << 2 << QStringList{}
                                        << "no level 8" << 0;
         QTest::newRow("unknown picture kind") << QStringList{"IN", "OUT/level.bmp"} << 2 << QStringList{} << ".png, .svg or .pdf" << 0;
+        QTest::newRow("smallest scale") << QStringList{"--scale", "0.25", "IN", "OUT/level.png"} << 0 << QStringList{"level.png"}
+                                        << "" << 0;
+        QTest::newRow("scale too small for a picture") << QStringList{"--scale", "1e-300", "IN", "OUT/level.png"} << 2
+                                                       << QStringList{} << "0.25 to 16" << 0;
+        QTest::newRow("scale below a quarter") << QStringList{"--scale", "0.2", "IN", "OUT/level.png"} << 2 << QStringList{}
+                                               << "0.25 to 16" << 0;
+        QTest::newRow("scale above 16") << QStringList{"--scale", "16.5", "IN", "OUT/level.png"} << 2 << QStringList{}
+                                        << "0.25 to 16" << 0;
+        QTest::newRow("unknown sector rule") << QStringList{"--sectors", "two", "IN", "OUT/out.pdf"} << 2 << QStringList{}
+                                             << "none, at-most-one or exactly-one" << 0;
+        QTest::newRow("booklet under a sector rule") << QStringList{"--sectors", "exactly-one", "--solution", "IN", "OUT/out.pdf"}
+                                                     << 0 << QStringList{"out.pdf"} << "" << 5;
+        // The system's reason in the language of the tool's own words, booklet in Polish or not.
+        QTest::newRow("booklet into a missing folder")
+            << QStringList{"IN", "OUT/no/such/out.pdf"} << 2 << QStringList{} << "cannot write: no such file or folder" << 0;
+        QTest::newRow("picture into a missing folder")
+            << QStringList{"IN", "OUT/no/such/level.svg"} << 2 << QStringList{} << "cannot write: no such file or folder" << 0;
         QTest::newRow("per page not offered") << QStringList{"--per-page", "3", "IN", "OUT/out.pdf"} << 2 << QStringList{}
                                               << "1, 2, 4 or 6" << 0;
     }
@@ -383,12 +508,19 @@ private slots:
             a.replace(QLatin1String("OUT/"), out.path() + u'/');
         }
         QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));  // as in a shell without a login session
+        process.setProcessEnvironment(environment);
         process.start(QStringLiteral(RB_RENDER), arguments);
         QVERIFY(process.waitForFinished(60000));
         const QString errors = QString::fromUtf8(process.readAllStandardError());
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);
         QVERIFY2(process.exitCode() == status, qPrintable(errors));
         QVERIFY2(errors.contains(message), qPrintable(errors));
+        if (status == 0)
+            QVERIFY2(errors.isEmpty(), qPrintable(errors));  // nothing stray on a good run
+        else
+            QVERIFY2(errors.startsWith(QLatin1String("raybench2-render: ")), qPrintable(errors));
 
         QStringList found;
         QDirIterator it(out.path(), QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
@@ -413,17 +545,60 @@ private slots:
             QCOMPARE(PdfPages(ReadAll(out.filePath(QStringLiteral("out.pdf")))), pdfPages);
     }
 
+    // Solutions are searched for under the rule asked: a level whose one mirror is forced only by
+    // "one mirror in the sector" prints as several solutions without the rule.
+    void commandLineSectorRule_data()
+    {
+        QTest::addColumn<QString>("rule");
+        QTest::addColumn<bool>("several");
+        QTest::newRow("no rule") << "" << true;
+        QTest::newRow("none") << "none" << true;
+        QTest::newRow("at most one") << "at-most-one" << false;
+        QTest::newRow("exactly one") << "exactly-one" << false;
+    }
+
+    void commandLineSectorRule()
+    {
+        QFETCH(QString, rule);
+        QFETCH(bool, several);
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext is not installed");
+        // Mode 0, no limits: '/' at (2, 1) sends the green beam out at (2, -1); any other mirror
+        // off its path is a further solution unless the one sector allows only one mirror.
+        rb::TMapRecord r;
+        r.Size = 2;
+        r.Mode = 0;
+        r.Lasers[rb::Green] = {true, -1, 1, 2, -1, 1};
+        for (auto& column : r.Sectors)
+            for (auto& sector : column)
+                sector = 1;
+        QTemporaryDir folder;
+        const QString in = folder.filePath(QStringLiteral("in.RBM"));
+        const QString out = folder.filePath(QStringLiteral("out.pdf"));
+        WriteMapFile(in, {r});
+        QStringList arguments{QStringLiteral("--solution"), in, out};
+        if (!rule.isEmpty())
+            arguments = QStringList{QStringLiteral("--sectors"), rule} + arguments;
+        QCOMPARE(QProcess::execute(QStringLiteral(RB_RENDER), arguments), 0);
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {out, QStringLiteral("-")});
+        QVERIFY(text.waitForFinished(60000));
+        const QString words = QString::fromUtf8(text.readAllStandardOutput());
+        QVERIFY2(words.contains(QStringLiteral("Poziom 1")), qPrintable(words));
+        QCOMPARE(words.contains(QStringLiteral("Kilka rozwiązań")), several);
+    }
+
     void textsFollowTheLanguage()
     {
-        // The words come from the translation file the window loads when it switches to English.
+        // The words come from the texts library's translation, which the window installs when it
+        // switches to English.
         const QStringList polish = render::RulesOfPlay();
         QCOMPARE(polish.size(), 10);
         QVERIFY(polish.front().startsWith(QStringLiteral("Plansza ma")));
-        QTranslator english;
-        QVERIFY(english.load(QStringLiteral(":/i18n/raybench2_en.qm")));
-        QCoreApplication::installTranslator(&english);
+        auto english = std::make_unique<QObject>();  // the translation's owner: it goes with it
+        QVERIFY(texts::InstallEnglish(english.get()));
         const QStringList rules = render::RulesOfPlay();
-        QCoreApplication::removeTranslator(&english);
+        english.reset();
         QCOMPARE(rules.size(), 10);
         QVERIFY(rules.front().startsWith(QStringLiteral("The board has")));
         for (int i = 0; i < rules.size(); ++i)

@@ -34,6 +34,17 @@ QString BeamText(const rb::Beam& beam, const rb::TMapRecord& record)
              beam.satisfied ? Tr("BeamText", "spełniony") : Tr("BeamText", "niespełniony"));
 }
 
+QString VerdictWord(rb::Verdict verdict)
+{
+    switch (verdict) {
+    case rb::Verdict::Unsolvable: return Tr("VerdictWord", "brak rozwiązań");
+    case rb::Verdict::Unique: return Tr("VerdictWord", "jedno rozwiązanie");
+    case rb::Verdict::Several: return Tr("VerdictWord", "kilka rozwiązań");
+    case rb::Verdict::Unknown: break;
+    }
+    return Tr("VerdictWord", "nie wiadomo");
+}
+
 QString VerdictText(const rb::SolveResult& result)
 {
     switch (result.verdict) {

@@ -17,6 +17,10 @@ QString BeamText(const rb::Beam& beam, const rb::TMapRecord& record);
 // The search's verdict as a sentence; where two solutions differ it names the first few fields.
 QString VerdictText(const rb::SolveResult& result);
 
+// The verdict as a list shows it: "brak rozwiązań", "jedno rozwiązanie", "kilka rozwiązań",
+// "nie wiadomo" (also for a value that is no verdict).
+QString VerdictWord(rb::Verdict verdict);
+
 // A difficulty grade as the designer reads it: "łatwy" / "easy", ... "ekspert" / "expert".
 QString GradeText(rb::Grade grade);
 

@@ -1,12 +1,47 @@
 #include "texts.h"
 
 #include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QPointer>
 #include <QTranslator>
+#include <vector>
 
 namespace texts {
 
+namespace {
+
+// Qt's Polish catalogues while installed; they belong to the application and go with it.
+std::vector<QPointer<QTranslator>> qtPolish;
+
+void RemoveQtPolish()
+{
+    for (const QPointer<QTranslator>& translator : qtPolish)
+        delete translator.data();  // a destroyed translator leaves the application by itself
+    qtPolish.clear();
+}
+
+}  // namespace
+
+bool InstallQtPolish()
+{
+    if (!QCoreApplication::instance())
+        return false;
+    if (!qtPolish.empty())
+        return true;
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    for (const char* catalogue : {"qtbase_pl", "qt_pl"}) {
+        auto* translator = new QTranslator(QCoreApplication::instance());
+        if (translator->load(QString::fromLatin1(catalogue), folder) && QCoreApplication::installTranslator(translator))
+            qtPolish.emplace_back(translator);
+        else
+            delete translator;
+    }
+    return !qtPolish.empty();
+}
+
 bool InstallEnglish(QObject* owner)
 {
+    RemoveQtPolish();
     // A translator removes itself from the application when it is destroyed with its owner.
     auto* translator = new QTranslator(owner);
     if (!translator->load(QStringLiteral(":/i18n/raybench2_texts_en.qm")) ||

@@ -12,7 +12,13 @@ namespace texts {
 // Installs the English translation of these texts (built into the library) in the running
 // application for as long as `owner` lives (a window, or the application itself); false when it
 // could not be loaded. Needs a QCoreApplication.
+// Qt's own words (the standard buttons, the file dialog) go back to English with it.
 bool InstallEnglish(QObject* owner);
+
+// Installs Qt's own Polish words (qtbase_pl, and qt_pl where present, from Qt's translations
+// folder) in the running application, once however often it is called; false when they are not
+// installed. InstallEnglish takes them out again.
+bool InstallQtPolish();
 
 // A field as every text writes it: "(x, y)".
 QString FieldText(rb::Field field);

@@ -24,6 +24,18 @@
         <translation>Title:</translation>
     </message>
     <message>
+        <source>Poziomy:</source>
+        <translation>Levels:</translation>
+    </message>
+    <message>
+        <source>wszystkie (%1)</source>
+        <translation>all (%1)</translation>
+    </message>
+    <message>
+        <source>zaznaczone (%1)</source>
+        <translation>selected (%1)</translation>
+    </message>
+    <message>
         <source>Poziomów na stronie:</source>
         <translation>Levels a page:</translation>
     </message>
@@ -660,18 +672,6 @@ Arrows: cursor; 1, 2, 3: &apos;/&apos;, &apos;\&apos;, block; 0 or Delete: remov
         <translation>Generate level</translation>
     </message>
     <message>
-        <source>brak</source>
-        <translation>none</translation>
-    </message>
-    <message>
-        <source>najwyżej jedno lustro w sektorze</source>
-        <translation>at most one mirror per sector</translation>
-    </message>
-    <message>
-        <source>dokładnie jedno lustro w sektorze</source>
-        <translation>exactly one mirror per sector</translation>
-    </message>
-    <message>
         <source>Losuj</source>
         <translation>Roll</translation>
     </message>
@@ -789,101 +789,6 @@ Arrows: cursor; 1, 2, 3: &apos;/&apos;, &apos;\&apos;, block; 0 or Delete: remov
     </message>
 </context>
 <context>
-    <name>Booklet</name>
-    <message>
-        <source>Plansza ma N = 2 x Size pól na bok; pole (x, y) leży na planszy, gdy 0 &lt;= x, y &lt; N.</source>
-        <translation>The board has N = 2 x Size fields per side; a field (x, y) is on the board when 0 &lt;= x, y &lt; N.</translation>
-    </message>
-    <message>
-        <source>Obecny laser stoi na swoim polu i strzela w swoim kierunku (1 w prawo, 2 w dół, 3 w lewo, 4 w górę). Laser o kierunku spoza 1 do 4 nie wysyła promienia.</source>
-        <translation>A present laser stands on its field and fires in its direction (1 right, 2 down, 3 left, 4 up). A laser whose direction is not 1 to 4 fires no beam.</translation>
-    </message>
-    <message>
-        <source>Promień opuszcza pole lasera, nie działając na nie. Poza planszą przechodzi nad polami, aż wejdzie na planszę; jeśli jego linia nigdy nie wchodzi na planszę, omija ją.</source>
-        <translation>The beam leaves the laser&apos;s field without acting on it. Off the board it passes over off-board fields until it enters the board; if its line never enters the board, it misses.</translation>
-    </message>
-    <message>
-        <source>Na planszy puste pole przepuszcza promień; lustro &apos;/&apos; zmienia ruch w prawo w ruch w górę, w górę w prawo, w lewo w dół, w dół w lewo; lustro &apos;\&apos; zmienia ruch w prawo w ruch w dół, w dół w prawo, w lewo w górę, w górę w lewo; każdy skręt to jedno odbicie; blok zatrzymuje promień. Lustra są dwustronne i działają na każdy promień; promienie krzyżują się i przechodzą nad polami laserów.</source>
-        <translation>On the board an empty field lets the beam pass; a &apos;/&apos; mirror turns right into up, up into right, left into down, down into left; a &apos;\&apos; mirror turns right into down, down into right, left into up, up into left; each turn is one reflection; a block stops the beam. Mirrors have two faces and act on every beam; beams cross each other and pass over the lasers&apos; fields.</translation>
-    </message>
-    <message>
-        <source>Promień wychodzi na pierwszym polu poza planszą, do którego dotrze po wejściu na planszę. Promień, który dociera do pola w kierunku, jaki już tam miał, zapętla się.</source>
-        <translation>The beam leaves at the first off-board field it reaches after having been on the board. A beam that reaches a field in a direction it already had there loops.</translation>
-    </message>
-    <message>
-        <source>Obiekty startowe liczą się tylko w trybach, które je mają (3, 5, 8, 9): pierwsze ObjectCount z nich, na planszy, typu 1 (&apos;/&apos;), 2 (&apos;\&apos;) lub 3 (blok); z dwóch na jednym polu liczy się przyjęty później.</source>
-        <translation>Start objects count only in the modes that carry them (3, 5, 8, 9): only the first ObjectCount of them, only those on the board with type 1 (&apos;/&apos;), 2 (&apos;\&apos;) or 3 (block); of two on one field the one accepted later counts.</translation>
-    </message>
-    <message>
-        <source>Obecny laser jest spełniony, gdy jego promień wychodzi na jego polu wyjścia, a w trybach z liczbą odbić (2, 5, 7, 9) odbił się dokładnie tyle razy.</source>
-        <translation>A present laser is satisfied when its beam leaves at its exit field and, in the modes with reflection counts (2, 5, 7, 9), was reflected exactly its count times.</translation>
-    </message>
-    <message>
-        <source>Gracz stawia lustra &apos;/&apos; i &apos;\&apos; na wolnych polach: na planszy, bez liczącego się obiektu startowego i bez obecnego lasera. W trybach z limitem luster (6 do 9) najwyżej MirrorsSlash luster &apos;/&apos; i najwyżej MirrorsBackslash luster &apos;\&apos;; w pozostałych trybach dowolnie wiele.</source>
-        <translation>The player places &apos;/&apos; and &apos;\&apos; mirrors on free fields: on the board, with no counting start object and no present laser. In the modes with mirror limits (6 to 9) at most MirrorsSlash &apos;/&apos; and at most MirrorsBackslash &apos;\&apos; mirrors; in the other modes any number.</translation>
-    </message>
-    <message>
-        <source>Sektory: projektant wybiera regułę sektorów: brak, najwyżej jedno lustro w sektorze albo dokładnie jedno lustro w sektorze. Liczą się lustra obiektów startowych i postawione; pola sektora 0 nie należą do żadnego sektora.</source>
-        <translation>Sectors: the designer chooses a sector rule: none, at most one mirror per sector, or exactly one mirror per sector. Mirrors of start objects and placed mirrors both count; fields of sector 0 belong to no sector.</translation>
-    </message>
-    <message>
-        <source>Poziom jest rozwiązany, gdy każdy obecny laser jest spełniony, a postawione lustra mieszczą się w limitach i w regule sektorów.</source>
-        <translation>The level is solved when every present laser is satisfied and the placed mirrors keep the limits and the sector rule.</translation>
-    </message>
-    <message>
-        <source>Reguła sektorów: brak.</source>
-        <translation>Sector rule: none.</translation>
-    </message>
-    <message>
-        <source>Reguła sektorów: najwyżej jedno lustro w sektorze.</source>
-        <translation>Sector rule: at most one mirror per sector.</translation>
-    </message>
-    <message>
-        <source>Reguła sektorów: dokładnie jedno lustro w sektorze.</source>
-        <translation>Sector rule: exactly one mirror per sector.</translation>
-    </message>
-    <message>
-        <source>lustra: &apos;/&apos; najwyżej %1, &apos;\&apos; najwyżej %2</source>
-        <translation>mirrors: &apos;/&apos; at most %1, &apos;\&apos; at most %2</translation>
-    </message>
-    <message>
-        <source>odbicia: %1</source>
-        <translation>reflections: %1</translation>
-    </message>
-    <message>
-        <source>Poziomów: %1. %2</source>
-        <translation>Levels: %1. %2</translation>
-    </message>
-    <message>
-        <source>Zasady gry</source>
-        <translation>Rules of play</translation>
-    </message>
-    <message>
-        <source>Brak rozwiązania.</source>
-        <translation>No solution.</translation>
-    </message>
-    <message>
-        <source>Kilka rozwiązań: poziom nie ma jednego rozwiązania.</source>
-        <translation>Several solutions: the level has no single solution.</translation>
-    </message>
-    <message>
-        <source>Nie wiadomo (przekroczono limit szukania).</source>
-        <translation>Unknown (the search limit was reached).</translation>
-    </message>
-    <message>
-        <source>Poziom %1</source>
-        <translation>Level %1</translation>
-    </message>
-    <message>
-        <source>Poziom %1: rozwiązanie</source>
-        <translation>Level %1: solution</translation>
-    </message>
-    <message>
-        <source>Poziom ma błędy: %1.</source>
-        <translation>The level has errors: %1.</translation>
-    </message>
-</context>
-<context>
     <name>PictureExport</name>
     <message>
         <source>poziom.png</source>
@@ -911,7 +816,34 @@ Arrows: cursor; 1, 2, 3: &apos;/&apos;, &apos;\&apos;, block; 0 or Delete: remov
     </message>
 </context>
 <context>
+    <name>OutcomeLine</name>
+    <message>
+        <source>Zapisano '%1' (%2)</source>
+        <translation>Saved '%1' (%2)</translation>
+    </message>
+    <message>
+        <source>Wydrukowano (%1)</source>
+        <translation>Printed (%1)</translation>
+    </message>
+    <message>
+        <source>%1, próba %2</source>
+        <translation>%1, attempt %2</translation>
+    </message>
+    <message>
+        <source>Nie zapisano (%1): %2</source>
+        <translation>Not written (%1): %2</translation>
+    </message>
+</context>
+<context>
     <name>PackPrint</name>
+    <message>
+        <source>pakiet nie ma poziomów</source>
+        <translation>the pack has no levels</translation>
+    </message>
+    <message>
+        <source>drukarka nie przyjęła stron</source>
+        <translation>the printer did not take the pages</translation>
+    </message>
     <message>
         <source>Pakiet nie ma poziomów do wydrukowania</source>
         <translation>The pack has no levels to print</translation>
@@ -946,22 +878,6 @@ Arrows: cursor; 1, 2, 3: &apos;/&apos;, &apos;\&apos;, block; 0 or Delete: remov
     <message>
         <source>…</source>
         <translation>…</translation>
-    </message>
-    <message>
-        <source>brak rozwiązań</source>
-        <translation>no solution</translation>
-    </message>
-    <message>
-        <source>jedno rozwiązanie</source>
-        <translation>one solution</translation>
-    </message>
-    <message>
-        <source>kilka rozwiązań</source>
-        <translation>several solutions</translation>
-    </message>
-    <message>
-        <source>nie wiadomo</source>
-        <translation>unknown</translation>
     </message>
     <message>
         <source>uszkodzony</source>

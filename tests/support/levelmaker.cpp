@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "grader.h"
 #include "mapfile.h"
 
 namespace rb {
@@ -508,10 +509,7 @@ std::string DescribeLevel(const Level& level)
     for (char c : FormatMapRecord(level.record))
         if (c != '\r')
             lines += c == '\n' ? ' ' : c;
-    const char* rule = level.sectors == SectorRule::None        ? "none"
-                       : level.sectors == SectorRule::AtMostOne ? "at-most-one"
-                                                                : "exactly-one";
-    return "map file lines: " + lines + "| sectors " + rule;
+    return "map file lines: " + lines + "| sectors " + SectorRuleName(level.sectors);
 }
 
 }  // namespace rb

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "english.h"
+#include "booklettext.h"
+#include "grader.h"
 #include "playtext.h"
 
 namespace {
@@ -82,6 +84,54 @@ TEST(VerdictText, EveryVerdictInBothLanguages)
         EXPECT_EQ(texts::VerdictText(*r.result).toStdString(), r.polish);
         EXPECT_EQ(InEnglish([&] { return texts::VerdictText(*r.result); }).toStdString(), r.english);
     }
+}
+
+// The list's word and the booklet's sentence for a level without one solution say the same.
+TEST(VerdictWord, EveryVerdictInBothLanguagesAndInTheBooklet)
+{
+    struct Row {
+        rb::Verdict verdict;
+        const char *polish, *english, *bookletPolish, *bookletEnglish;
+    };
+    const Row rows[] = {
+        {rb::Verdict::Unsolvable, "brak rozwiązań", "no solution", "Brak rozwiązań.", "No solution."},
+        {rb::Verdict::Unique, "jedno rozwiązanie", "one solution", "", ""},
+        {rb::Verdict::Several, "kilka rozwiązań", "several solutions", "Kilka rozwiązań.", "Several solutions."},
+        {rb::Verdict::Unknown, "nie wiadomo", "unknown", "Nie wiadomo.", "Unknown."},
+        {static_cast<rb::Verdict>(99), "nie wiadomo", "unknown", "Nie wiadomo.", "Unknown."},
+    };
+    for (const Row& r : rows) {
+        EXPECT_EQ(texts::VerdictWord(r.verdict).toStdString(), r.polish);
+        EXPECT_EQ(InEnglish([&] { return texts::VerdictWord(r.verdict); }).toStdString(), r.english);
+        EXPECT_EQ(texts::NoSolutionPicture(r.verdict).toStdString(), r.bookletPolish);
+        EXPECT_EQ(InEnglish([&] { return texts::NoSolutionPicture(r.verdict); }).toStdString(), r.bookletEnglish);
+    }
+}
+
+// Where the window lists sector rules and where the booklet names one, the same words.
+TEST(SectorRuleText, EveryRuleInBothLanguages)
+{
+    struct Row {
+        rb::SectorRule rule;
+        const char *polish, *english, *name;
+    };
+    const Row rows[] = {
+        {rb::SectorRule::None, "brak", "none", "none"},
+        {rb::SectorRule::AtMostOne, "najwyżej jedno lustro w sektorze", "at most one mirror per sector", "at-most-one"},
+        {rb::SectorRule::ExactlyOne, "dokładnie jedno lustro w sektorze", "exactly one mirror per sector", "exactly-one"},
+    };
+    for (const Row& r : rows) {
+        EXPECT_EQ(texts::SectorRuleText(r.rule).toStdString(), r.polish);
+        EXPECT_EQ(InEnglish([&] { return texts::SectorRuleText(r.rule); }).toStdString(), r.english);
+        EXPECT_EQ(std::string(rb::SectorRuleName(r.rule)), r.name);
+        rb::SectorRule parsed = rb::SectorRule::None;
+        EXPECT_TRUE(rb::ParseSectorRule(r.name, parsed));
+        EXPECT_EQ(parsed, r.rule);
+    }
+    rb::SectorRule untouched = rb::SectorRule::ExactlyOne;
+    for (const char* bad : {"", "None", "at_most_one", "exactly-one "})
+        EXPECT_FALSE(rb::ParseSectorRule(bad, untouched)) << bad;
+    EXPECT_EQ(untouched, rb::SectorRule::ExactlyOne);
 }
 
 TEST(GradeText, EveryGradeInBothLanguages)

@@ -414,4 +414,117 @@
         <translation>the number of start objects must be 0 to 10</translation>
     </message>
 </context>
+<context>
+    <name>Booklet</name>
+    <message>
+        <source>Plansza ma 4, 6 albo 8 pól na bok. Wokół niej biegnie pas pól, na których stoją lasery (strzałki) i ich wyjścia (kółka w kolorze lasera).</source>
+        <translation>The board has 4, 6 or 8 fields a side. Around it runs a band of fields holding the lasers (arrows) and their exits (rings in the laser&apos;s colour).</translation>
+    </message>
+    <message>
+        <source>Każdy laser wysyła promień w kierunku swojej strzałki. Promień biegnie prosto przez puste pola i nad polami innych laserów.</source>
+        <translation>Each laser sends a beam the way its arrow points. The beam runs straight through empty fields and over the fields of other lasers.</translation>
+    </message>
+    <message>
+        <source>Lustro &apos;/&apos; kieruje promień lecący w prawo w górę, lecący w górę w prawo, lecący w lewo w dół, a lecący w dół w lewo.</source>
+        <translation>A &apos;/&apos; mirror turns a beam going right to go up, going up to go right, going left to go down, and going down to go left.</translation>
+    </message>
+    <message>
+        <source>Lustro &apos;\&apos; kieruje promień lecący w prawo w dół, lecący w dół w prawo, lecący w lewo w górę, a lecący w górę w lewo. Lustra odbijają z obu stron, a promienie mogą się krzyżować.</source>
+        <translation>A &apos;\&apos; mirror turns a beam going right to go down, going down to go right, going left to go up, and going up to go left. Mirrors reflect on both sides, and beams may cross.</translation>
+    </message>
+    <message>
+        <source>Ciemny kwadrat to blok: zatrzymuje promień. Lustra i bloki narysowane na planszy już stoją: nie wolno ich ruszać ani stawiać niczego na ich polach.</source>
+        <translation>A dark square is a block: it stops the beam. Mirrors and blocks drawn on the board are already there: do not move them or put anything on their fields.</translation>
+    </message>
+    <message>
+        <source>Promień opuszcza planszę na pierwszym polu pasa, do którego dotrze. Laser jest spełniony, gdy jego promień wychodzi w jego kółku.</source>
+        <translation>A beam leaves the board at the first field of the band it reaches. A laser is satisfied when its beam leaves at its ring.</translation>
+    </message>
+    <message>
+        <source>Zadanie: postaw lustra &apos;/&apos; i &apos;\&apos; na wolnych polach planszy tak, aby każdy laser był spełniony.</source>
+        <translation>Your task: put &apos;/&apos; and &apos;\&apos; mirrors on free fields of the board so that every laser is satisfied.</translation>
+    </message>
+    <message>
+        <source>Gdy przy poziomie podano odbicia, promień każdego lasera musi odbić się od luster dokładnie tyle razy, ile podano przy jego kolorze.</source>
+        <translation>Where a level gives reflections, each laser&apos;s beam must be reflected by mirrors exactly as many times as given beside its colour.</translation>
+    </message>
+    <message>
+        <source>Gdy przy poziomie podano lustra, możesz postawić najwyżej tyle luster &apos;/&apos; i najwyżej tyle luster &apos;\&apos;, ile podano. Bez tej liczby luster może być dowolnie wiele.</source>
+        <translation>Where a level gives mirrors, you may put at most that many &apos;/&apos; mirrors and at most that many &apos;\&apos; mirrors. Without these numbers any number of mirrors may be used.</translation>
+    </message>
+    <message>
+        <source>Pola w jednym kolorze tworzą sektor (białe pola do żadnego nie należą). Gdy na pierwszej stronie podano regułę sektorów, liczą się w niej wszystkie lustra sektora, także narysowane.</source>
+        <translation>Fields of one colour make a sector (white fields belong to none). Where the first page gives a sector rule, every mirror of a sector counts for it, those drawn too.</translation>
+    </message>
+    <message>
+        <source>lustra: &apos;/&apos; najwyżej %1, &apos;\&apos; najwyżej %2</source>
+        <translation>mirrors: &apos;/&apos; at most %1, &apos;\&apos; at most %2</translation>
+    </message>
+    <message>
+        <source>odbicia: %1</source>
+        <translation>reflections: %1</translation>
+    </message>
+    <message>
+        <source>Zasady gry</source>
+        <translation>Rules of play</translation>
+    </message>
+    <message>
+        <source>Poziom %1</source>
+        <translation>Level %1</translation>
+    </message>
+    <message>
+        <source>Poziom %1: rozwiązanie</source>
+        <translation>Level %1: solution</translation>
+    </message>
+    <message>
+        <source>Poziomów: %1. Reguła sektorów: %2.</source>
+        <translation>Levels: %1. Sector rule: %2.</translation>
+    </message>
+    <message>
+        <source>Reguła sektorów: %1.</source>
+        <translation>Sector rule: %1.</translation>
+    </message>
+    <message>
+        <source>Poziomów: %1.</source>
+        <translation>Levels: %1.</translation>
+    </message>
+    <message>
+        <source>Poziom ma błędy: %1.</source>
+        <translation>The level has errors: %1.</translation>
+    </message>
+</context>
+<context>
+    <name>SectorRule</name>
+    <message>
+        <source>brak</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>najwyżej jedno lustro w sektorze</source>
+        <translation>at most one mirror per sector</translation>
+    </message>
+    <message>
+        <source>dokładnie jedno lustro w sektorze</source>
+        <translation>exactly one mirror per sector</translation>
+    </message>
+</context>
+<context>
+    <name>VerdictWord</name>
+    <message>
+        <source>brak rozwiązań</source>
+        <translation>no solution</translation>
+    </message>
+    <message>
+        <source>jedno rozwiązanie</source>
+        <translation>one solution</translation>
+    </message>
+    <message>
+        <source>kilka rozwiązań</source>
+        <translation>several solutions</translation>
+    </message>
+    <message>
+        <source>nie wiadomo</source>
+        <translation>unknown</translation>
+    </message>
+</context>
 </TS>
