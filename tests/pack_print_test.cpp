@@ -108,7 +108,7 @@ private slots:
         PackPrint print(&window);
         QSignalSpy done(&print, &PackPrint::finished);
         for (const char* pack : {"wiosna", "wiosna", "lato", "wiosna"})
-            print.Start({Level(2)}, QString::fromLatin1(pack), rb::SectorRule::None, folder.path());
+            print.Start({Level(2)}, QString::fromLatin1(pack), {}, {}, folder.path());
         QTRY_COMPARE(done.size(), 4);
         QCOMPARE(offered, (QStringList{"wiosna", "wiosna 2", "lato", "wiosna 2 2"}));
     }
