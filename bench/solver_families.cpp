@@ -6,9 +6,14 @@
 //     --before      also solve every level as the earlier search did: the plain look-ahead for
 //                   the whole budget (SolveLimits::plainSteps = maxSteps): its unknowns and
 //                   times, and every level where the two answers differ
-//     --sharp       also solve every level with the sharp look-ahead from the first step
-//                   (SolveLimits::plainSteps 0): its times, and every level where its verdict
-//                   differs or a solution it gives does not solve the level
+//     --sharp       also solve every level with the sharp look-ahead alone, for the whole budget
+//                   (SolveLimits::plainSteps 0, no SAT back end): its unknowns and times, and
+//                   every level where its verdict differs or a solution it gives does not solve it
+//     --searches    also solve every level with the two searches alone, as before the SAT back
+//                   end (SolveLimits::complete false, sharpSteps = maxSteps)
+//     --sat         also solve every level with the SAT back end alone (SolveBySat)
+//     --plain-sat   also solve every level with the plain search, then the SAT back end
+//                   (SolveLimits::sharpSteps 0)
 //     --z3 N        the N slowest levels of each family also through the Z3 model
 //     --family NAME only the families whose name starts with NAME
 //     --hard        only the fixed list of hardest seeds below (--z3 N then takes all of them)
@@ -25,6 +30,7 @@
 
 #include "generator.h"
 #include "levelmaker.h"
+#include "satsearch.h"
 #include "solver.h"
 #include "z3model.h"
 
@@ -181,6 +187,9 @@ struct Options {
     int levels = 1000;
     bool before = false;
     bool sharp = false;
+    bool searches = false;
+    bool sat = false;
+    bool plainSat = false;
     int z3 = 0;
     std::string family;
     bool hard = false;
@@ -250,8 +259,33 @@ bool SolutionsHold(const rb::Level& level, const rb::SolveResult& result)
     return true;
 }
 
+// Another way of solving the same levels: its times, its unknowns, and every level where its
+// verdict differs from the default's or a solution it gives does not solve the level.
+void ReportVariant(const std::string& label, const std::vector<Row>& rows, const std::vector<Outcome>& outcomes)
+{
+    int wrong = 0, unknown = 0, slow = 0;
+    std::vector<double> times;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const Outcome& o = outcomes[i];
+        times.push_back(o.ms);
+        unknown += o.result.verdict == rb::Verdict::Unknown;
+        slow += o.ms > 1000;
+        const rb::Verdict now = rows[i].now.result.verdict;
+        if ((now != rb::Verdict::Unknown && o.result.verdict != rb::Verdict::Unknown && o.result.verdict != now) ||
+            !SolutionsHold(rows[i].level, o.result)) {
+            ++wrong;
+            std::printf("%-26s   %s DIFFERS: seed %llu: %s, default %s\n", "", label.c_str(),
+                        static_cast<unsigned long long>(rows[i].seed), rb::VerdictName(o.result.verdict),
+                        rb::VerdictName(now));
+        }
+    }
+    std::printf("%-26s %s: unknown %d, over 1 s %d, time median %.3f ms p99 %.2f ms worst %.2f ms; wrong %d\n", "",
+                label.c_str(), unknown, slow, Percentile(times, 50), Percentile(times, 99), Percentile(times, 100),
+                wrong);
+}
+
 void Report(const char* name, const std::vector<Row>& rows, const std::vector<Outcome>& before,
-            const std::vector<Outcome>& sharp, const Options& options)
+            const std::vector<std::pair<std::string, std::vector<Outcome>>>& variants, const Options& options)
 {
     std::map<rb::Verdict, int> mix;
     std::vector<uint64_t> steps;
@@ -292,25 +326,8 @@ void Report(const char* name, const std::vector<Row>& rows, const std::vector<Ou
         std::printf("%-26s before: unknown %d, over 1 s %d, time median %.3f ms worst %.2f ms; answers differ on %d\n", "",
                     unknown, slow, Percentile(beforeTimes, 50), Percentile(beforeTimes, 100), differ);
     }
-    if (!sharp.empty()) {
-        int wrong = 0, unknown = 0;
-        std::vector<double> sharpTimes;
-        for (size_t i = 0; i < rows.size(); ++i) {
-            const Outcome& o = sharp[i];
-            sharpTimes.push_back(o.ms);
-            unknown += o.result.verdict == rb::Verdict::Unknown;
-            const rb::Verdict now = rows[i].now.result.verdict;
-            if ((now != rb::Verdict::Unknown && o.result.verdict != rb::Verdict::Unknown && o.result.verdict != now) ||
-                !SolutionsHold(rows[i].level, o.result)) {
-                ++wrong;
-                std::printf("%-26s   SHARP DIFFERS: seed %llu: %s, default %s\n", "",
-                            static_cast<unsigned long long>(rows[i].seed), rb::VerdictName(o.result.verdict),
-                            rb::VerdictName(now));
-            }
-        }
-        std::printf("%-26s sharp only: unknown %d, time median %.3f ms p99 %.2f ms worst %.2f ms; wrong %d\n", "", unknown,
-                    Percentile(sharpTimes, 50), Percentile(sharpTimes, 99), Percentile(sharpTimes, 100), wrong);
-    }
+    for (const auto& [label, outcomes] : variants)
+        ReportVariant(label, rows, outcomes);
     std::vector<const Row*> slowest;
     for (const Row& r : rows)
         slowest.push_back(&r);
@@ -354,6 +371,12 @@ int main(int argc, char** argv)
             options.before = true;
         else if (a == "--sharp")
             options.sharp = true;
+        else if (a == "--searches")
+            options.searches = true;
+        else if (a == "--sat")
+            options.sat = true;
+        else if (a == "--plain-sat")
+            options.plainSat = true;
         else if (a == "--z3" && i + 1 < argc)
             options.z3 = std::atoi(argv[++i]);
         else if (a == "--family" && i + 1 < argc)
@@ -389,22 +412,48 @@ int main(int argc, char** argv)
             continue;
         std::vector<Row> rows;
         std::vector<Outcome> before;
-        std::vector<Outcome> sharp;
+        std::vector<std::pair<std::string, std::vector<Outcome>>> variants;
         rb::SolveLimits sharpOnly;
         sharpOnly.plainSteps = 0;
+        sharpOnly.complete = false;
+        sharpOnly.sharpSteps = sharpOnly.maxSteps;
         rb::SolveLimits plainOnly;
         plainOnly.plainSteps = plainOnly.maxSteps;
+        rb::SolveLimits searchesOnly;
+        searchesOnly.complete = false;
+        searchesOnly.sharpSteps = searchesOnly.maxSteps;
+        const auto with = [](const rb::SolveLimits& limits) {
+            return [limits](const rb::Level& l, const rb::SolveLimits&) { return rb::Solve(l, limits); };
+        };
+        if (options.sharp)
+            variants.push_back({"sharp only", {}});
+        if (options.searches)
+            variants.push_back({"searches only", {}});
+        if (options.sat)
+            variants.push_back({"SAT only", {}});
+        rb::SolveLimits plainThenSat;
+        plainThenSat.sharpSteps = 0;
+        if (options.plainSat)
+            variants.push_back({"plain, then SAT", {}});
         for (const uint64_t i : indices) {
             const rb::Level level = f.make(f.base + i, i);
             rows.push_back({f.base + i, level, Timed(rb::Solve, level)});
             if (options.before)
-                before.push_back(Timed([&](const rb::Level& l, const rb::SolveLimits&) { return rb::Solve(l, plainOnly); }, level));
+                before.push_back(Timed(with(plainOnly), level));
+            size_t v = 0;
             if (options.sharp)
-                sharp.push_back(Timed([&](const rb::Level& l, const rb::SolveLimits&) { return rb::Solve(l, sharpOnly); }, level));
+                variants[v++].second.push_back(Timed(with(sharpOnly), level));
+            if (options.searches)
+                variants[v++].second.push_back(Timed(with(searchesOnly), level));
+            if (options.sat)
+                variants[v++].second.push_back(
+                    Timed([](const rb::Level& l, const rb::SolveLimits&) { return rb::SolveBySat(l, nullptr); }, level));
+            if (options.plainSat)
+                variants[v++].second.push_back(Timed(with(plainThenSat), level));
             if (one)
                 std::printf("%s\n", rb::DescribeLevel(level).c_str());
         }
-        Report(f.name, rows, before, sharp, options);
+        Report(f.name, rows, before, variants, options);
     }
     return 0;
 }

@@ -66,6 +66,24 @@ public:
         return second == z3::unknown ? Verdict::Unknown : second == z3::sat ? Verdict::Several : Verdict::Unique;
     }
 
+    // The conflicts the SAT core met so far, or 0 when it reports none.
+    uint64_t Conflicts()
+    {
+        const z3::stats stats = solver_.statistics();
+        uint64_t conflicts = 0;
+        for (unsigned i = 0; i < stats.size(); ++i)
+            if (stats.key(i).find("conflicts") != std::string::npos)
+                conflicts += stats.is_uint(i) ? stats.uint_value(i) : uint64_t(stats.double_value(i));
+        return conflicts;
+    }
+
+    // The first solution only: the work of finding one, as a player does.
+    bool FindOne()
+    {
+        std::vector<unsigned> path;
+        return FindSolution(path) == z3::sat;
+    }
+
 private:
     // The "reach" Booleans are exact on a beam's own path, but a closed loop of mirrors that no
     // beam enters may also be marked reached, which could pad a reflection count. Each model is
@@ -330,6 +348,22 @@ Verdict Z3Verdict(const Level& level)
     if (!model.Build())
         return Verdict::Unsolvable;
     return model.Decide();
+}
+
+Z3Effort Z3Conflicts(const Level& level)
+{
+    Z3Effort effort;
+    {
+        Model model(level);
+        if (model.Build() && model.FindOne())
+            effort.find = model.Conflicts();
+    }
+    Model model(level);
+    if (model.Build()) {
+        model.Decide();
+        effort.decide = model.Conflicts();
+    }
+    return effort;
 }
 
 }  // namespace rb

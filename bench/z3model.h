@@ -13,4 +13,12 @@ namespace rb {
 // mirrors fill the same sectors that way, so they are one.
 Verdict Z3Verdict(const Level& level);
 
+// The conflicts Z3's SAT core meets: finding a first solution, and deciding the verdict (a first
+// solution, then proving there is no other).
+struct Z3Effort {
+    uint64_t find = 0;
+    uint64_t decide = 0;
+};
+Z3Effort Z3Conflicts(const Level& level);
+
 }  // namespace rb

@@ -101,6 +101,11 @@ constexpr int MinTurns(int x, int y, Direction d, Field exit, Direction leaving)
     return towards > 0 ? 1 : 3;
 }
 
+// Whether `least` more turns, the fewest a beam needs, fit the `left` turns its count still asks
+// for: at least as many, and the rest in pairs, since every turn swaps the axis. The bound every
+// search that follows beams with a count uses.
+constexpr bool TurnsFit(int least, int left) { return least <= left && (left - least) % 2 == 0; }
+
 // Searches that index small arrays by direction work with the numbers the file stores (1 right,
 // 2 down, 3 left, 4 up); these give them the vocabulary's functions on those numbers.
 namespace numbered {

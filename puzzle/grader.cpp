@@ -12,8 +12,9 @@ namespace {
 
 // What may still stand on a free field: a set of these bits.
 constexpr uint8_t kEmptyBit = 1, kSlashBit = 2, kBackslashBit = 4, kMirrorBits = kSlashBit | kBackslashBit;
-constexpr int kDeepest = 2;                 // deeper than this is "expert"
-constexpr uint64_t kMostTrials = 200'000;   // past this the level is "expert" whatever follows
+constexpr uint64_t kMostTrials = 20'000;  // past this the level is "expert" whatever follows
+constexpr int kMostPaths = 24;            // a beam with more ways than this gets a supposition
+constexpr int kPathSteps = 4'000;         // the cost of finding a beam's ways, in fields looked at
 
 constexpr uint8_t Bit(Piece p) { return p == Piece::Slash ? kSlashBit : p == Piece::Backslash ? kBackslashBit : kEmptyBit; }
 constexpr bool Single(uint8_t set) { return set != 0 && (set & (set - 1)) == 0; }
@@ -42,6 +43,13 @@ struct Reach {
 
 enum class Outcome { Contradiction, Solved, Stalled };
 
+// One open field a beam's way lays a content on.
+struct PathStep {
+    int8_t x, y;
+    uint8_t bit;
+};
+using Path = std::vector<PathStep>;
+
 class Grader {
 public:
     Grader(const Level& level, const SolveLimits& limits) : level_(level), limits_(limits) {}
@@ -59,8 +67,8 @@ private:
     bool CanLeave(const State& s, const Walk& w, const Reach& head) const;
     bool Leaf(const State& s) const;
     Outcome Propagate(State& s) const;
-    bool Refutes(State s, int depth);
-    bool ProbeOnce(State& s, int depth);
+    bool SimplestPaths(const State& s, const Walk& w, const Reach& head, std::vector<Path>& paths) const;
+    Outcome Explore(State s, int& refuted);
     bool Stop();
 
     const Level& level_;
@@ -76,7 +84,9 @@ private:
     int startMirrors_[kMaxBoardSide * kMaxBoardSide] = {};
     Walk walks_[2 * kLaserCount];
     int walkCount_ = 0;
-    uint64_t trials_ = 0;
+    uint64_t trials_ = 0;         // ways and suppositions laid down
+    uint64_t failures_ = 0;       // of them, the ones that led nowhere
+    int deepestFailure_ = 0;      // the deepest search below one that led nowhere
     bool over_ = false;
 };
 
@@ -155,7 +165,7 @@ bool Grader::CountFits(const Walk& w, int x, int y, int d, int r) const
         return true;
     const int left = w.count - r;
     const int least = MinTurns(x, y, d, w.goal, w.leaving);
-    return least <= left && (left - least) % 2 == 0;
+    return TurnsFit(least, left);
 }
 
 // D1: follows the walk from (x, y) heading d through the known fields.
@@ -352,7 +362,7 @@ bool Grader::CanLeave(const State& s, const Walk& w, const Reach& head) const
     if (!counts_)
         return true;
     const int left = w.count - head.r;
-    return least <= left && (left - least) % 2 == 0;
+    return TurnsFit(least, left);
 }
 
 // Every beam ends where it must: whether the mirrors it met, with a mirror owed to each sector
@@ -439,76 +449,201 @@ bool Grader::Stop()
 {
     if (++trials_ > kMostTrials)
         over_ = true;
-    if ((trials_ & 255) == 0 && limits_.cancel && limits_.cancel->load(std::memory_order_relaxed))
+    if ((trials_ & 63) == 0 && limits_.cancel && limits_.cancel->load(std::memory_order_relaxed))
         over_ = true;
     return over_;
 }
 
-// Whether the deductions, with suppositions up to `depth` deep, break a rule on `s`.
-bool Grader::Refutes(State s, int depth)
+// The ways the walk can go on from the open field where it stands to its exit, through fields
+// that may still hold what it needs there, the simplest first (fewest turns, then shortest): each
+// a list of the contents it lays on open fields. True when `paths` holds every way there is;
+// false when there are more than a player weighs at once (kMostPaths) or finding them all costs
+// too much, and then `paths` holds the simplest few.
+bool Grader::SimplestPaths(const State& s, const Walk& w, const Reach& head, std::vector<Path>& paths) const
 {
-    for (;;) {
-        const Outcome o = Propagate(s);
-        if (o == Outcome::Contradiction)
-            return true;
-        if (o == Outcome::Solved || depth == 0 || over_)
-            return false;
-        if (!ProbeOnce(s, depth))
-            return false;
+    struct Found {
+        int turns, length;
+        Path path;
+    };
+    std::vector<Found> found;
+    uint8_t laid[kMaxBoardSide][kMaxBoardSide] = {};
+    uint8_t arrived[kMaxBoardSide][kMaxBoardSide] = {};  // bit d - 1: this way arrived so
+    Path path;
+    int budget = 0;
+    bool cut = false;  // the budget or the number of ways stopped the walk
+    // Every way with at most `most` turns (-1: any number).
+    const auto walk = [&](auto&& self, int x, int y, int d, int r, int turns, int length, int most) -> void {
+        if (cut)
+            return;
+        if (--budget < 0 || int(found.size()) > kMostPaths) {
+            cut = true;
+            return;
+        }
+        if (x < 0 || y < 0 || x >= side_ || y >= side_) {
+            if (Field{x, y} == w.goal && d == w.leaving && (!counts_ || r == w.count))
+                found.push_back({turns, length, path});
+            return;
+        }
+        const uint8_t bit = uint8_t(1u << (d - 1));
+        if (arrived[x][y] & bit)
+            return;  // it loops
+        uint8_t options;
+        const bool open = free_[x][y] && !Single(s.open[x][y]) && laid[x][y] == 0;
+        if (!free_[x][y])
+            options = fixed_[x][y] == Piece::Block ? 0 : Bit(fixed_[x][y]);
+        else
+            options = laid[x][y] != 0 ? laid[x][y] : s.open[x][y];
+        arrived[x][y] |= bit;
+        for (const Piece kind : {Piece::Empty, Piece::Slash, Piece::Backslash}) {
+            if (!(options & Bit(kind)))
+                continue;
+            const int nd = Turn(kind, d);
+            const int nr = r + IsMirror(kind);
+            const int nturns = turns + IsMirror(kind);
+            if (IsMirror(kind) && !CountFits(w, x, y, nd, nr))
+                continue;
+            if (most >= 0 && nturns + MinTurns(x, y, nd, w.goal, w.leaving) > most)
+                continue;
+            if (open) {
+                laid[x][y] = Bit(kind);
+                path.push_back({int8_t(x), int8_t(y), Bit(kind)});
+            }
+            self(self, x + StepX(nd), y + StepY(nd), nd, nr, nturns, length + 1, most);
+            if (open) {
+                laid[x][y] = 0;
+                path.pop_back();
+            }
+        }
+        arrived[x][y] = uint8_t(arrived[x][y] & ~bit);
+    };
+    const auto sorted = [&] {
+        std::stable_sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+            return a.turns != b.turns ? a.turns < b.turns : a.length < b.length;
+        });
+        paths.clear();
+        for (Found& f : found)
+            if (int(paths.size()) < kMostPaths)
+                paths.push_back(std::move(f.path));
+    };
+    budget = kPathSteps;
+    walk(walk, head.x, head.y, head.d, head.r, 0, 0, -1);
+    if (!cut) {
+        sorted();
+        return true;
     }
+    // Too many ways to weigh them all: the simplest, by ever more turns, as a player looks.
+    found.clear();
+    for (int most = 0; most <= 2 * side_ + 2 && int(found.size()) < kMostPaths; ++most) {
+        const size_t before = found.size();
+        budget = kPathSteps;
+        cut = false;
+        walk(walk, head.x, head.y, head.d, head.r, 0, 0, most);
+        // Keep only the ways with exactly `most` turns found this round; fewer were found before.
+        found.erase(std::remove_if(found.begin() + long(before), found.end(),
+                                   [&](const Found& f) { return f.turns != most; }),
+                    found.end());
+        if (cut)
+            break;
+    }
+    sorted();
+    return false;
 }
 
-// Supposes each content of each open field where a beam stands, in a fixed order, and strikes
-// off the first one that `depth` - 1 deeper breaks a rule. False when none does.
-bool Grader::ProbeOnce(State& s, int depth)
+// The player's search from `s`: the deductions, then, when they stall, the ways of the beam with
+// the fewest, the simplest first, each laid down and followed by the deductions (and, inside it,
+// the next beam's ways); a beam with too many ways to weigh gets a supposition on the field where
+// it stands instead. `refuted` is how deep the search had to go below `s` to find it hopeless
+// (0: the deductions at once), when it is.
+Outcome Grader::Explore(State s, int& refuted)
 {
+    refuted = 0;
+    const Outcome o = Propagate(s);
+    if (o != Outcome::Stalled)
+        return o;
+    // The beam with the fewest ways, all of them known, is the one to look at; failing that, the
+    // first open beam's simplest ways, then suppositions on the field where it stands.
+    std::vector<Path> best;
+    bool allKnown = false;
+    Reach head;
     for (int i = 0; i < walkCount_; ++i) {
+        if (!walks_[i].forward)
+            continue;
         const Reach h = Start(s, walks_[i]);
         if (!h.open)
             continue;
-        const uint8_t o = s.open[h.x][h.y];
+        std::vector<Path> paths;
+        const bool all = SimplestPaths(s, walks_[i], h, paths);
+        if (!head.open || (all && (!allKnown || paths.size() < best.size()))) {
+            best = std::move(paths);
+            allKnown = all;
+            head = h;
+        }
+    }
+    int deepest = -1;  // the deepest refutation among the choices that failed
+    const auto tryState = [&](const State& t) {
+        if (Stop())
+            return Outcome::Contradiction;
+        int below = 0;
+        const Outcome r = Explore(t, below);
+        if (r != Outcome::Solved) {
+            deepest = std::max(deepest, below);
+            failures_ += !over_;
+            deepestFailure_ = std::max(deepestFailure_, below);
+        }
+        return r;
+    };
+    for (const Path& path : best) {
+        State t = s;
+        for (const PathStep& step : path)
+            t.open[step.x][step.y] = step.bit;
+        if (tryState(t) == Outcome::Solved)
+            return Outcome::Solved;
+        if (over_)
+            return Outcome::Contradiction;
+    }
+    if (!allKnown) {
+        const uint8_t o = s.open[head.x][head.y];
         for (const Piece kind : {Piece::Empty, Piece::Slash, Piece::Backslash}) {
             if (!(o & Bit(kind)))
                 continue;
-            if (Stop())
-                return false;
             State t = s;
-            t.open[h.x][h.y] = Bit(kind);
-            if (Refutes(t, depth - 1)) {
-                s.open[h.x][h.y] = uint8_t(o & ~Bit(kind));
-                return true;
-            }
+            t.open[head.x][head.y] = Bit(kind);
+            if (tryState(t) == Outcome::Solved)
+                return Outcome::Solved;
+            if (over_)
+                return Outcome::Contradiction;
         }
     }
-    return false;
+    refuted = deepest + 1;
+    return Outcome::Contradiction;
 }
 
 GradeResult Grader::Run()
 {
     GradeResult result;
-    if (!Prepare())
+    if (!Prepare()) {
+        result.contradiction = true;  // no laser can be satisfied: it was no level with a solution
         return result;
+    }
     State s;
     std::memset(&s, 0, sizeof s);
     for (int x = 0; x < side_; ++x)
         for (int y = 0; y < side_; ++y)
             s.open[x][y] = free_[x][y] ? uint8_t(kEmptyBit | kMirrorBits) : 0;
-    int deepest = 0;
-    for (;;) {
-        const Outcome o = Propagate(s);
-        if (o == Outcome::Solved)
-            break;
-        if (o == Outcome::Contradiction)
-            return {Grade::Expert, trials_};  // never on a level with a solution: the deductions are sound
-        int depth = 1;
-        while (depth <= kDeepest && !ProbeOnce(s, depth) && !over_)
-            ++depth;
-        if (depth > kDeepest || over_)
-            return {Grade::Expert, trials_};
-        deepest = std::max(deepest, depth);
-    }
-    result.grade = Grade(deepest);
+    int refuted = 0;
+    const Outcome o = Explore(s, refuted);
     result.score = trials_;
+    if (over_) {
+        result.grade = Grade::Expert;
+        return result;
+    }
+    if (o != Outcome::Solved) {
+        // The deductions are sound: on a level with a solution this is a fault, never a grade.
+        result.grade = Grade::Expert;
+        result.contradiction = true;
+        return result;
+    }
+    result.grade = failures_ == 0 ? Grade::Easy : Grade(std::min(1 + deepestFailure_, int(Grade::Expert)));
     return result;
 }
 

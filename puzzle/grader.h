@@ -1,7 +1,7 @@
-// How hard a level with exactly one solution is, measured the way a player solves it: a solver
-// that keeps, for every free field, what may still stand there (nothing, '/', '\'), applies
-// deductions until nothing more follows, and supposes only when they stall. The grade is how
-// deep the suppositions had to go.
+// How hard a level with exactly one solution is, measured the way a player finds its solution: a
+// solver that keeps, for every free field, what may still stand there (nothing, '/', '\'),
+// applies deductions until nothing more follows, and, when they stall, tries beam paths from the
+// simplest before it supposes anything. Proving the solution is the only one costs nothing.
 //
 // The deductions (each follows from the rules of play in rules.h):
 //  D1 Beams.      Every beam is followed from its laser through the fields whose content is
@@ -22,12 +22,19 @@
 //                 must hold one, and a sector with none breaks the rule.
 //  D6 Exits.      A beam that can no longer reach its exit (with its count) through fields that
 //                 could still hold what it needs breaks a rule.
-// A supposition puts one content on a field where a beam stands still open ("if '/' stood here");
-// when the deductions, and deeper suppositions up to the depth allowed, then break a rule, that
-// content is struck off.
+// The search when the deductions stall: of the beams still open, the one with the fewest ways
+// to its exit (each way a content for every open field it crosses) has them laid down one after
+// the other, the simplest first: fewest turns, then shortest. Each is followed by the deductions
+// and, when they stall again, by the next beam's ways inside it; a way after which they break a
+// rule is wrong. A beam with more ways than a player weighs at once gets its simplest few and
+// then suppositions ("if '/' stood here") on the field where it stands. The search ends at the
+// first solution.
 //
-// Grades: easy (the deductions alone solve it), medium (one supposition at a time), hard (a
-// supposition inside a supposition), expert (deeper, or search). Standard C++ only.
+// Grades: easy (no way or supposition laid down was wrong: the deductions alone, or every beam's
+// first simplest way), medium (wrong ones, each refuted by the deductions as soon as it was laid),
+// hard (a wrong one had to be followed one level of ways deeper), expert (deeper, or more than
+// 20,000 laid down). The score is everything laid down on the way, right and wrong, so it orders
+// levels within and across grades and board sizes. Standard C++ only.
 #pragma once
 
 #include <cstdint>
@@ -40,9 +47,12 @@ enum class Grade : uint8_t { Easy = 0, Medium = 1, Hard = 2, Expert = 3 };
 
 struct GradeResult {
     Grade grade = Grade::Expert;
-    // Orders levels within a grade: the suppositions tried, at every depth, on the way to the
-    // solution (0 for a level the deductions solve alone).
+    // Orders levels within and across grades and board sizes: the ways and suppositions laid
+    // down on the way to the solution (0 for a level the deductions solve alone).
     uint64_t score = 0;
+    // The deductions broke a rule on every way, on a level that has a solution: a fault of the
+    // grader, never a grade (the grade then says expert, for callers that only show it).
+    bool contradiction = false;
 };
 
 // A verdict and, when there is exactly one solution, its grade, from one run.
@@ -52,8 +62,8 @@ struct Assessment {
     GradeResult grade;
 };
 
-// Grades a level that has exactly one solution (the result says nothing useful otherwise).
-// Deterministic. Stops early, as expert, when `limits` cancels it.
+// Grades a level that has exactly one solution; on a level without one it reports a
+// contradiction. Deterministic. Stops early, as expert, when `limits` cancels it.
 GradeResult GradeLevel(const Level& level, const SolveLimits& limits = {});
 
 // Solves the level and grades it when its solution is unique: what the preview, the checker and

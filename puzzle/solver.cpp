@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "beamgeometry.h"
+#include "satsearch.h"
 
 namespace rb {
 
@@ -242,24 +243,8 @@ SolveResult Search::Run()
     }
     result.verdict = found_.empty() ? Verdict::Unsolvable : found_.size() == 1 ? Verdict::Unique : Verdict::Several;
     result.solutions = std::move(found_);
-    if (result.verdict == Verdict::Several) {
-        // Both are sorted by field: walk them together.
-        const Solution& a = result.solutions[0];
-        const Solution& b = result.solutions[1];
-        size_t i = 0, j = 0;
-        while (i < a.size() || j < b.size()) {
-            if (j == b.size() || (i < a.size() && a[i].mirror.field < b[j].mirror.field)) {
-                result.differing.push_back(a[i++].mirror.field);
-            } else if (i == a.size() || b[j].mirror.field < a[i].mirror.field) {
-                result.differing.push_back(b[j++].mirror.field);
-            } else {
-                if (a[i].mirror.kind != b[j].mirror.kind)
-                    result.differing.push_back(a[i].mirror.field);
-                ++i;
-                ++j;
-            }
-        }
-    }
+    if (result.verdict == Verdict::Several)
+        result.differing = FieldsWhereSolutionsDiffer(result.solutions[0], result.solutions[1]);
     return result;
 }
 
@@ -294,7 +279,7 @@ bool Search::CountFits(int beam, const Cursor& c) const
     const Target& t = targets_[beam];
     const int left = t.count - c.reflections;
     const int least = MinTurns(c.x, c.y, c.d, t.exit, t.exitDirection);
-    return least <= left && (left - least) % 2 == 0;
+    return TurnsFit(least, left);
 }
 
 // The fewest turns the beam, after acting on (x, y) and heading d, needs to reach its exit with
@@ -385,7 +370,7 @@ int Search::TurnsToLeave(int beam, int x, int y, Direction d, int reflections)
     if (least == kUnreached || done_)
         return kNever;
     const int left = t.count - reflections - suffix.reflections;
-    return !counts_ || (least <= left && (left - least) % 2 == 0) ? least : kNever;
+    return !counts_ || TurnsFit(least, left) ? least : kNever;
 }
 
 // A beam from off the board runs the same path both ways: read backwards from its exit, the
@@ -659,6 +644,26 @@ void Search::Leaf()
 
 }  // namespace
 
+std::vector<Field> FieldsWhereSolutionsDiffer(const Solution& a, const Solution& b)
+{
+    std::vector<Field> differing;
+    // Both are sorted by field: walk them together.
+    size_t i = 0, j = 0;
+    while (i < a.size() || j < b.size()) {
+        if (j == b.size() || (i < a.size() && a[i].mirror.field < b[j].mirror.field)) {
+            differing.push_back(a[i++].mirror.field);
+        } else if (i == a.size() || b[j].mirror.field < a[i].mirror.field) {
+            differing.push_back(b[j++].mirror.field);
+        } else {
+            if (a[i].mirror.kind != b[j].mirror.kind)
+                differing.push_back(a[i].mirror.field);
+            ++i;
+            ++j;
+        }
+    }
+    return differing;
+}
+
 SolveResult Solve(const Level& level, const SolveLimits& limits)
 {
     if (level.unknownLimits && level.record.HasMirrorLimits())
@@ -672,11 +677,23 @@ SolveResult Solve(const Level& level, const SolveLimits& limits)
     const bool cancelled = limits.cancel && limits.cancel->load(std::memory_order_relaxed);
     if (result.verdict != Verdict::Unknown || cancelled || result.steps >= limits.maxSteps)
         return result;
-    SolveLimits rest = limits;
-    rest.maxSteps = limits.maxSteps - result.steps;
-    const uint64_t plainSteps = result.steps;
-    result = Search(level, rest, Lookahead::Sharp).Run();
-    result.steps += plainSteps;
+    uint64_t taken = result.steps;
+    if (limits.sharpSteps > 0) {
+        SolveLimits sharp = limits;
+        sharp.maxSteps = std::min(limits.maxSteps - taken, limits.sharpSteps);
+        result = Search(level, sharp, Lookahead::Sharp).Run();
+        result.steps += taken;
+        taken = result.steps;
+        const bool stoppedByBudget = taken >= limits.maxSteps;
+        if (result.verdict != Verdict::Unknown || stoppedByBudget || !limits.complete)
+            return result;
+    } else if (!limits.complete) {
+        return result;
+    }
+    // What the searches leave undecided, the SAT back end decides: it learns from every failed
+    // branch, where the searches repeat the same dead ends under other prefixes.
+    result = SolveBySat(level, limits.cancel);
+    result.steps += taken;
     return result;
 }
 

@@ -1,5 +1,6 @@
 // Whether a level can be solved and whether its solution is unique, under the rules of play
-// in rules.h.
+// in rules.h: a beam search first, and for the few levels it leaves undecided a SAT back end
+// (satsearch.h) that always decides.
 //
 // A solution is a set of placed mirrors, each of which some beam touches, under which the level
 // is solved. Mirrors no beam touches are no part of a solution, with one exception: under
@@ -39,12 +40,19 @@ struct SolveLimits {
     uint64_t maxSteps = 50'000'000;              // past this the verdict is Unknown
     const std::atomic<bool>* cancel = nullptr;   // when set to true, the search stops (Unknown)
     // Steps the search first takes with its plain look-ahead; a level it has not decided by then
-    // is searched again, with the rest of the steps, with the sharp one (solver.cpp). 0: sharp only.
+    // is searched again with the sharp one (solver.cpp), up to `sharpSteps` (and within
+    // `maxSteps`), and what that leaves undecided goes to the SAT back end (satsearch.h) when
+    // `complete`. plainSteps 0: no plain search. A search stopped by `maxSteps` is Unknown.
     uint64_t plainSteps = 1'000'000;
+    uint64_t sharpSteps = 20'000'000;
+    bool complete = true;
 };
 
 // The verdict's name in reports: unsolvable, unique, several, unknown.
 const char* VerdictName(Verdict verdict);
+
+// The fields where two solutions (sorted by field) differ, sorted.
+std::vector<Field> FieldsWhereSolutionsDiffer(const Solution& a, const Solution& b);
 
 // Deterministic: the same level always gives the same result.
 SolveResult Solve(const Level& level, const SolveLimits& limits = {});

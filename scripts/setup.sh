@@ -7,6 +7,7 @@ set -euo pipefail
 packages=(
     cmake g++ make
     libgtest-dev libbenchmark-dev
+    libcadical-dev
     qt6-base-dev qt6-svg-dev libqt6opengl6-dev qt6-qpa-plugins qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libgl-dev
     fonts-dejavu-core fonts-dejavu-extra fonts-wine
     desktop-file-utils appstream

@@ -10,6 +10,8 @@
 
 #include "reference_solver.h"
 #include "levelmaker.h"
+#include "grader.h"
+#include "satsearch.h"
 #include "solver.h"
 
 namespace {
@@ -192,6 +194,22 @@ TEST_P(SolverDifferential, SameVerdictAndSolutionsAsExhaustiveSearch)
             ++failures;
             ADD_FAILURE() << "sharp look-ahead: " << whySharp << "\n  seed " << seed << " (RB_DIFF_SEED=" << seed
                           << " to run only it), mode " << param.mode << "\n  " << DescribeLevel(small.level);
+        }
+        // The SAT back end decides only what both searches leave, which small boards never are:
+        // here it decides every level on its own. Its second solution may be another one than
+        // the searches', so Compare checks it is a solution the reference knows.
+        const std::string whySat = Compare(small.level, rb::SolveBySat(small.level, nullptr), ref);
+        if (!whySat.empty()) {
+            ++failures;
+            ADD_FAILURE() << "SAT back end: " << whySat << "\n  seed " << seed << " (RB_DIFF_SEED=" << seed
+                          << " to run only it), mode " << param.mode << "\n  " << DescribeLevel(small.level);
+        }
+        // The deductions are sound: on a level with exactly one solution they never break a rule.
+        if (ref.solutions.size() == 1 && rb::GradeLevel(small.level).contradiction) {
+            ++failures;
+            ADD_FAILURE() << "the grader's deductions break a rule on a level with one solution\n  seed " << seed
+                          << " (RB_DIFF_SEED=" << seed << " to run only it), mode " << param.mode << "\n  "
+                          << DescribeLevel(small.level);
         }
         ++mix[{small.level.sectors, got.verdict}];
     }

@@ -10,6 +10,7 @@
 
 #include "levelbuilder.h"
 #include "mapreader.h"
+#include "satsearch.h"
 #include "solver.h"
 
 namespace rb {
@@ -198,6 +199,19 @@ TEST_P(SolverCases, GiveTheKnownVerdict)
     }
 }
 
+// The SAT back end alone, on the same levels: the same verdict, and the same solution, idle
+// mirrors where the search names them included.
+TEST_P(SolverCases, SatBackEndGivesTheSameAnswer)
+{
+    const SolveCase& c = GetParam();
+    const SolveResult result = SolveBySat(c.level, nullptr);
+    ASSERT_EQ(result.verdict, c.verdict);
+    ExpectConsistent(c.level, result);
+    if (c.verdict == Verdict::Unique) {
+        EXPECT_EQ(result.solutions[0], c.solution);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Levels, SolverCases, testing::ValuesIn(kCases), rbtest::CaseName());
 
 // Random small levels of every mode and sector rule: whatever the solver answers holds under
@@ -359,6 +373,32 @@ TEST(Solver, CountsTheModeIgnoresChangeNothing)
             EXPECT_EQ(got.verdict, expected.verdict);
             EXPECT_EQ(got.solutions, expected.solutions);
         }
+}
+
+// Searches stopped by their own budgets hand the level to the SAT back end, which decides it as
+// the full search does; without it the answer stays unknown.
+TEST(Solver, SearchesThatRunOutHandOverToTheSatBackEnd)
+{
+    const Level colourOrder = MakeLevel(
+        {"........", "......S.", "........", "........", "........", "........", "........", "........"}, 3,
+        {{-1, 6, 1, 8, 1}, {8, 7, 3, -1, 1}, {6, -1, 2, 3, 8}, {7, 8, 4, -1, 4}});
+    struct Case {
+        const char* name;
+        Level level;
+    };
+    for (const Case& c : {Case{"open board", OpenLevel()}, Case{"colour order searches badly", colourOrder}}) {
+        SCOPED_TRACE(c.name);
+        const SolveResult full = Solve(c.level);
+        ASSERT_NE(full.verdict, Verdict::Unknown);
+        SolveLimits shortSearches;
+        shortSearches.plainSteps = 500;
+        shortSearches.sharpSteps = 500;
+        const SolveResult handedOver = Solve(c.level, shortSearches);
+        EXPECT_EQ(handedOver.verdict, full.verdict);
+        ExpectConsistent(c.level, handedOver);
+        shortSearches.complete = false;
+        EXPECT_EQ(Solve(c.level, shortSearches).verdict, Verdict::Unknown);
+    }
 }
 
 TEST(Solver, StopsWithUnknown)

@@ -1,0 +1,534 @@
+#include "satsearch.h"
+
+#include <algorithm>
+#include <optional>
+#include <tuple>
+#include <vector>
+
+#include <cadical.hpp>
+
+#include "beamgeometry.h"
+
+namespace rb {
+
+namespace {
+
+constexpr Piece kContents[3] = {Piece::Empty, Piece::Slash, Piece::Backslash};
+constexpr int ContentIndex(Piece p) { return p == Piece::Slash ? 1 : p == Piece::Backslash ? 2 : 0; }
+
+class CancelFlag : public CaDiCaL::Terminator {
+public:
+    explicit CancelFlag(const std::atomic<bool>* cancel) : cancel_(cancel) {}
+    bool terminate() override { return cancel_ && cancel_->load(std::memory_order_relaxed); }
+
+private:
+    const std::atomic<bool>* cancel_;
+};
+
+struct BeamSetUp {
+    LaserColour colour = Green;
+    Field first;      // the first board field the beam reaches
+    Direction d = Direction::Right;
+    Field laser;      // where the laser stands
+    bool onBoard = false;
+    Field exit;
+    Direction leaving = Direction::Right;  // the direction the beam leaves the board in at `exit`
+    int count = -1;   // the reflections it must make; -1 in the modes without counts
+};
+
+class SatModel {
+public:
+    SatModel(const Level& level, const std::atomic<bool>* cancel) : level_(level), terminator_(cancel) {}
+    SolveResult Run();
+
+private:
+    bool Prepare();
+    void Encode();
+    int NewVar() { return ++vars_; }
+    void Clause(std::initializer_list<int> lits);
+    void Clause(const std::vector<int>& lits);
+    // A literal that is true when `field` holds `kind`; 0 for a fixed field (then see Holds).
+    int Content(Field f, Piece kind) const { return content_[f.x][f.y][ContentIndex(kind)]; }
+    int Arrival(int beam, Field f, Direction d) const { return arrival_[beam][f.x][f.y][int(d) - 1]; }
+    void AtMost(const std::vector<int>& lits, int most);
+    std::optional<Solution> ReadModel(bool& circuit);
+    Piece ModelPiece(Field f);
+
+    const Level& level_;
+    CancelFlag terminator_;
+    CaDiCaL::Solver sat_;
+    int vars_ = 0;
+    int side_ = 4;
+    StartBoard start_;
+    SectorNumbering sectors_;
+    bool hasLimits_ = false;
+    std::vector<BeamSetUp> beams_;
+    int content_[kMaxBoardSide][kMaxBoardSide][3] = {};
+    int arrival_[kLaserCount][kMaxBoardSide][kMaxBoardSide][4] = {};
+    int touched_[kMaxBoardSide][kMaxBoardSide] = {};
+    uint64_t calls_ = 0;
+    bool impossible_ = false;  // a rule no placement can keep, found while encoding
+};
+
+void SatModel::Clause(std::initializer_list<int> lits)
+{
+    for (const int l : lits)
+        sat_.add(l);
+    sat_.add(0);
+}
+
+void SatModel::Clause(const std::vector<int>& lits)
+{
+    for (const int l : lits)
+        sat_.add(l);
+    sat_.add(0);
+}
+
+// A sequential counter: at most `most` of `lits` are true.
+void SatModel::AtMost(const std::vector<int>& lits, int most)
+{
+    const int n = int(lits.size());
+    if (most >= n)
+        return;
+    if (most < 0) {
+        impossible_ = true;
+        return;
+    }
+    if (most == 0) {
+        for (const int l : lits)
+            Clause({-l});
+        return;
+    }
+    // s[i][j]: at least j + 1 of the first i + 1 literals are true (implied upwards only).
+    std::vector<std::vector<int>> s(n, std::vector<int>(most));
+    for (auto& row : s)
+        for (int& v : row)
+            v = NewVar();
+    for (int i = 0; i < n; ++i) {
+        Clause({-lits[i], s[i][0]});
+        if (i > 0) {
+            for (int j = 0; j < most; ++j)
+                Clause({-s[i - 1][j], s[i][j]});
+            for (int j = 1; j < most; ++j)
+                Clause({-lits[i], -s[i - 1][j - 1], s[i][j]});
+            Clause({-lits[i], -s[i - 1][most - 1]});
+        }
+    }
+}
+
+// The same set-up the beam search makes; false when no placement can satisfy a laser.
+bool SatModel::Prepare()
+{
+    const TMapRecord& r = level_.record;
+    start_ = MakeStartBoard(r);
+    side_ = start_.side;
+    hasLimits_ = r.HasMirrorLimits();
+    if (hasLimits_ && (level_.unknownLimits || r.MirrorsSlash < 0 || r.MirrorsBackslash < 0))
+        return false;
+    sectors_ = NumberSectors(r, level_.sectors);
+    for (int c = 0; c < kLaserCount; ++c) {
+        const TLaserRecord& l = r.Lasers[c];
+        if (!l.Present)
+            continue;
+        if (level_.LaserUnknown(c) || !ValidDirection(l.Direction))
+            return false;
+        BeamSetUp b;
+        b.colour = LaserColour(c);
+        b.d = ToDirection(l.Direction);
+        b.laser = {l.X, l.Y};
+        b.onBoard = start_.OnBoard(b.laser);
+        b.exit = {l.ExitX, l.ExitY};
+        b.count = r.HasBounces() ? r.Bounces[c] : -1;
+        const std::optional<Field> first = FirstField(b.laser, b.d, side_);
+        const std::optional<Direction> leaving = LeavingDirection(b.exit, side_);
+        if (!first || !leaving || (r.HasBounces() && b.count < 0))
+            return false;
+        b.leaving = *leaving;
+        b.first = *first;
+        // A laser on the board firing straight off it: its beam leaves at once, and no mirror
+        // changes that.
+        if (!OnBoard(b.first, side_)) {
+            if (b.first != b.exit || b.count > 0)
+                return false;
+            continue;
+        }
+        beams_.push_back(b);
+    }
+    return true;
+}
+
+void SatModel::Encode()
+{
+    const TMapRecord& r = level_.record;
+    const bool exactlyOne = level_.sectors == SectorRule::ExactlyOne;
+    for (int x = 0; x < side_; ++x)
+        for (int y = 0; y < side_; ++y) {
+            if (!start_.Free({x, y}))
+                continue;
+            int* c = content_[x][y];
+            for (int k = 0; k < 3; ++k)
+                c[k] = NewVar();
+            Clause({c[0], c[1], c[2]});
+            Clause({-c[0], -c[1]});
+            Clause({-c[0], -c[2]});
+            Clause({-c[1], -c[2]});
+            touched_[x][y] = NewVar();
+        }
+    for (size_t b = 0; b < beams_.size(); ++b)
+        for (int x = 0; x < side_; ++x)
+            for (int y = 0; y < side_; ++y)
+                for (int d = 0; d < 4; ++d)
+                    arrival_[b][x][y][d] = NewVar();
+
+    // The contents a field may hold, each with the literal that says so (0: always so).
+    struct Option {
+        Piece kind;
+        int literal;
+    };
+    const auto options = [&](Field f) {
+        std::vector<Option> o;
+        if (start_.Free(f)) {
+            for (const Piece kind : kContents)
+                o.push_back({kind, Content(f, kind)});
+        } else {
+            o.push_back({start_.pieces[f.x][f.y], 0});
+        }
+        return o;
+    };
+    const auto withCondition = [](std::vector<int> lits, int condition) {
+        if (condition != 0)
+            lits.push_back(-condition);
+        return lits;
+    };
+
+    // With reflection counts every arrival carries the reflections made so far (a layer per
+    // number): the beam may leave only from the layer of its count, and since every turn moves it
+    // one layer up, no circuit can close among the arrivals, so the count is exact. Without
+    // counts one layer does.
+    constexpr Direction kDirections[] = {Direction::Right, Direction::Down, Direction::Left, Direction::Up};
+    for (size_t bi = 0; bi < beams_.size(); ++bi) {
+        const int b = int(bi);
+        const BeamSetUp& beam = beams_[bi];
+        const bool counted = beam.count >= 0;
+        if (counted && beam.count > 4 * side_ * side_) {
+            impossible_ = true;  // more turns than a path that never repeats an arrival has
+            return;
+        }
+        const int layers = counted ? beam.count + 1 : 1;
+        std::vector<int> layer(size_t(layers) * side_ * side_ * 4);
+        const auto at = [&](int j, Field f, Direction d) -> int {
+            return layers == 1 ? Arrival(b, f, d) : layer[((size_t(j) * side_ + f.x) * side_ + f.y) * 4 + size_t(d) - 1];
+        };
+        if (layers > 1)
+            for (int x = 0; x < side_; ++x)
+                for (int y = 0; y < side_; ++y)
+                    for (const Direction d : kDirections) {
+                        std::vector<int> any{-Arrival(b, {x, y}, d)};
+                        for (int j = 0; j < layers; ++j) {
+                            int& v = layer[((size_t(j) * side_ + x) * side_ + y) * 4 + size_t(d) - 1];
+                            v = NewVar();
+                            Clause({-v, Arrival(b, {x, y}, d)});
+                            any.push_back(v);
+                        }
+                        Clause(any);
+                    }
+        Clause({at(0, beam.first, beam.d)});
+        for (int j = 0; j < layers; ++j)
+            for (int x = 0; x < side_; ++x)
+                for (int y = 0; y < side_; ++y)
+                    for (const Direction d : kDirections) {
+                        const Field f{x, y};
+                        const int a = at(j, f, d);
+                        // Onwards: through each content to the next field, or off the board only at
+                        // the exit (with the count made).
+                        for (const Option& o : options(f)) {
+                            if (o.kind == Piece::Block) {
+                                Clause({-a});
+                                continue;
+                            }
+                            const Direction out = Turn(o.kind, d);
+                            const Field next = Next(f, out);
+                            const int nj = counted ? j + IsMirror(o.kind) : 0;
+                            // The searches' count bound, which the clauses would otherwise learn
+                            // one dead end at a time.
+                            const bool fits = !counted || TurnsFit(MinTurns(x, y, out, beam.exit, beam.leaving),
+                                                                   beam.count - nj);
+                            if (nj >= layers || !fits)
+                                Clause(withCondition({-a}, o.literal));
+                            else if (OnBoard(next, side_))
+                                Clause(withCondition({-a, at(nj, next, out)}, o.literal));
+                            else if (next != beam.exit || (counted && nj != beam.count))
+                                Clause(withCondition({-a}, o.literal));
+                        }
+                        // Backwards: an arrival needs the one before it, but the beam's first.
+                        if (f == beam.first && d == beam.d && j == 0)
+                            continue;
+                        const Field before = Next(f, Opposite(d));
+                        if (!OnBoard(before, side_)) {
+                            Clause({-a});
+                            continue;
+                        }
+                        for (const Option& o : options(before)) {
+                            const int pj = counted ? j - IsMirror(o.kind) : 0;
+                            if (o.kind == Piece::Block || pj < 0) {
+                                Clause(withCondition({-a}, o.literal));
+                                continue;
+                            }
+                            // The turns are their own inverses: the beam came in heading Turn(kind, d).
+                            Clause(withCondition({-a, at(pj, before, Turn(o.kind, d))}, o.literal));
+                        }
+                    }
+        // A laser on the board: its beam must not come back onto its own first arrival.
+        if (beam.onBoard)
+            for (const Option& o : options(beam.laser))
+                if (o.kind != Piece::Block)
+                    Clause(withCondition({-Arrival(b, beam.laser, Turn(o.kind, beam.d))}, o.literal));
+    }
+
+    // A field a beam arrives at is touched; an untouched one holds nothing, but an idle mirror.
+    for (int x = 0; x < side_; ++x)
+        for (int y = 0; y < side_; ++y) {
+            const int t = touched_[x][y];
+            if (t == 0)
+                continue;
+            std::vector<int> any{-t};
+            for (size_t b = 0; b < beams_.size(); ++b)
+                for (int d = 0; d < 4; ++d) {
+                    any.push_back(arrival_[b][x][y][d]);
+                    Clause({-arrival_[b][x][y][d], t});
+                }
+            Clause(any);
+            if (!exactlyOne || sectors_.of[x][y] < 0)
+                Clause({t, content_[x][y][0]});
+        }
+    // An idle mirror stands where the solution names it: on the first untouched free field of
+    // its sector (x, then y), and without limits a '/'. Without this the solver would weigh every
+    // place and kind of it, one solution in many disguises.
+    if (exactlyOne)
+        for (int x = 0; x < side_; ++x)
+            for (int y = 0; y < side_; ++y) {
+                const int s = sectors_.of[x][y];
+                if (s < 0 || !start_.Free({x, y}))
+                    continue;
+                const int idle = -touched_[x][y];
+                if (!hasLimits_)
+                    Clause({-idle, -content_[x][y][2]});
+                for (int ex = 0; ex <= x; ++ex)
+                    for (int ey = 0; ey < (ex == x ? y : side_); ++ey)
+                        if (sectors_.of[ex][ey] == s && start_.Free({ex, ey}))
+                            Clause({-idle, content_[x][y][0], touched_[ex][ey]});
+            }
+
+    // Sectors: at most one mirror each, start mirrors included; under "exactly one", one.
+    if (level_.sectors != SectorRule::None)
+        for (int s = 0; s < sectors_.count; ++s) {
+            std::vector<int> mirrors;
+            int startMirrors = 0;
+            for (int x = 0; x < side_; ++x)
+                for (int y = 0; y < side_; ++y) {
+                    if (sectors_.of[x][y] != s)
+                        continue;
+                    if (start_.Free({x, y}))
+                        mirrors.push_back(-content_[x][y][0]);
+                    else
+                        startMirrors += IsMirror(start_.pieces[x][y]);
+                }
+            AtMost(mirrors, 1 - startMirrors);
+            if (exactlyOne && startMirrors == 0)
+                Clause(mirrors);
+        }
+
+    if (hasLimits_) {
+        std::vector<int> slashes, backslashes;
+        for (int x = 0; x < side_; ++x)
+            for (int y = 0; y < side_; ++y)
+                if (start_.Free({x, y})) {
+                    slashes.push_back(content_[x][y][1]);
+                    backslashes.push_back(content_[x][y][2]);
+                }
+        AtMost(slashes, r.MirrorsSlash);
+        AtMost(backslashes, r.MirrorsBackslash);
+    }
+}
+
+Piece SatModel::ModelPiece(Field f)
+{
+    if (!start_.Free(f))
+        return start_.pieces[f.x][f.y];
+    for (const Piece kind : kContents)
+        if (sat_.val(Content(f, kind)) > 0)
+            return kind;
+    return Piece::Empty;
+}
+
+// The solution the model names, in the form the beam search gives it, or nothing when the model
+// holds a closed circuit of arrivals (`circuit`: then ruled out) or fails the rules.
+std::optional<Solution> SatModel::ReadModel(bool& circuit)
+{
+    circuit = false;
+    Piece board[kMaxBoardSide][kMaxBoardSide];
+    std::vector<PlacedMirror> placed;
+    for (int x = 0; x < side_; ++x)
+        for (int y = 0; y < side_; ++y) {
+            board[x][y] = ModelPiece({x, y});
+            if (start_.Free({x, y}) && IsMirror(board[x][y]))
+                placed.push_back({{x, y}, board[x][y]});
+        }
+    bool visited[kMaxBoardSide][kMaxBoardSide] = {};
+    bool inCircuit[kMaxBoardSide][kMaxBoardSide][4] = {};
+    std::vector<std::vector<int>> circuits;
+    const std::vector<Beam> traced = TraceBeams(level_, placed);
+    for (size_t b = 0; b < beams_.size(); ++b) {
+        bool onPath[kMaxBoardSide][kMaxBoardSide][4] = {};
+        const auto own = std::find_if(traced.begin(), traced.end(),
+                                      [&](const Beam& t) { return t.laser == beams_[b].colour; });
+        for (const BeamStep& step : own->path)
+            if (OnBoard(step.field, side_)) {
+                onPath[step.field.x][step.field.y][int(step.direction) - 1] = true;
+                visited[step.field.x][step.field.y] = true;
+            }
+        for (int x = 0; x < side_; ++x)
+            for (int y = 0; y < side_; ++y)
+                for (int d = 0; d < 4; ++d) {
+                    if (onPath[x][y][d] || sat_.val(arrival_[b][x][y][d]) <= 0)
+                        continue;
+                    // An arrival off the beam's path: it lies on a circuit of the board the model
+                    // names, which no beam can enter while its fields hold what they hold now.
+                    circuit = true;
+                    if (inCircuit[x][y][d])
+                        continue;
+                    // The contents of the circuit's fields, as the model has them; while they hold,
+                    // no beam arrives anywhere on it.
+                    std::vector<int> contents;
+                    std::vector<std::tuple<int, int, int>> states;
+                    Field f{x, y};
+                    Direction dir = Direction(d + 1);
+                    for (int steps = 0; steps < 4 * kMaxBoardSide * kMaxBoardSide && OnBoard(f, side_); ++steps) {
+                        states.push_back({f.x, f.y, int(dir) - 1});
+                        inCircuit[f.x][f.y][int(dir) - 1] = true;
+                        if (start_.Free(f))
+                            contents.push_back(-Content(f, board[f.x][f.y]));
+                        if (board[f.x][f.y] == Piece::Block)
+                            break;
+                        dir = Turn(board[f.x][f.y], dir);
+                        f = Next(f, dir);
+                        if (f == Field{x, y} && dir == Direction(d + 1))
+                            break;
+                    }
+                    std::sort(contents.begin(), contents.end());
+                    contents.erase(std::unique(contents.begin(), contents.end()), contents.end());
+                    for (size_t other = 0; other < beams_.size(); ++other)
+                        for (const auto& [sx, sy, sd] : states) {
+                            std::vector<int> clause{-arrival_[other][sx][sy][sd]};
+                            clause.insert(clause.end(), contents.begin(), contents.end());
+                            circuits.push_back(std::move(clause));
+                        }
+                }
+    }
+
+    // The beams' mirrors, and an idle mirror on the first untouched free field of each sector
+    // that owes one, '/' while the limit allows (as the beam search names them).
+    Solution solution;
+    std::vector<PlacedMirror> played;
+    int slashes = 0;
+    for (const PlacedMirror& m : placed)
+        if (visited[m.field.x][m.field.y]) {
+            solution.push_back({m, false});
+            played.push_back(m);
+            slashes += m.kind == Piece::Slash;
+        }
+    if (level_.sectors == SectorRule::ExactlyOne) {
+        bool filled[kMaxBoardSide * kMaxBoardSide] = {};
+        for (int x = 0; x < side_; ++x)
+            for (int y = 0; y < side_; ++y)
+                if (const int s = sectors_.of[x][y]; s >= 0 && IsMirror(board[x][y]) && (!start_.Free({x, y}) || visited[x][y]))
+                    filled[s] = true;
+        for (int x = 0; x < side_; ++x)
+            for (int y = 0; y < side_; ++y) {
+                const int s = sectors_.of[x][y];
+                if (s < 0 || filled[s] || !start_.Free({x, y}) || visited[x][y])
+                    continue;
+                filled[s] = true;
+                const bool slashLeft = !hasLimits_ || slashes < level_.record.MirrorsSlash;
+                const PlacedMirror idle{{x, y}, slashLeft ? Piece::Slash : Piece::Backslash};
+                slashes += slashLeft;
+                solution.push_back({idle, true});
+                played.push_back(idle);
+            }
+    }
+    // A circuit does no harm while the beams' own mirrors solve the level; when they do not (its
+    // turns made up a count, say), it is ruled out and the solver asked again. Clauses only once
+    // the model is read: adding one ends the satisfied state.
+    if (!Play(level_, played).solved) {
+        for (const std::vector<int>& clause : circuits)
+            Clause(clause);
+        return std::nullopt;
+    }
+    std::sort(solution.begin(), solution.end(),
+              [](const SolutionMirror& a, const SolutionMirror& b) { return a.mirror.field < b.mirror.field; });
+    // Another solution must differ on a field a beam visits: the beams' paths then differ.
+    std::vector<int> block;
+    for (int x = 0; x < side_; ++x)
+        for (int y = 0; y < side_; ++y)
+            if (visited[x][y] && start_.Free({x, y}))
+                block.push_back(-Content({x, y}, board[x][y]));
+    Clause(block);
+    return solution;
+}
+
+SolveResult SatModel::Run()
+{
+    SolveResult result;
+    result.verdict = Verdict::Unsolvable;
+    if (!Prepare())
+        return result;
+    sat_.set("quiet", 1);
+    // Arrivals the clauses leave free should stay false: a solver that guesses them true builds
+    // circuits that each cost another call to rule out.
+    sat_.set("phase", 0);
+    Encode();
+    if (impossible_)
+        return result;
+    sat_.connect_terminator(&terminator_);
+    while (result.solutions.size() < 2) {
+        ++calls_;
+        const int answer = sat_.solve();
+        if (answer == 20)
+            break;
+        if (answer != 10) {
+            result.verdict = Verdict::Unknown;
+            result.solutions.clear();
+            result.steps = calls_;
+            return result;
+        }
+        bool circuit = false;
+        std::optional<Solution> solution = ReadModel(circuit);
+        if (solution) {
+            result.solutions.push_back(std::move(*solution));
+        } else if (!circuit) {
+            // A model that fails the rules without a circuit would be a fault of the encoding;
+            // saying "unknown" is honest where a wrong verdict is not.
+            result.verdict = Verdict::Unknown;
+            result.solutions.clear();
+            result.steps = calls_;
+            return result;
+        }
+    }
+    sat_.disconnect_terminator();
+    result.steps = calls_;
+    result.verdict = result.solutions.empty() ? Verdict::Unsolvable
+                     : result.solutions.size() == 1 ? Verdict::Unique
+                                                    : Verdict::Several;
+    if (result.verdict == Verdict::Several)
+        result.differing = FieldsWhereSolutionsDiffer(result.solutions[0], result.solutions[1]);
+    return result;
+}
+
+}  // namespace
+
+SolveResult SolveBySat(const Level& level, const std::atomic<bool>* cancel)
+{
+    return SatModel(level, cancel).Run();
+}
+
+}  // namespace rb
