@@ -80,6 +80,9 @@ struct GenerateResult {
     // closest being below (too easy) or above (too hard) the grade asked for.
     uint64_t tooEasy = 0;
     uint64_t tooHard = 0;
+    // Of those too easy: how many had the grade asked for, or a harder one, but were not worth
+    // playing (a beam on one of its simplest paths, or no more mirrors than lasers).
+    uint64_t tooPlain = 0;
 };
 
 // The level for these settings and seed, or why there is none within the time and attempts allowed.
