@@ -75,7 +75,9 @@ TEST_P(GeneratorTable, MakesUniqueLevelsOfTheGradeAskedFor)
 
 const GenCase kCases[] = {
     {"4x4 mode 2 easy", 2, 2, 2, SectorRule::None, Grade::Easy, 0},
-    {"4x4 mode 5 medium", 2, 5, 1, SectorRule::None, Grade::Medium, 6},
+    // Two lasers: on 4 x 4 a lone beam that the counts and six objects pin is one a player works out
+    // at once, so one laser gives no medium level without a sector rule (the command line says so).
+    {"4x4 mode 5 medium", 2, 5, 2, SectorRule::None, Grade::Medium, 6},
     {"4x4 mode 9 hard", 2, 9, 2, SectorRule::None, Grade::Hard, 6},
     {"4x4 mode 3 exactly one medium", 2, 3, 2, SectorRule::ExactlyOne, Grade::Medium, 5},
     {"4x4 mode 8 at most one easy", 2, 8, 2, SectorRule::AtMostOne, Grade::Easy, 6},
