@@ -52,6 +52,15 @@ std::string Reason(const rb::GeneratorSettings& settings, const rb::GenerateResu
             why += ": mode " + std::to_string(settings.mode) +
                    " has no counts or limits, and without a sector rule beams almost always have a way "
                    "round; choose a sector rule";
+        else if (made.tooEasy > made.tooHard && settings.sectors == rb::SectorRule::None &&
+                 settings.grade != rb::Grade::Easy)
+            why += "; " + std::to_string(made.tooEasy) + " came out easier" +
+                   (made.tooPlain > 0 ? " (" + std::to_string(made.tooPlain) +
+                                            " with a beam on one of its simplest paths or too few mirrors)"
+                                      : std::string()) +
+                   ": without a sector rule, what mode " + std::to_string(settings.mode) +
+                   " tells a player pins the beams mostly where they are worked out at once; choose a sector "
+                   "rule, allow more time (--time) or ask for an easier grade";
         else if (made.tooEasy > made.tooHard)
             why += "; " + std::to_string(made.tooEasy) +
                    " came out easier: allow more time (--time), add lasers, choose a sector rule or ask for an "

@@ -40,6 +40,7 @@ struct Attempt {
     std::optional<std::pair<TMapRecord, GradeResult>> level;
     bool tooEasy = false;
     bool tooHard = false;
+    bool plain = false;  // too easy only because a player finds its solution at once
 };
 
 class Maker {
@@ -63,7 +64,8 @@ private:
     bool Nudge(Candidate& c);
     bool StillSolvedByPlan(Candidate& c);
     void PaintSectors(Candidate& c);
-    bool Mend(Candidate& c, const Solution& other);
+    bool Mend(Candidate& c, const Solution& other, bool moveBlocks);
+    SolveResult MendToUnique(Candidate& c, SolveResult solved, bool moveBlocks);
     bool AddBlock(Candidate& c, const std::vector<Field>& choices);
     Field RandomField(int side) { return {int(rng_.Below(side)), int(rng_.Below(side))}; }
 
@@ -229,21 +231,44 @@ void Maker::PaintSectors(Candidate& c)
     GrowSectors(r, side, seeds, rng_);
 }
 
+// The start blocks: no intended beam ever reaches one (a beam that meets a block does not leave),
+// so each can move to any other field no intended beam passes and the intended solution holds.
+std::vector<int> Blocks(const TMapRecord& r)
+{
+    std::vector<int> blocks;
+    if (r.HasStartObjects())
+        for (int i = 0; i < r.ObjectCount; ++i)
+            if (r.Objects[i].Type == 3)
+                blocks.push_back(i);
+    return blocks;
+}
+
+// A block on one of `choices`: one kept back, or, when none is left, one already on the board
+// moved there (it may let back a solution it ruled out; the solver, asked again, says so).
 bool Maker::AddBlock(Candidate& c, const std::vector<Field>& choices)
 {
-    if (c.blocksLeft == 0 || choices.empty())
+    TMapRecord& r = c.level.record;
+    if (choices.empty())
         return false;
     const Field f = choices[rng_.Below(choices.size())];
-    TMapRecord& r = c.level.record;
-    r.Objects[r.ObjectCount++] = {f.x, f.y, 3};
-    --c.blocksLeft;
+    if (c.blocksLeft > 0) {
+        r.Objects[r.ObjectCount++] = {f.x, f.y, 3};
+        --c.blocksLeft;
+        return true;
+    }
+    const std::vector<int> blocks = Blocks(r);
+    if (blocks.empty())
+        return false;
+    TStartObject& moved = r.Objects[blocks[rng_.Below(blocks.size())]];
+    moved.X = f.x;
+    moved.Y = f.y;
     return true;
 }
 
 // One change that keeps the intended solution and rules out `other`: a block where `other` puts a
 // mirror and no intended beam passes, or such a field moved into a sector where `other` has
 // another mirror.
-bool Maker::Mend(Candidate& c, const Solution& other)
+bool Maker::Mend(Candidate& c, const Solution& other, bool moveBlocks)
 {
     TMapRecord& r = c.level.record;
     const StartBoard start = MakeStartBoard(r);
@@ -276,7 +301,8 @@ bool Maker::Mend(Candidate& c, const Solution& other)
                 repaints.push_back({f, target});
         }
     }
-    const bool preferBlock = !blockable.empty() && c.blocksLeft > 0 && (repaints.empty() || rng_.Below(2) == 0);
+    const bool anyBlock = c.blocksLeft > 0 || (moveBlocks && !Blocks(r).empty());
+    const bool preferBlock = !blockable.empty() && anyBlock && (repaints.empty() || rng_.Below(2) == 0);
     if (preferBlock)
         return AddBlock(c, blockable);
     if (repaints.empty())
@@ -313,11 +339,7 @@ bool Maker::Nudge(Candidate& c)
 {
     TMapRecord& r = c.level.record;
     const int side = 2 * s_.size;
-    std::vector<int> blocks;
-    if (r.HasStartObjects())
-        for (int i = 0; i < r.ObjectCount; ++i)
-            if (r.Objects[i].Type == 3)
-                blocks.push_back(i);
+    const std::vector<int> blocks = Blocks(r);
     enum Kind { MoveBlock, Limit, Border, Path };
     std::vector<Kind> kinds{Path};
     if (!blocks.empty())
@@ -412,7 +434,15 @@ bool Maker::Steer(Candidate& c, GradeResult& grade)
             c = before;
             continue;
         }
-        const bool unique = Solve(c.level, limits).verdict == Verdict::Unique;
+        // A change towards a harder level mostly lets other solutions in; they are mended as a
+        // new candidate's are, so that the level keeps what made it harder.
+        SolveResult solved = Solve(c.level, limits);
+        // Only where a block or a sector border can do it: rerouting alone seldom ends unique and
+        // costs many solver runs.
+        const bool mendable = c.level.sectors != SectorRule::None || !Blocks(c.level.record).empty();
+        if (solved.verdict == Verdict::Several && ranked.grade < s_.grade && mendable)
+            solved = MendToUnique(c, std::move(solved), true);
+        const bool unique = solved.verdict == Verdict::Unique;
         const GradeResult now = unique ? GradeLevel(c.level, limits) : GradeResult{};
         const GradeResult rankedNow = Ranked(c, now);
         const bool easier = rankedNow.grade < ranked.grade ||
@@ -430,6 +460,29 @@ bool Maker::Steer(Candidate& c, GradeResult& grade)
     return ranked.grade == s_.grade;
 }
 
+// Changes the candidate until it has exactly one solution, or gives up after a few changes:
+// `solved` is the solver's answer on it as it stands, and the answer on the candidate returned.
+SolveResult Maker::MendToUnique(Candidate& c, SolveResult solved, bool moveBlocks)
+{
+    SolveLimits limits;
+    limits.maxSteps = kSolveSteps;
+    limits.cancel = cancel_;
+    for (int i = 0; i < kMendings && solved.verdict == Verdict::Several; ++i) {
+        // Of the two solutions found, the one that is not the intended one.
+        Solution mine;
+        for (const PlacedMirror& m : c.planted)
+            mine.push_back({m, false});
+        std::sort(mine.begin(), mine.end(), [](auto& a, auto& b) { return a.mirror.field < b.mirror.field; });
+        const Solution& other = solved.solutions[0] == mine ? solved.solutions[1] : solved.solutions[0];
+        // A block or a sector border first, where the level has them, since they keep the beams;
+        // else the beams take another way where the two solutions differ.
+        if (!Mend(c, other, moveBlocks) && !RerouteWhereTheyDiffer(c, solved.differing))
+            return solved;
+        solved = Solve(c.level, limits);
+    }
+    return solved;
+}
+
 Attempt Maker::Make()
 {
     Attempt attempt;
@@ -445,20 +498,7 @@ Attempt Maker::Make()
     SolveLimits limits;
     limits.maxSteps = kSolveSteps;
     limits.cancel = cancel_;
-    SolveResult solved = Solve(c.level, limits);
-    for (int i = 0; i < kMendings && solved.verdict == Verdict::Several; ++i) {
-        // Of the two solutions found, the one that is not the intended one.
-        Solution mine;
-        for (const PlacedMirror& m : c.planted)
-            mine.push_back({m, false});
-        std::sort(mine.begin(), mine.end(), [](auto& a, auto& b) { return a.mirror.field < b.mirror.field; });
-        const Solution& other = solved.solutions[0] == mine ? solved.solutions[1] : solved.solutions[0];
-        // A block or a sector border first, where the level has them, since they keep the beams;
-        // else the beams take another way where the two solutions differ.
-        if (!Mend(c, other) && !RerouteWhereTheyDiffer(c, solved.differing))
-            return attempt;
-        solved = Solve(c.level, limits);
-    }
+    const SolveResult solved = MendToUnique(c, Solve(c.level, limits), false);
     if (solved.verdict != Verdict::Unique)
         return attempt;
     // The blocks still kept back go where no intended beam passes: a block only ever rules
@@ -484,6 +524,7 @@ Attempt Maker::Make()
         const Grade ranked = Ranked(c, grade).grade;
         attempt.tooEasy = ranked < s_.grade;
         attempt.tooHard = ranked > s_.grade;
+        attempt.plain = attempt.tooEasy && grade.grade >= s_.grade;
         return attempt;
     }
     if (!CheckLevel(c.level).empty())
@@ -656,7 +697,7 @@ GenerateResult GenerateLevel(const GeneratorSettings& settings, const GenerateOp
     std::atomic<uint64_t> next{0};
     std::atomic<uint64_t> best{UINT64_MAX};
     std::atomic<uint64_t> made{0};
-    std::atomic<uint64_t> tooEasy{0}, tooHard{0};
+    std::atomic<uint64_t> tooEasy{0}, tooHard{0}, tooPlain{0};
     std::atomic<bool> timeUp{false};
     std::mutex lock;
     std::optional<std::pair<TMapRecord, GradeResult>> found;
@@ -677,6 +718,7 @@ GenerateResult GenerateLevel(const GeneratorSettings& settings, const GenerateOp
                 options.progress(done);
             tooEasy += attempt.tooEasy ? 1 : 0;
             tooHard += attempt.tooHard ? 1 : 0;
+            tooPlain += attempt.plain ? 1 : 0;
             if (!attempt.level)
                 continue;
             const std::lock_guard<std::mutex> guard(lock);
@@ -706,6 +748,7 @@ GenerateResult GenerateLevel(const GeneratorSettings& settings, const GenerateOp
         result.attempts = made.load();
         result.tooEasy = tooEasy.load();
         result.tooHard = tooHard.load();
+        result.tooPlain = tooPlain.load();
         return result;
     }
     result.status = GenerateStatus::Made;

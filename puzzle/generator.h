@@ -3,7 +3,8 @@
 // limits, sectors grown around the mirrors), asks the solver, mends a candidate with several
 // solutions where the mode allows (a block, a field moved to another sector), then steers it
 // towards the grade asked for (a block moved, a limit raised, a sector border moved: information
-// taken away from a level that is too easy, given to one that is too hard), and keeps only a level
+// taken away from a level that is too easy, given to one that is too hard; a change that lets other
+// solutions in is mended as above before it is given up), and keeps only a level
 // with exactly one solution and exactly that grade. From "medium" up a level must be worth
 // playing: more placed mirrors than lasers, and no beam that takes one of the simplest paths
 // (fewest turns, then shortest) from its laser to its exit. It runs until a level is made, it is
@@ -80,6 +81,9 @@ struct GenerateResult {
     // closest being below (too easy) or above (too hard) the grade asked for.
     uint64_t tooEasy = 0;
     uint64_t tooHard = 0;
+    // Of those too easy: how many had the grade asked for, or a harder one, but were not worth
+    // playing (a beam on one of its simplest paths, or no more mirrors than lasers).
+    uint64_t tooPlain = 0;
 };
 
 // The level for these settings and seed, or why there is none within the time and attempts allowed.

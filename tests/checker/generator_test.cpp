@@ -75,7 +75,9 @@ TEST_P(GeneratorTable, MakesUniqueLevelsOfTheGradeAskedFor)
 
 const GenCase kCases[] = {
     {"4x4 mode 2 easy", 2, 2, 2, SectorRule::None, Grade::Easy, 0},
-    {"4x4 mode 5 medium", 2, 5, 1, SectorRule::None, Grade::Medium, 6},
+    // Two lasers: on 4 x 4 a lone beam that the counts and six objects pin is one a player works out
+    // at once, so one laser gives no medium level without a sector rule (the command line says so).
+    {"4x4 mode 5 medium", 2, 5, 2, SectorRule::None, Grade::Medium, 6},
     {"4x4 mode 9 hard", 2, 9, 2, SectorRule::None, Grade::Hard, 6},
     {"4x4 mode 3 exactly one medium", 2, 3, 2, SectorRule::ExactlyOne, Grade::Medium, 5},
     {"4x4 mode 8 at most one easy", 2, 8, 2, SectorRule::AtMostOne, Grade::Easy, 6},
@@ -84,6 +86,13 @@ const GenCase kCases[] = {
     {"8x8 mode 9 medium", 4, 9, 3, SectorRule::None, Grade::Medium, 6},
     {"8x8 mode 6 exactly one expert", 4, 6, 2, SectorRule::ExactlyOne, Grade::Expert, 0},
     {"8x8 mode 5 four lasers easy", 4, 5, 4, SectorRule::None, Grade::Easy, 8},
+    // Settings a designer asks for first: mode 1 has nothing but exits and sectors to go by, and a
+    // hard level of mode 2 needs a sector rule to be made at once.
+    {"4x4 mode 1 at most one easy", 2, 1, 1, SectorRule::AtMostOne, Grade::Easy, 0},
+    {"4x4 mode 1 exactly one easy", 2, 1, 2, SectorRule::ExactlyOne, Grade::Easy, 0},
+    {"6x6 mode 1 exactly one easy", 3, 1, 1, SectorRule::ExactlyOne, Grade::Easy, 0},
+    {"6x6 mode 2 exactly one hard", 3, 2, 2, SectorRule::ExactlyOne, Grade::Hard, 0},
+    {"8x8 mode 2 exactly one hard", 4, 2, 2, SectorRule::ExactlyOne, Grade::Hard, 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Settings, GeneratorTable, testing::ValuesIn(kCases), [](const auto& info) {
