@@ -54,7 +54,7 @@ public:
 
     const QString& Path() const { return path_; }
     int Count() const { return static_cast<int>(levels_.size()); }
-    const QByteArray& Level(int row) const { return levels_[row]; }
+    const QByteArray& LevelBytes(int row) const { return levels_[row]; }  // the level as the file holds it
     const QList<QByteArray>& Levels() const { return levels_; }
 
     // The row the editor shows, -1 for a level that is not in the pack.

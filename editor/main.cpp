@@ -582,7 +582,7 @@ void TForm1::BPackPrintClick()
     std::sort(rows.begin(), rows.end());
     std::vector<rb::TMapRecord> records;
     for (int row : rows) {
-        const rb::MapReadResult read = rb::ParseMapFile(pack_->Level(row).toStdString());
+        const rb::MapReadResult read = rb::ParseMapFile(pack_->LevelBytes(row).toStdString());
         if (read.ok() && read.records.size() == 1)
             records.push_back(read.records.front());
     }
@@ -637,7 +637,7 @@ bool TForm1::LevelDiffers() const
     if (row < 0 || row >= pack_->Count())
         return !(document_.State() == LevelState());
     try {
-        return QByteArray::fromStdString(rb::FormatMapRecord(SaveRecord(document_.State()))) != pack_->Level(row);
+        return QByteArray::fromStdString(rb::FormatMapRecord(SaveRecord(document_.State()))) != pack_->LevelBytes(row);
     } catch (const EditTextError&) {
         return true;  // a text that is no number is a change the pack does not hold
     }
@@ -720,7 +720,7 @@ void TForm1::LoadLevel(int row)
 
 void TForm1::ShowLevel(int row)
 {
-    const QByteArray level = pack_->Level(row);
+    const QByteArray level = pack_->LevelBytes(row);
     const rb::MapReadResult read = rb::ParseMapFile(std::string_view(level.constData(), static_cast<size_t>(level.size())));
     if (!read.ok() || read.records.size() != 1)
         return;  // never: the pack holds only levels the reader accepted
@@ -766,7 +766,7 @@ void TForm1::BLevelDuplicateClick()
         return;
     QList<QByteArray> copies;
     for (int row : rows)
-        copies.push_back(pack_->Level(row));
+        copies.push_back(pack_->LevelBytes(row));
     const int at = rows.back() + 1;
     if (!ReportPack(pack_->Insert(at, copies, tr("Duplikuj"))))
         return;

@@ -65,7 +65,7 @@ QVariant PackListModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.row() >= pack_.Count())
         return {};
     const int row = index.row();
-    const QByteArray& level = pack_.Level(row);
+    const QByteArray& level = pack_.LevelBytes(row);
     switch (role) {
     case Qt::DisplayRole:
     case NumberRole:
@@ -166,7 +166,7 @@ void PackListModel::VerdictFound(const QByteArray& level, int verdict, int grade
 bool PackListModel::AssessAll()
 {
     for (int row = 0; row < rowCount(); ++row)
-        Verdict(pack_.Level(row));
+        Verdict(pack_.LevelBytes(row));
     awaitingAll_ = !solving_.isEmpty();
     return !awaitingAll_;
 }
@@ -180,7 +180,7 @@ QList<int> PackListModel::DifficultyOrder() const
     };
     QList<Key> keys;
     for (int row = 0; row < rowCount(); ++row) {
-        const auto known = verdicts_.constFind(pack_.Level(row));
+        const auto known = verdicts_.constFind(pack_.LevelBytes(row));
         const bool graded = known != verdicts_.cend() && known->grade != kNoGrade;
         keys.push_back({row, graded ? known->grade : kNoGrade, graded ? known->score : 0});
     }
