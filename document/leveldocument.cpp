@@ -184,7 +184,7 @@ LevelState::LevelState()
         texts[edits::Bounces(colour)] = QStringLiteral("0");
 }
 
-LevelReading ReadLevel(const LevelState& state)
+LevelReading ReadLevelTexts(const LevelState& state)
 {
     LevelReading reading;
     rb::Level& level = reading.level;
@@ -230,12 +230,12 @@ rb::TMapRecord SaveRecord(const LevelReading& reading)
 
 rb::TMapRecord SaveRecord(const LevelState& state)
 {
-    return SaveRecord(ReadLevel(state));
+    return SaveRecord(ReadLevelTexts(state));
 }
 
 rb::Level PlayLevel(const LevelState& state, rb::SectorRule sectors)
 {
-    rb::Level level = ReadLevel(state).level;
+    rb::Level level = ReadLevelTexts(state).level;
     level.sectors = sectors;
     return level;
 }
@@ -246,13 +246,13 @@ bool ModeSetsPanels(int32_t mode)
 }
 
 LevelDocument::LevelDocument(QObject* parent)
-    : QObject(parent), reading_(ReadLevel(state_)), ownHistory_(std::make_unique<QUndoStack>()),
+    : QObject(parent), reading_(ReadLevelTexts(state_)), ownHistory_(std::make_unique<QUndoStack>()),
       undo_(ownHistory_.get())
 {
 }
 
 LevelDocument::LevelDocument(QUndoStack& history, QObject* parent)
-    : QObject(parent), reading_(ReadLevel(state_)), undo_(&history)
+    : QObject(parent), reading_(ReadLevelTexts(state_)), undo_(&history)
 {
 }
 
@@ -382,7 +382,7 @@ void LevelDocument::Replace(const LevelState& level)
 
 void LevelDocument::Apply(bool replacesLevel)
 {
-    reading_ = ReadLevel(state_);
+    reading_ = ReadLevelTexts(state_);
     if (replacesLevel)
         emit replaced();
     emit changed();

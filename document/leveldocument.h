@@ -67,7 +67,7 @@ struct LevelReading {
 };
 
 // The one reading of the texts into the level; every value is read with rb::ReadIntField.
-LevelReading ReadLevel(const LevelState& state);
+LevelReading ReadLevelTexts(const LevelState& state);
 
 // A text that does not hold a number stopped the save; what() is the conversion message.
 class EditTextError : public std::runtime_error {

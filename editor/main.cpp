@@ -387,7 +387,7 @@ void TForm1::MapFileRead(const QString& path, const rb::MapIndex& index)
     if (chosen < 0 || chosen >= count)
         return;
     // Only the chosen level is parsed, from the file as indexed: one changed since is refused.
-    const rb::MapLevelResult level = rb::ReadLevel(index, static_cast<size_t>(chosen));
+    const rb::MapLevelResult level = rb::ReadIndexedLevel(index, static_cast<size_t>(chosen));
     if (!level.ok()) {
         errorbox::Show(tr("Nie można otworzyć mapy '%1': %2").arg(path, texts::MapReadErrorText(level.failure)));
         return;
