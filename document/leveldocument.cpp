@@ -78,7 +78,7 @@ ObjectList ObjectsOf(const LevelState& state)
     return list;
 }
 
-ModeChoice ModeOf(const LevelState& state)
+ModeChoice ModeChoiceOf(const LevelState& state)
 {
     return {state.layout.Mode, state.modeItem, state.panelsMode};
 }
@@ -242,7 +242,7 @@ rb::Level PlayLevel(const LevelState& state, rb::SectorRule sectors)
 
 bool ModeSetsPanels(int32_t mode)
 {
-    return rb::ModeOf(mode).setsPanels();
+    return rb::GameModeOf(mode).setsPanels();
 }
 
 LevelDocument::LevelDocument(QObject* parent)
@@ -323,7 +323,7 @@ void LevelDocument::SetLaserPresent(rb::LaserColour colour, bool present)
 
 void LevelDocument::SetMode(int32_t mode)
 {
-    const ModeChoice before = ModeOf(state_);
+    const ModeChoice before = ModeChoiceOf(state_);
     const ModeChoice after{mode, mode, ModeSetsPanels(mode) ? mode : before.panels};
     Push(&SetModeChoice, 0, before, after);
 }

@@ -156,7 +156,7 @@ void TForm1::ShowDocument()
         if (valueEdits_[edit]->text() != state.texts[edit])
             valueEdits_[edit]->setText(state.texts[edit]);  // only when it differs: the cursor stays
     ui->ComboBox1->setCurrentIndex(ItemOfMode(state.modeItem));
-    const rb::GameMode panels = rb::ModeOf(state.panelsMode);
+    const rb::GameMode panels = rb::GameModeOf(state.panelsMode);
     ui->P2->setVisible(panels.bounces);
     ui->P3->setVisible(panels.startObjects);
     ui->P6->setVisible(panels.mirrorLimits);

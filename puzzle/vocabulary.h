@@ -131,7 +131,7 @@ inline constexpr int32_t kModeNumbers[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
 inline constexpr int32_t kPlayableModes[] = {1, 2, 3, 5, 6, 7, 8, 9};
 
 // The mode a number stands for; a number no mode has (say -1 or 10) carries nothing and is no mode.
-GameMode ModeOf(int32_t number);
+GameMode GameModeOf(int32_t number);
 
 // Whether the number is a mode of the game: 1, 2, 3 and 5 to 9.
 bool IsPlayableMode(int32_t number);

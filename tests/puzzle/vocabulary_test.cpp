@@ -27,7 +27,7 @@ TEST(GameModes, EveryNumberCarriesWhatTheGameAsks)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.number);
-        const GameMode mode = ModeOf(row.number);
+        const GameMode mode = GameModeOf(row.number);
         EXPECT_EQ(mode.number, row.number);
         EXPECT_EQ(mode.playable, row.playable);
         EXPECT_EQ(IsPlayableMode(row.number), row.playable);
