@@ -240,11 +240,6 @@ rb::Level PlayLevel(const LevelState& state, rb::SectorRule sectors)
     return level;
 }
 
-bool ModeSetsPanels(int32_t mode)
-{
-    return rb::GameModeOf(mode).setsPanels();
-}
-
 LevelDocument::LevelDocument(QObject* parent)
     : QObject(parent), reading_(ReadLevelTexts(state_)), ownHistory_(std::make_unique<QUndoStack>()),
       undo_(ownHistory_.get())
@@ -324,7 +319,8 @@ void LevelDocument::SetLaserPresent(rb::LaserColour colour, bool present)
 void LevelDocument::SetMode(int32_t mode)
 {
     const ModeChoice before = ModeChoiceOf(state_);
-    const ModeChoice after{mode, mode, ModeSetsPanels(mode) ? mode : before.panels};
+    // A filler item of the list (no mode of the game) leaves the panels as they were.
+    const ModeChoice after{mode, mode, rb::IsPlayableMode(mode) ? mode : before.panels};
     Push(&SetModeChoice, 0, before, after);
 }
 
@@ -361,7 +357,7 @@ void LevelDocument::Open(const rb::TMapRecord& record)
         after.texts[edits::kMirrorsSlash] = QString::number(record.MirrorsSlash);
         after.texts[edits::kMirrorsBackslash] = QString::number(record.MirrorsBackslash);
     }
-    after.panelsMode = ModeSetsPanels(record.Mode) ? record.Mode : 0;
+    after.panelsMode = rb::IsPlayableMode(record.Mode) ? record.Mode : 0;
     after.modeItem = record.Mode;
     Replace(after);
 }

@@ -87,9 +87,6 @@ rb::Level PlayLevel(const LevelState& state, rb::SectorRule sectors);
 // Sectors of some fields, each as column * rb::kSectorsCapacity + row with its number.
 using SectorList = std::vector<std::pair<int, int32_t>>;
 
-// Whether the mode decides which value panels are shown.
-bool ModeSetsPanels(int32_t mode);
-
 class LevelDocument : public QObject {
     Q_OBJECT
 public:

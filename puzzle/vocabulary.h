@@ -118,10 +118,6 @@ struct GameMode {
     bool bounces = false;       // reflection counts (panel P2)
     bool startObjects = false;  // start objects (panel P3)
     bool mirrorLimits = false;  // mirror limits (panel P6)
-
-    // A playable mode decides which value panels the window shows; choosing a filler item
-    // leaves them as they were.
-    bool setsPanels() const { return playable; }
     bool operator==(const GameMode&) const = default;
 };
 
