@@ -35,20 +35,19 @@
 
 namespace {
 
-// The items of the mode list (ComboBox1) in their order, each the mode number it stands for.
-constexpr int32_t kModeItems[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
-
-// The mode the list's item stands for: -1 (no mode) for no item.
+// The mode list (ComboBox1) has an item for every mode number, in order: 0 is its separator line
+// and 4 a placeholder for a missing mode, the others the modes of the game. The mode the list's
+// item stands for: -1 (no mode) for no item.
 int32_t ModeOfItem(int index)
 {
-    return index >= 0 && index < int(std::size(kModeItems)) ? kModeItems[index] : -1;
+    return index >= 0 && index < int(std::size(rb::kModeNumbers)) ? rb::kModeNumbers[index] : -1;
 }
 
 // The item that shows a mode, or -1 (nothing selected) for a number no item stands for.
 int ItemOfMode(int32_t mode)
 {
-    const auto* item = std::find(std::begin(kModeItems), std::end(kModeItems), mode);
-    return item == std::end(kModeItems) ? -1 : int(item - std::begin(kModeItems));
+    const auto* item = std::find(std::begin(rb::kModeNumbers), std::end(rb::kModeNumbers), mode);
+    return item == std::end(rb::kModeNumbers) ? -1 : int(item - std::begin(rb::kModeNumbers));
 }
 
 // The file a drag carries, when it carries exactly one local file.
