@@ -121,8 +121,8 @@ int main(int argc, char* argv[])
                 double(std::clock() - cpu) / CLOCKS_PER_SEC, index.LevelCount(),
                 index.ok() ? "read whole" : index.error.c_str());
     clock.restart();
-    const rb::MapLevelResult last = rb::ReadLevel(index, index.LevelCount() - 1);
-    std::printf("ReadLevel of the last level: %.3f ms (%s)\n", clock.nsecsElapsed() / 1e6, last.ok() ? "ok" : last.error.c_str());
+    const rb::MapLevelResult last = rb::ReadIndexedLevel(index, index.LevelCount() - 1);
+    std::printf("ReadIndexedLevel of the last level: %.3f ms (%s)\n", clock.nsecsElapsed() / 1e6, last.ok() ? "ok" : last.error.c_str());
 
     // The window: Ctrl+O's path from OpenMapFile to the level shown, the question answered with Return.
     QImage tile(40, 40, QImage::Format_RGB32);

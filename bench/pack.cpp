@@ -180,7 +180,7 @@ int main(int argc, char* argv[])
         const char* name;
         std::function<PackResult()> run;
     };
-    const QByteArray other = pack.Level(middle + 1);  // the pack repeats its levels: a neighbour differs
+    const QByteArray other = pack.LevelBytes(middle + 1);  // the pack repeats its levels: a neighbour differs
     const Op ops[] = {
         {"delete", [&] { return pack.Remove({middle}); }},
         {"move", [&] { return pack.Shift({middle}, 1); }},

@@ -78,7 +78,7 @@ ObjectList ObjectsOf(const LevelState& state)
     return list;
 }
 
-ModeChoice ModeOf(const LevelState& state)
+ModeChoice ModeChoiceOf(const LevelState& state)
 {
     return {state.layout.Mode, state.modeItem, state.panelsMode};
 }
@@ -185,7 +185,7 @@ LevelState::LevelState()
         texts[edits::Bounces(colour)] = QStringLiteral("0");
 }
 
-LevelReading ReadLevel(const LevelState& state)
+LevelReading ReadLevelTexts(const LevelState& state)
 {
     LevelReading reading;
     rb::Level& level = reading.level;
@@ -232,29 +232,24 @@ rb::TMapRecord SaveRecord(const LevelReading& reading)
 
 rb::TMapRecord SaveRecord(const LevelState& state)
 {
-    return SaveRecord(ReadLevel(state));
+    return SaveRecord(ReadLevelTexts(state));
 }
 
 rb::Level PlayLevel(const LevelState& state, rb::SectorRule sectors)
 {
-    rb::Level level = ReadLevel(state).level;
+    rb::Level level = ReadLevelTexts(state).level;
     level.sectors = sectors;
     return level;
 }
 
-bool ModeSetsPanels(int32_t mode)
-{
-    return rb::ModeOf(mode).setsPanels();
-}
-
 LevelDocument::LevelDocument(QObject* parent)
-    : QObject(parent), reading_(ReadLevel(state_)), ownHistory_(std::make_unique<QUndoStack>()),
+    : QObject(parent), reading_(ReadLevelTexts(state_)), ownHistory_(std::make_unique<QUndoStack>()),
       undo_(ownHistory_.get())
 {
 }
 
 LevelDocument::LevelDocument(QUndoStack& history, QObject* parent)
-    : QObject(parent), reading_(ReadLevel(state_)), undo_(&history)
+    : QObject(parent), reading_(ReadLevelTexts(state_)), undo_(&history)
 {
 }
 
@@ -325,8 +320,9 @@ void LevelDocument::SetLaserPresent(rb::LaserColour colour, bool present)
 
 void LevelDocument::SetMode(int32_t mode)
 {
-    const ModeChoice before = ModeOf(state_);
-    const ModeChoice after{mode, mode, ModeSetsPanels(mode) ? mode : before.panels};
+    const ModeChoice before = ModeChoiceOf(state_);
+    // A filler item of the list (no mode of the game) leaves the panels as they were.
+    const ModeChoice after{mode, mode, rb::IsPlayableMode(mode) ? mode : before.panels};
     Push(&SetModeChoice, 0, before, after);
 }
 
@@ -373,7 +369,7 @@ void LevelDocument::Open(const rb::TMapRecord& record, rb::SectorRule rule)
         after.texts[edits::kMirrorsSlash] = QString::number(record.MirrorsSlash);
         after.texts[edits::kMirrorsBackslash] = QString::number(record.MirrorsBackslash);
     }
-    after.panelsMode = ModeSetsPanels(record.Mode) ? record.Mode : 0;
+    after.panelsMode = rb::IsPlayableMode(record.Mode) ? record.Mode : 0;
     after.modeItem = record.Mode;
     after.sectorRule = rule;
     Replace(after);
@@ -395,7 +391,7 @@ void LevelDocument::Replace(const LevelState& level)
 
 void LevelDocument::Apply(bool replacesLevel)
 {
-    reading_ = ReadLevel(state_);
+    reading_ = ReadLevelTexts(state_);
     if (replacesLevel)
         emit replaced();
     emit changed();

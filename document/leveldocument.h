@@ -70,7 +70,7 @@ struct LevelReading {
 };
 
 // The one reading of the texts into the level; every value is read with rb::ReadIntField.
-LevelReading ReadLevel(const LevelState& state);
+LevelReading ReadLevelTexts(const LevelState& state);
 
 // A text that does not hold a number stopped the save; what() is the conversion message.
 class EditTextError : public std::runtime_error {
@@ -89,9 +89,6 @@ rb::Level PlayLevel(const LevelState& state, rb::SectorRule sectors);
 
 // Sectors of some fields, each as column * rb::kSectorsCapacity + row with its number.
 using SectorList = std::vector<std::pair<int, int32_t>>;
-
-// Whether the mode decides which value panels are shown.
-bool ModeSetsPanels(int32_t mode);
 
 class LevelDocument : public QObject {
     Q_OBJECT

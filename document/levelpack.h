@@ -55,7 +55,7 @@ public:
 
     const QString& Path() const { return path_; }
     int Count() const { return static_cast<int>(levels_.size()); }
-    const QByteArray& Level(int row) const { return levels_[row]; }
+    const QByteArray& LevelBytes(int row) const { return levels_[row]; }  // the level as the file holds it
     const QList<QByteArray>& Levels() const { return levels_; }
     // What the pack keeps for each level beside the map file (its sector rule, name and notes).
     const LevelSettings& Settings(int row) const { return settings_[row]; }

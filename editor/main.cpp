@@ -37,20 +37,19 @@
 
 namespace {
 
-// The items of the mode list (ComboBox1) in their order, each the mode number it stands for.
-constexpr int32_t kModeItems[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
-
-// The mode the list's item stands for: -1 (no mode) for no item.
+// The mode list (ComboBox1) has an item for every mode number, in order: 0 is its separator line
+// and 4 a placeholder for a missing mode, the others the modes of the game. The mode the list's
+// item stands for: -1 (no mode) for no item.
 int32_t ModeOfItem(int index)
 {
-    return index >= 0 && index < int(std::size(kModeItems)) ? kModeItems[index] : -1;
+    return index >= 0 && index < int(std::size(rb::kModeNumbers)) ? rb::kModeNumbers[index] : -1;
 }
 
 // The item that shows a mode, or -1 (nothing selected) for a number no item stands for.
 int ItemOfMode(int32_t mode)
 {
-    const auto* item = std::find(std::begin(kModeItems), std::end(kModeItems), mode);
-    return item == std::end(kModeItems) ? -1 : int(item - std::begin(kModeItems));
+    const auto* item = std::find(std::begin(rb::kModeNumbers), std::end(rb::kModeNumbers), mode);
+    return item == std::end(rb::kModeNumbers) ? -1 : int(item - std::begin(rb::kModeNumbers));
 }
 
 // The file a drag carries, when it carries exactly one local file.
@@ -220,7 +219,7 @@ void TForm1::ShowDocument()
         if (valueEdits_[edit]->text() != state.texts[edit])
             valueEdits_[edit]->setText(state.texts[edit]);  // only when it differs: the cursor stays
     ui->ComboBox1->setCurrentIndex(ItemOfMode(state.modeItem));
-    const rb::GameMode panels = rb::ModeOf(state.panelsMode);
+    const rb::GameMode panels = rb::GameModeOf(state.panelsMode);
     ui->P2->setVisible(panels.bounces);
     ui->P3->setVisible(panels.startObjects);
     ui->P6->setVisible(panels.mirrorLimits);
@@ -489,7 +488,7 @@ void TForm1::MapFileRead(const QString& path, const rb::MapIndex& index)
     if (chosen < 0 || chosen >= count)
         return;
     // Only the chosen level is parsed, from the file as indexed: one changed since is refused.
-    const rb::MapLevelResult level = rb::ReadLevel(index, static_cast<size_t>(chosen));
+    const rb::MapLevelResult level = rb::ReadIndexedLevel(index, static_cast<size_t>(chosen));
     if (!level.ok()) {
         errorbox::Show(tr("Nie można otworzyć mapy '%1': %2").arg(path, texts::MapReadErrorText(level.failure)));
         return;
@@ -691,7 +690,7 @@ void TForm1::BPackPrintClick()
     QList<int> selected;
     const QSet<int> chosen(rows.begin(), rows.end());
     for (int row = 0; row < pack_->Count(); ++row) {
-        const rb::MapReadResult read = rb::ParseMapFile(pack_->Level(row).toStdString());
+        const rb::MapReadResult read = rb::ParseMapFile(pack_->LevelBytes(row).toStdString());
         if (!read.ok() || read.records.size() != 1)
             continue;
         if (chosen.contains(row))
@@ -778,7 +777,7 @@ bool TForm1::LevelDiffers() const
     if (document_.State().sectorRule != pack_->Settings(row).sectors)
         return true;
     try {
-        return QByteArray::fromStdString(rb::FormatMapRecord(SaveRecord(document_.State()))) != pack_->Level(row);
+        return QByteArray::fromStdString(rb::FormatMapRecord(SaveRecord(document_.State()))) != pack_->LevelBytes(row);
     } catch (const EditTextError&) {
         return true;  // a text that is no number is a change the pack does not hold
     }
@@ -863,7 +862,7 @@ void TForm1::LoadLevel(int row)
 
 void TForm1::ShowLevel(int row)
 {
-    const QByteArray level = pack_->Level(row);
+    const QByteArray level = pack_->LevelBytes(row);
     const rb::MapReadResult read = rb::ParseMapFile(std::string_view(level.constData(), static_cast<size_t>(level.size())));
     if (!read.ok() || read.records.size() != 1)
         return;  // never: the pack holds only levels the reader accepted
@@ -910,7 +909,7 @@ void TForm1::BLevelDuplicateClick()
     QList<QByteArray> copies;
     QList<LevelSettings> settings;
     for (int row : rows) {
-        copies.push_back(pack_->Level(row));
+        copies.push_back(pack_->LevelBytes(row));
         settings.push_back(pack_->Settings(row));
     }
     const int at = rows.back() + 1;

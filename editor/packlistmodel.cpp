@@ -66,7 +66,7 @@ QVariant PackListModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.row() >= pack_.Count())
         return {};
     const int row = index.row();
-    const QByteArray& level = pack_.Level(row);
+    const QByteArray& level = pack_.LevelBytes(row);
     switch (role) {
     case Qt::DisplayRole:
     case NumberRole:
@@ -127,7 +127,7 @@ QVariant PackListModel::data(const QModelIndex& index, int role) const
 
 QByteArray PackListModel::VerdictKey(int row) const
 {
-    return pack_.Level(row) + '\0' + QByteArray::number(static_cast<int>(pack_.Settings(row).sectors));
+    return pack_.LevelBytes(row) + '\0' + QByteArray::number(static_cast<int>(pack_.Settings(row).sectors));
 }
 
 QVariant PackListModel::Verdict(int row) const
@@ -137,7 +137,7 @@ QVariant PackListModel::Verdict(int row) const
         return known->verdict;
     if (solving_.contains(key))
         return kPendingVerdict;
-    const Facts& facts = FactsOf(pack_.Level(row));
+    const Facts& facts = FactsOf(pack_.LevelBytes(row));
     if (!facts.ok)
         return static_cast<int>(rb::Verdict::Unknown);
     solving_.insert(key);

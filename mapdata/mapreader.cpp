@@ -534,7 +534,7 @@ MapLevelResult ParseLevel(std::string_view fileBytes, const MapLevelSpan& span)
     return result;
 }
 
-MapLevelResult ReadLevel(const MapIndex& index, size_t i)
+MapLevelResult ReadIndexedLevel(const MapIndex& index, size_t i)
 {
     // A level past those indexed is not in the file as indexed either.
     if (i >= index.levels.size())

@@ -1,7 +1,7 @@
 // Reading map files back: the exact inverse of the writer, for checking saved files and
 // for opening levels. A file is either parsed whole (ParseMapFile, ReadMapFile), read level by
 // level without keeping them (ScanMapFile), or indexed once so that any one level can be parsed
-// on its own later (IndexMapFile, ReadLevel); all of them accept and refuse the same bytes with
+// on its own later (IndexMapFile, ReadIndexedLevel); all of them accept and refuse the same bytes with
 // the same words.
 #pragma once
 
@@ -158,7 +158,7 @@ struct MapLevelResult {
 
 // Reads and parses level i (from 0) of the indexed file. The file must still be as indexed: one
 // of another size gives FileProblem::Incomplete, bytes that changed give the parse error.
-MapLevelResult ReadLevel(const MapIndex& index, size_t i);
+MapLevelResult ReadIndexedLevel(const MapIndex& index, size_t i);
 // Parses the level at span within the file's bytes in memory.
 MapLevelResult ParseLevel(std::string_view fileBytes, const MapLevelSpan& span);
 

@@ -9,7 +9,7 @@ bool IsPlayableMode(int32_t number)
     return std::find(std::begin(kPlayableModes), std::end(kPlayableModes), number) != std::end(kPlayableModes);
 }
 
-GameMode ModeOf(int32_t number)
+GameMode GameModeOf(int32_t number)
 {
     TMapRecord record;
     record.Mode = number;

@@ -109,29 +109,25 @@ SectorNumbering NumberSectors(const TMapRecord& record, SectorRule rule);
 //
 // Which values a mode carries is the file format's own fact (TMapRecord::HasBounces,
 // HasStartObjects, HasMirrorLimits: they decide which lines are written); this table adds what the
-// file does not say: which numbers are modes to play at all. The mode list of the window has an
-// item for every number 0 to 9: 0 is its separator line and 4 a placeholder for a missing mode.
+// file does not say: which numbers are modes to play at all. A record may hold any number 0 to 9,
+// but 0 and 4 are no mode of the game.
 
 struct GameMode {
     int32_t number = 0;
-    bool playable = false;      // a mode of the game; the others are the list's filler items
-    bool bounces = false;       // reflection counts (panel P2)
-    bool startObjects = false;  // start objects (panel P3)
-    bool mirrorLimits = false;  // mirror limits (panel P6)
-
-    // A playable mode decides which value panels the window shows; choosing a filler item
-    // leaves them as they were.
-    bool setsPanels() const { return playable; }
+    bool playable = false;      // a mode of the game (not 0 or 4)
+    bool bounces = false;       // how often each laser's beam must be reflected
+    bool startObjects = false;  // mirrors or blocks on the board from the start
+    bool mirrorLimits = false;  // how many mirrors of each kind the player may place
     bool operator==(const GameMode&) const = default;
 };
 
-// Every mode number the file and the window know, 0 to 9.
+// Every mode number a record may hold, 0 to 9.
 inline constexpr int32_t kModeNumbers[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
 // The modes of the game: 2, 3 and 6 are the basic variants, 5, 7, 8 and 9 combine them.
 inline constexpr int32_t kPlayableModes[] = {1, 2, 3, 5, 6, 7, 8, 9};
 
 // The mode a number stands for; a number no mode has (say -1 or 10) carries nothing and is no mode.
-GameMode ModeOf(int32_t number);
+GameMode GameModeOf(int32_t number);
 
 // Whether the number is a mode of the game: 1, 2, 3 and 5 to 9.
 bool IsPlayableMode(int32_t number);

@@ -367,7 +367,7 @@ private slots:
         QCOMPARE(document.Level().record.Lasers[rb::Green].X, greenX);
         QCOMPARE(!document.Level().LaserUnknown(rb::Green), known);
         // The same reading as a fresh one from the state.
-        QCOMPARE(rb::FormatMapRecord(document.Record()), rb::FormatMapRecord(ReadLevel(document.State()).level.record));
+        QCOMPARE(rb::FormatMapRecord(document.Record()), rb::FormatMapRecord(ReadLevelTexts(document.State()).level.record));
         const QString red = document.State().texts[edits::Laser(rb::Red, edits::kLaserX)];
         if (document.Record().Lasers[rb::Red].Present)
             QCOMPARE(QString::number(document.Record().Lasers[rb::Red].X), red);

@@ -468,7 +468,7 @@ TEST_P(MapIndexAgrees, ThroughTheFile)
     EXPECT_EQ(index.failure, parsed.failure);
     ASSERT_EQ(index.LevelCount(), parsed.records.size());
     for (size_t i = 0; i < index.LevelCount(); ++i) {
-        const rb::MapLevelResult level = rb::ReadLevel(index, i);
+        const rb::MapLevelResult level = rb::ReadIndexedLevel(index, i);
         EXPECT_TRUE(level.ok()) << level.error;
         EXPECT_EQ(level.record, parsed.records[i]);
     }
@@ -572,7 +572,7 @@ TEST_P(MapIndexChangedFile, IsRefused)
     ASSERT_EQ(index.LevelCount(), 2u);
     ASSERT_EQ(GetParam().after.size() == Indexed().size(), std::string(GetParam().name).find("Same") == 0);
     std::ofstream(path, std::ios::binary | std::ios::trunc) << GetParam().after;
-    const rb::MapLevelResult level = rb::ReadLevel(index, GetParam().level);
+    const rb::MapLevelResult level = rb::ReadIndexedLevel(index, GetParam().level);
     EXPECT_EQ(level.error, GetParam().error);
     EXPECT_EQ(rb::EnglishText(level.failure), level.error);
 }

@@ -132,7 +132,7 @@ private slots:
         else if (operation == u"insert")
             result = pack_->Insert(argument, {x}, QStringLiteral("new"));
         else if (operation == u"duplicate")
-            result = pack_->Insert(rows.front() + 1, {pack_->Level(rows.front())}, QStringLiteral("duplicate"), false,
+            result = pack_->Insert(rows.front() + 1, {pack_->LevelBytes(rows.front())}, QStringLiteral("duplicate"), false,
                                    {pack_->Settings(rows.front())});
         else if (operation == u"remove")
             result = pack_->Remove(rows);

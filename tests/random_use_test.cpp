@@ -127,8 +127,8 @@ struct Model {
         texts["LimiLeft"] = level.HasMirrorLimits() ? QString::number(level.MirrorsSlash) : QString();
         texts["LimiRight"] = level.HasMirrorLimits() ? QString::number(level.MirrorsBackslash) : QString();
         modeItem = level.Mode;
-        const bool setsPanels = level.Mode >= 1 && level.Mode <= 9 && level.Mode != 4;
-        panelsMode = setsPanels ? level.Mode : 0;
+        const bool playable = level.Mode >= 1 && level.Mode <= 9 && level.Mode != 4;
+        panelsMode = playable ? level.Mode : 0;
         Changed(before);
     }
 

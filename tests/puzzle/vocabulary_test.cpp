@@ -27,11 +27,10 @@ TEST(GameModes, EveryNumberCarriesWhatTheGameAsks)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.number);
-        const GameMode mode = ModeOf(row.number);
+        const GameMode mode = GameModeOf(row.number);
         EXPECT_EQ(mode.number, row.number);
         EXPECT_EQ(mode.playable, row.playable);
         EXPECT_EQ(IsPlayableMode(row.number), row.playable);
-        EXPECT_EQ(mode.setsPanels(), row.playable);
         EXPECT_EQ(mode.bounces, row.bounces);
         EXPECT_EQ(mode.startObjects, row.objects);
         EXPECT_EQ(mode.mirrorLimits, row.limits);

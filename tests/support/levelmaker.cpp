@@ -451,7 +451,7 @@ MadeLevel MakeSmallLevel(uint64_t seed, int32_t mode, SectorRule sectors)
     made.seed = seed;
     TMapRecord& record = made.level.record;
     made.level.sectors = sectors;
-    const bool objects = ModeOf(mode).startObjects;
+    const bool objects = GameModeOf(mode).startObjects;
     // Redraw until the search stays small (rarely more than a few times).
     do {
         record = TMapRecord{};
