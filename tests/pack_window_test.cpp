@@ -624,7 +624,7 @@ private slots:
     void sortPutsTheLevelsByDifficultyInOneStep()
     {
         const QByteArray easy = GeneratedLevel(rb::Grade::Easy, 2, 2, 0);
-        const QByteArray medium = GeneratedLevel(rb::Grade::Medium, 5, 1, 6);
+        const QByteArray medium = GeneratedLevel(rb::Grade::Medium, 5, 2, 6);
         const QByteArray hard = GeneratedLevel(rb::Grade::Hard, 9, 2, 6);
         const QByteArray unsolvable = UnsolvableLevel();
         PackSession s;
@@ -652,7 +652,7 @@ private slots:
     void generatedPackIsAppendedInOneStep()
     {
         const rb::TMapRecord first = rb::ParseMapFile(GeneratedLevel(rb::Grade::Easy, 2, 2, 0).toStdString()).records[0];
-        const rb::TMapRecord second = rb::ParseMapFile(GeneratedLevel(rb::Grade::Medium, 5, 1, 6).toStdString()).records[0];
+        const rb::TMapRecord second = rb::ParseMapFile(GeneratedLevel(rb::Grade::Medium, 5, 2, 6).toStdString()).records[0];
         PackSession s;
         const QByteArray before = s.PackFile();
         int asked = 0;

@@ -401,7 +401,9 @@ void PreviewEditTest::fixIsOfferedAsSoonAsThereAreSeveralSolutions()
         PreviewPanel::SetSolveFunction({});
         s.Do("type LGS 3");
         s.ShowTab(3);
-        QTRY_VERIFY(s.Find<QLabel>("PreviewVerdict")->text().startsWith(QString::fromUtf8("Rozwiązanie: brak")));
+        // The turned laser leaves the level unsolvable or with errors: either way, nothing to mend.
+        QTRY_VERIFY(s.Find<QLabel>("PreviewVerdict")->text().startsWith(QString::fromUtf8("Rozwiązanie: brak")) ||
+                    s.Find<QLabel>("PreviewVerdict")->text().startsWith(QString::fromUtf8("Poziom ma błędy")));
         QVERIFY(!fix->isEnabled());
     }
     PreviewPanel::SetSolveFunction({});

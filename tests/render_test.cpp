@@ -567,7 +567,7 @@ private slots:
         // off its path is a further solution unless the one sector allows only one mirror.
         rb::TMapRecord r;
         r.Size = 2;
-        r.Mode = 0;
+        r.Mode = 1;
         r.Lasers[rb::Green] = {true, -1, 1, 2, -1, 1};
         for (auto& column : r.Sectors)
             for (auto& sector : column)
