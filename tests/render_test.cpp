@@ -563,7 +563,7 @@ private slots:
         QFETCH(bool, several);
         if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
             QSKIP("pdftotext is not installed");
-        // Mode 0, no limits: '/' at (2, 1) sends the green beam out at (2, -1); any other mirror
+        // Mode 1, no limits: '/' at (2, 1) sends the green beam out at (2, -1); any other mirror
         // off its path is a further solution unless the one sector allows only one mirror.
         rb::TMapRecord r;
         r.Size = 2;
