@@ -170,9 +170,11 @@ void GenerateWindowTest::dialogMakesTheLibrarysLevel()
     QCOMPARE(Child<QSpinBox>(&dialog, "GenObjects")->isEnabled(), mode == 3 || mode == 5 || mode == 8 || mode == 9);
     QLineEdit* seed = Child<QLineEdit>(&dialog, "GenSeed");
     seed->setText(QStringLiteral("2024"));
+    // The most time the dialog allows: the sanitizer builds are many times slower than a designer's.
+    Child<QSpinBox>(&dialog, "GenTime")->setValue(Child<QSpinBox>(&dialog, "GenTime")->maximum());
     QSignalSpy ended(&dialog, &GenerateDialog::generationEnded);
     QTest::mouseClick(Child<QPushButton>(&dialog, "GenStart"), Qt::LeftButton);
-    QVERIFY(ended.wait(20000));
+    QVERIFY(ended.wait(600000));
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
 
     rb::GeneratorSettings expected = dialog.Settings();

@@ -49,7 +49,11 @@ TEST_P(GeneratorTable, MakesUniqueLevelsOfTheGradeAskedFor)
     const GenCase& c = GetParam();
     for (const uint64_t seed : {1u, 77u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
-        const rb::GenerateResult made = rb::GenerateLevel(Settings(c, seed));
+        // No time limit: the level a seed gives does not depend on how fast the machine is, and the
+        // sanitizer builds are many times slower than a designer's.
+        rb::GenerateOptions unlimited;
+        unlimited.seconds = 0;
+        const rb::GenerateResult made = rb::GenerateLevel(Settings(c, seed), unlimited);
         ASSERT_EQ(int(made.status), int(rb::GenerateStatus::Made)) << made.attempts << " attempts";
         const rb::TMapRecord& r = made.record;
         EXPECT_EQ(r.Size, c.size);
