@@ -113,7 +113,8 @@ GenerateDialog::GenerateDialog(Kind kind, QWidget* parent) : QDialog(parent), ki
     for (const rb::SectorRule rule : {rb::SectorRule::None, rb::SectorRule::AtMostOne, rb::SectorRule::ExactlyOne})
         sectors_->addItem(texts::SectorRuleText(rule));
     const rb::Grade grades[] = {rb::Grade::Easy, rb::Grade::Medium, rb::Grade::Hard, rb::Grade::Expert};
-    auto* curveRow = new QHBoxLayout;
+    // Only the pack dialog has a row of counts; the form owns it once added.
+    QHBoxLayout* curveRow = kind == Kind::Pack ? new QHBoxLayout : nullptr;
     if (kind == Kind::Pack) {
         static const char* const kCurveNames[] = {"GenEasy", "GenMedium", "GenHard", "GenExpert"};
         for (int g = 0; g < 4; ++g) {
