@@ -179,7 +179,10 @@ void GenerateWindowTest::dialogMakesTheLibrarysLevel()
 
     rb::GeneratorSettings expected = dialog.Settings();
     QCOMPARE(expected.seed, uint64_t(2024));
-    const rb::GenerateResult made = rb::GenerateLevel(expected);
+    rb::GenerateOptions unlimited;  // the library's own run, as slow as the build may be
+    unlimited.seconds = 0;
+    const rb::GenerateResult made = rb::GenerateLevel(expected, unlimited);
+    QCOMPARE(int(made.status), int(rb::GenerateStatus::Made));
     QCOMPARE(rb::FormatMapRecord(dialog.Record()), rb::FormatMapRecord(made.record));
     QCOMPARE(int(dialog.Sectors()), sectors);
     QCOMPARE(int(dialog.Grade().grade), grade);
