@@ -17,6 +17,7 @@
 #include "booklet.h"
 #include "boardgeometry.h"
 #include "levelrenderer.h"
+#include "levelsettings.h"
 #include "mapfile.h"
 #include "picturefile.h"
 #include "texts.h"
@@ -550,16 +551,20 @@ private slots:
     void commandLineSectorRule_data()
     {
         QTest::addColumn<QString>("rule");
+        QTest::addColumn<int>("kept");  // the rule kept beside the map file, -1 for no settings file
         QTest::addColumn<bool>("several");
-        QTest::newRow("no rule") << "" << true;
-        QTest::newRow("none") << "none" << true;
-        QTest::newRow("at most one") << "at-most-one" << false;
-        QTest::newRow("exactly one") << "exactly-one" << false;
+        QTest::newRow("no rule") << "" << -1 << true;
+        QTest::newRow("none") << "none" << -1 << true;
+        QTest::newRow("at most one") << "at-most-one" << -1 << false;
+        QTest::newRow("exactly one") << "exactly-one" << -1 << false;
+        QTest::newRow("exactly one kept beside") << "" << int(rb::SectorRule::ExactlyOne) << false;
+        QTest::newRow("--sectors over the kept rule") << "none" << int(rb::SectorRule::ExactlyOne) << true;
     }
 
     void commandLineSectorRule()
     {
         QFETCH(QString, rule);
+        QFETCH(int, kept);
         QFETCH(bool, several);
         if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
             QSKIP("pdftotext is not installed");
@@ -576,6 +581,13 @@ private slots:
         const QString in = folder.filePath(QStringLiteral("in.RBM"));
         const QString out = folder.filePath(QStringLiteral("out.pdf"));
         WriteMapFile(in, {r});
+        if (kept >= 0) {
+            LevelSettings settings;
+            settings.sectors = rb::SectorRule(kept);
+            QFile file(levelsettings::SettingsPath(in));
+            const QByteArray bytes = levelsettings::Format({QByteArray::fromStdString(rb::FormatMapRecord(r))}, {settings});
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+        }
         QStringList arguments{QStringLiteral("--solution"), in, out};
         if (!rule.isEmpty())
             arguments = QStringList{QStringLiteral("--sectors"), rule} + arguments;

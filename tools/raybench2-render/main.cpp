@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "booklet.h"
+#include "levelsettings.h"
+#include "mapfile.h"
 #include "mapreader.h"
 #include "options.h"
 #include "picturefile.h"
@@ -115,6 +117,20 @@ int main(int argc, char** argv)
     if (options.level > count)
         return Fail(QStringLiteral("%1 holds %2 level(s); there is no level %3").arg(options.input).arg(count).arg(options.level));
 
+    // Each level plays by the rule kept for it beside the map file (and carries its name), unless
+    // --sectors says otherwise.
+    QList<LevelSettings> kept(count);
+    if (!options.sectorsGiven) {
+        const levelsettings::ReadResult settings = levelsettings::Read(levelsettings::SettingsPath(options.input));
+        if (settings.ok() && !settings.entries.isEmpty()) {
+            QList<QByteArray> levels;
+            for (const rb::TMapRecord& record : read.records)
+                levels.push_back(QByteArray::fromStdString(rb::FormatMapRecord(record)));
+            kept = levelsettings::Match(settings.entries, levels);
+        }
+    }
+    const auto ruleOf = [&](int index) { return options.sectorsGiven ? options.sectors : kept[index].sectors; };
+
     std::vector<int> chosen;  // indices from 0
     if (options.level > 0)
         chosen = {options.level - 1};
@@ -126,9 +142,12 @@ int main(int argc, char** argv)
 
     if (format == render::PictureFormat::Pdf) {
         std::vector<rb::TMapRecord> records;
-        for (int i : chosen)
-            records.push_back(read.records[i]);
         render::BookletOptions booklet;
+        for (int i : chosen) {
+            records.push_back(read.records[i]);
+            booklet.levelSectors.push_back(ruleOf(i));
+            booklet.names.push_back(kept[i].name);
+        }
         booklet.title = options.title.isEmpty() ? QFileInfo(options.input).fileName() : options.title;
         booklet.perPage = options.perPage;
         booklet.solutions = options.solution;
@@ -145,7 +164,7 @@ int main(int argc, char** argv)
     auto encode = [&](int index, render::PictureFormat as) {
         rb::Level level;
         level.record = read.records[index];
-        level.sectors = options.sectors;
+        level.sectors = ruleOf(index);
         const rb::SolveResult result = options.solution ? rb::Solve(level) : rb::SolveResult{};
         return render::EncodePicture(render::MakeLevelPicture(level, picture, result), as, options.scale, &encodeError);
     };

@@ -93,6 +93,7 @@ RenderOptions ParseRenderOptions(const QStringList& arguments)
                 options.error = QStringLiteral("--sectors wants none, at-most-one or exactly-one, not '%1'").arg(text);
                 return options;
             }
+            options.sectorsGiven = true;
         } else if (a == QLatin1String("--title")) {
             if (!value(options.title))
                 return options;

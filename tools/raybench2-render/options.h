@@ -19,6 +19,7 @@ struct RenderOptions {
     double scale = 1;      // kMinScale to kMaxScale
     int perPage = 4;
     rb::SectorRule sectors = rb::SectorRule::None;  // what sectors mean in play, for solutions
+    bool sectorsGiven = false;  // else each level plays by the rule kept beside the map file
     QString title;         // the booklet's; empty: the map file's name
     QString input;
     QString output;
