@@ -13,7 +13,6 @@ namespace {
 
 const QString kFormat = QStringLiteral("raybench2-level-settings");
 constexpr int kVersion = 1;
-constexpr rb::SectorRule kRules[] = {rb::SectorRule::None, rb::SectorRule::AtMostOne, rb::SectorRule::ExactlyOne};
 
 ReadResult Refused(Problem problem, const QString& detail)
 {
@@ -30,20 +29,11 @@ QString SettingsPath(const QString& mapPath)
     return mapPath + QStringLiteral(".levels.json");
 }
 
-const char* RuleName(rb::SectorRule rule)
-{
-    switch (rule) {
-    case rb::SectorRule::None: return "none";
-    case rb::SectorRule::AtMostOne: return "at-most-one";
-    case rb::SectorRule::ExactlyOne: return "exactly-one";
-    }
-    return "none";
-}
-
+// The file names a rule as the command-line tools do: one table of names for both.
 std::optional<rb::SectorRule> RuleFromName(QStringView name)
 {
-    for (rb::SectorRule rule : kRules)
-        if (name == QLatin1StringView(RuleName(rule)))
+    for (const rb::SectorRule rule : rb::kSectorRules)
+        if (name == QLatin1StringView(rb::SectorRuleName(rule)))
             return rule;
     return std::nullopt;
 }
@@ -151,7 +141,7 @@ QByteArray FormatEntries(const QList<Entry>& kept)
         QJsonObject entry;
         entry.insert(QStringLiteral("level"), e.place + 1);
         entry.insert(QStringLiteral("sha1"), QString::fromLatin1(e.key));
-        entry.insert(QStringLiteral("sectors"), QString::fromLatin1(RuleName(e.settings.sectors)));
+        entry.insert(QStringLiteral("sectors"), QString::fromLatin1(rb::SectorRuleName(e.settings.sectors)));
         if (!e.settings.name.isEmpty())
             entry.insert(QStringLiteral("name"), e.settings.name);
         if (!e.settings.notes.isEmpty())

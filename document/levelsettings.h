@@ -11,6 +11,7 @@
 #include <QString>
 #include <optional>
 
+#include "grader.h"
 #include "rules.h"
 
 struct LevelSettings {
@@ -26,8 +27,7 @@ namespace levelsettings {
 // The settings file that belongs to the map file at mapPath.
 QString SettingsPath(const QString& mapPath);
 
-// The name a rule has in the file and on the command line: none, at-most-one, exactly-one.
-const char* RuleName(rb::SectorRule rule);
+// The rule a name of the file stands for (rb::SectorRuleName's names, as on the command line).
 std::optional<rb::SectorRule> RuleFromName(QStringView name);
 
 // A level's bytes as the file names them, to find its entry again.

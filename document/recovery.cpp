@@ -66,7 +66,7 @@ QByteArray Format(const Snapshot& snapshot)
     state.insert(QStringLiteral("mode"), layout.Mode);
     state.insert(QStringLiteral("modeItem"), snapshot.state.modeItem);
     state.insert(QStringLiteral("panelsMode"), snapshot.state.panelsMode);
-    state.insert(QStringLiteral("sectorRule"), QString::fromLatin1(levelsettings::RuleName(snapshot.state.sectorRule)));
+    state.insert(QStringLiteral("sectorRule"), QString::fromLatin1(rb::SectorRuleName(snapshot.state.sectorRule)));
     state.insert(QStringLiteral("sectors"), Ints(&layout.Sectors[0][0], rb::kSectorsCapacity * rb::kSectorsCapacity));
     QJsonArray objects;
     for (const rb::TStartObject& object : layout.Objects)

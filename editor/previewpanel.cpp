@@ -23,6 +23,7 @@
 #include "checktext.h"
 #include "playtext.h"
 #include "texts.h"
+#include "booklettext.h"
 #include "leveldocument.h"
 #include "previewview.h"
 
@@ -34,8 +35,7 @@ QString Tr(const char* text)
 }
 
 // The items of the sector rule list (PreviewSectors) in their order, each the rule it stands for.
-constexpr rb::SectorRule kSectorRuleItems[] = {rb::SectorRule::None, rb::SectorRule::AtMostOne,
-                                               rb::SectorRule::ExactlyOne};
+constexpr const auto& kSectorRuleItems = rb::kSectorRules;
 
 // The rule the list's item stands for; no item selected is no rule.
 rb::SectorRule SectorRuleOfItem(int index)
@@ -139,6 +139,11 @@ PreviewPanel::PreviewPanel(const Controls& controls, LevelDocument& document, QO
     connect(ui_.view, &PreviewView::fieldPressed, this, &PreviewPanel::FieldPressed);
     connect(ui_.clear, &QPushButton::clicked, this, &PreviewPanel::ClearClick);
     connect(ui_.showSolution, &QPushButton::clicked, this, &PreviewPanel::ShowSolutionClick);
+    showingRule_ = true;  // the items are the list's own, not the user's choice
+    ui_.sectorRule->clear();
+    for (const rb::SectorRule rule : kSectorRuleItems)
+        ui_.sectorRule->addItem(texts::SectorRuleText(rule));
+    showingRule_ = false;
     connect(ui_.sectorRule, &QComboBox::currentIndexChanged, this, &PreviewPanel::SectorRuleChange);
     if (ui_.fix) {
         fixMenu_ = new QMenu(ui_.fix);
@@ -159,6 +164,8 @@ PreviewPanel::~PreviewPanel()
 
 void PreviewPanel::LanguageChanged()
 {
+    for (int item = 0; item < int(std::size(kSectorRuleItems)); ++item)
+        ui_.sectorRule->setItemText(item, texts::SectorRuleText(kSectorRuleItems[item]));
     ShowEditTexts();
     if (stale_)
         return;  // shown in the new language when the tab is next shown

@@ -95,6 +95,8 @@ constexpr int32_t SectorOf(const TMapRecord& record, Field f)
 
 // Rule 9: what the designer asks of the sectors. Not saved in the map file.
 enum class SectorRule { None, AtMostOne, ExactlyOne };
+// Every rule, in the order lists offer them.
+inline constexpr SectorRule kSectorRules[] = {SectorRule::None, SectorRule::AtMostOne, SectorRule::ExactlyOne};
 
 // The sectors a rule looks at, numbered 0, 1, ... in the order their first field is met (x, then
 // y), so that a search keeps its tallies per sector in arrays. of[x][y] is a field's sector, -1

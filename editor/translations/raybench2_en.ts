@@ -280,18 +280,6 @@
         <translation>Sector rule:</translation>
     </message>
     <message>
-        <source>brak</source>
-        <translation>none</translation>
-    </message>
-    <message>
-        <source>najwyżej jedno lustro w sektorze</source>
-        <translation>at most one mirror per sector</translation>
-    </message>
-    <message>
-        <source>dokładnie jedno lustro w sektorze</source>
-        <translation>exactly one mirror per sector</translation>
-    </message>
-    <message>
         <source>Usuń lustra próbne</source>
         <translation>Clear trial mirrors</translation>
     </message>
