@@ -123,6 +123,30 @@ private slots:
         QCOMPARE(s.form->Document().Level().sectors, rb::SectorRule(rule));
     }
 
+    // The preview's list names the rules in the window's language, and the switch neither changes
+    // the level's rule nor makes a step of it.
+    void ruleListSpeaksTheWindowsLanguage()
+    {
+        SettingsSession s;
+        s.OpenPack({Bytes(UniqueUnderExactlyOne())}, {{rb::SectorRule::AtMostOne, {}, {}}});
+        auto* rules = s.Find<QComboBox>("PreviewSectors");
+        const auto items = [rules] {
+            QStringList texts;
+            for (int i = 0; i < rules->count(); ++i)
+                texts << rules->itemText(i);
+            return texts;
+        };
+        QCOMPARE(items(), (QStringList{QStringLiteral("brak"), QStringLiteral("najwyżej jedno lustro w sektorze"),
+                                       QStringLiteral("dokładnie jedno lustro w sektorze")}));
+        const int steps = s.form->Document().UndoStack().count();
+        s.Click("BLANG");
+        QCOMPARE(items(), (QStringList{QStringLiteral("none"), QStringLiteral("at most one mirror per sector"),
+                                       QStringLiteral("exactly one mirror per sector")}));
+        QCOMPARE(rules->currentIndex(), int(rb::SectorRule::AtMostOne));
+        QCOMPARE(s.form->Document().Level().sectors, rb::SectorRule::AtMostOne);
+        QCOMPARE(s.form->Document().UndoStack().count(), steps);
+    }
+
     // Choosing a rule in the preview is one step, written beside the pack at once; undo takes it back.
     void rulePickedInThePreviewIsTheLevelsOwn()
     {
