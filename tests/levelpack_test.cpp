@@ -13,57 +13,14 @@
 #include "levelpack.h"
 #include "mapfile.h"
 #include "mapreader.h"
+#include "letter_levels.h"
 #include "packfile.h"
 #include "tempdir.h"
-
-namespace {
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-void WriteAll(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
-}
-
-// Levels named by letters, each with bytes of its own: A to E are in the pack at the start, X is
-// a level that comes from elsewhere.
-QByteArray LevelNamed(QChar letter)
-{
-    rb::TMapRecord record;
-    const int n = letter.unicode() - u'A';
-    record.Size = 2 + n % 3;
-    record.Sectors[0][0] = n + 1;
-    record.Mode = n % 10;
-    return QByteArray::fromStdString(rb::FormatMapRecord(record));
-}
-
-QByteArray Pack(const QString& letters)
-{
-    QByteArray bytes;
-    for (QChar letter : letters)
-        bytes += LevelNamed(letter);
-    return bytes;
-}
-
-QList<QByteArray> Levels(const QString& letters)
-{
-    QList<QByteArray> levels;
-    for (QChar letter : letters)
-        levels.push_back(LevelNamed(letter));
-    return levels;
-}
-
-}  // namespace
 
 class LevelPackTest : public QObject {
     Q_OBJECT
 private slots:
+    // Every case starts from a pack of A to E; X is a level that comes from elsewhere.
     void init()
     {
         dir_ = std::make_unique<TempDir>();

@@ -7,52 +7,13 @@
 #include <QTest>
 #include <QUndoStack>
 
+#include "letter_levels.h"
 #include "levelpack.h"
 #include "levelsettings.h"
 #include "mapfile.h"
 #include "tempdir.h"
 
 namespace {
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
-}
-
-void WriteAll(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
-}
-
-// Levels named by letters, each with bytes of its own.
-QByteArray LevelNamed(QChar letter)
-{
-    rb::TMapRecord record;
-    const int n = letter.unicode() - u'A';
-    record.Size = 2 + n % 3;
-    record.Sectors[0][0] = n + 1;
-    record.Mode = n % 10;
-    return QByteArray::fromStdString(rb::FormatMapRecord(record));
-}
-
-QList<QByteArray> Levels(const QString& letters)
-{
-    QList<QByteArray> levels;
-    for (QChar letter : letters)
-        levels.push_back(LevelNamed(letter));
-    return levels;
-}
-
-QByteArray Pack(const QString& letters)
-{
-    QByteArray bytes;
-    for (const QByteArray& level : Levels(letters))
-        bytes += level;
-    return bytes;
-}
 
 // A level's settings as one letter: its name (the level's letter in lower case), '-' for none.
 // The rule says which: every named level is played by "exactly one".
