@@ -2,8 +2,13 @@
 // in file order: the checks, the solve and the wording of one level depend on that level alone.
 #pragma once
 
+#include <condition_variable>
+#include <deque>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "report.h"
@@ -18,9 +23,11 @@ public:
     using Take = std::function<void(const LevelReport&, const std::string&)>;
 
     ReportBatch(Format format, Take take);
+    ~ReportBatch();
+    ReportBatch(const ReportBatch&) = delete;
+    ReportBatch& operator=(const ReportBatch&) = delete;
 
-    // One level read, to be played by sectors; the levels gathered so far are checked once there
-    // are enough of them.
+    // One level read, to be played by sectors; it is checked while the next ones are read.
     void Add(const std::string& file, int level, const TMapRecord& record, SectorRule sectors);
     // Checks and hands back every level added and not yet handed back.
     void Finish();
@@ -34,11 +41,27 @@ private:
         LevelReport report;
         std::string text;
     };
+    struct Batch {
+        std::vector<Item> items;
+        bool checked = false;
+    };
+
+    void Submit();      // the levels gathered so far go to the workers
+    void TakeOldest();  // waits for the first batch in file order and hands its reports back
+    void Work();        // a worker: checks batches until there are none and none will come
+    static void Check(Batch& batch, const Format& format);
 
     Format format_;
     Take take_;
     unsigned threads_;
-    std::vector<Item> items_;
+    std::vector<Item> gathering_;
+    std::deque<std::shared_ptr<Batch>> inOrder_;  // submitted, not yet handed back
+    std::deque<std::shared_ptr<Batch>> waiting_;  // submitted, not yet taken by a worker
+    std::mutex mutex_;
+    std::condition_variable workToDo_;
+    std::condition_variable batchChecked_;
+    bool stopping_ = false;
+    std::vector<std::thread> workers_;
 };
 
 }  // namespace rb
