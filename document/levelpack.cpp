@@ -3,12 +3,14 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QThread>
+#include <QThreadPool>
 #include <QUndoCommand>
 #include <QUndoStack>
 #include <algorithm>
 #include <functional>
 #include <optional>
 #include <iterator>
+#include <utility>
 
 #include "mapfile.h"
 #include "mapreader.h"
@@ -75,27 +77,29 @@ bool Applied(QList<T>& list, const QList<int>& outRows, const QList<T>* out, con
 struct Written {
     PackResult result;
     pack::FileStamp stamp;
-    QList<QByteArray> levels;
+    LevelPack::Lists lists;
+    bool settingsWritten = false;
 };
 
-// The list the write makes, or nothing when the change does not apply to the list it was given.
-using MakeLevels = std::function<std::optional<QList<QByteArray>>()>;
+// The settings file is written with the map file, first: a failure there leaves both files as
+// they were. Should the map file then fail, settings written for levels it does not hold yet find
+// no level and harm none. Whether it is written at all depends on the new settings, so that is
+// decided where they are made.
+using SettingsWrite = LevelPack::SettingsWrite;
 
-// The settings file written with the map file, first: a failure there leaves both files as they
-// were. Should the map file then fail, settings written for levels it does not hold yet find no
-// level and harm none.
-struct SettingsWrite {
-    bool needed = false;
-    QString path;
-    QList<LevelSettings> settings;
-};
-
-Written WriteLevels(const QString& path, const pack::FileStamp& stamp, const MakeLevels& make, bool checkChanged,
-                    const SettingsWrite& settings, bool levelsKept)
+bool SettingsNeeded(const SettingsWrite& write, const QList<LevelSettings>& after)
 {
-    std::optional<QList<QByteArray>> levels = make();
-    if (!levels)
+    // A pack whose levels have no settings of their own needs no file.
+    return !write.kept && (write.hadFile || levelsettings::AnySet(after) || levelsettings::AnySet(write.before));
+}
+
+Written WriteLevels(const QString& path, const pack::FileStamp& stamp, const LevelPack::MakeLists& make,
+                    bool checkChanged, const SettingsWrite& settingsWrite, bool levelsKept)
+{
+    std::optional<LevelPack::Lists> made = make();
+    if (!made)
         return {{PackResult::BadRows, {}}, {}, {}};
+    QList<QByteArray>* levels = &made->levels;
     // Whatever the editor writes it and the tools read back: a pack past the reader's limit is
     // refused before a byte is joined or written.
     qsizetype total = 0;
@@ -105,18 +109,29 @@ Written WriteLevels(const QString& path, const pack::FileStamp& stamp, const Mak
         return {{PackResult::WriteFailed, rb::FileError::Of(rb::FileProblem::WouldBeTooLarge)}, {}, {}};
     if (checkChanged && !pack::Unchanged(path, stamp))
         return {{PackResult::ChangedOnDisk, {}}, {}, {}};
-    if (settings.needed) {
-        const rb::FileError error = pack::ReplaceFile(settings.path, levelsettings::Format(*levels, settings.settings));
+    const bool settingsNeeded = SettingsNeeded(settingsWrite, made->settings);
+    if (settingsNeeded) {
+        const rb::FileError error =
+            pack::ReplaceFile(settingsWrite.path, levelsettings::Format(*levels, made->settings));
         if (error.failed())
             return {{PackResult::WriteFailed, error}, {}, {}};
     }
     if (levelsKept)  // a change of settings only
-        return {{}, stamp, std::move(*levels)};
+        return {{}, stamp, std::move(*made), settingsNeeded};
     const QByteArray bytes = pack::Join(*levels);
     const rb::FileError error = pack::ReplaceFile(path, bytes);
     if (error.failed())
         return {{PackResult::WriteFailed, error}, {}, {}};
-    return {{}, pack::StampOf(path, bytes), std::move(*levels)};
+    return {{}, pack::StampOf(path, bytes), std::move(*made), settingsNeeded};
+}
+
+// Lists of a large pack let go on a thread of their own: freeing 100,000 levels and their
+// settings is a good part of a frame, and nobody waits for it.
+void LetGo(LevelPack::Lists lists)
+{
+    static QThreadPool pool;
+    pool.setMaxThreadCount(1);
+    pool.start([lists = std::move(lists)]() mutable { lists = {}; });
 }
 
 // Up to this size a write is shorter than a frame and is made at once; a larger one (the new list,
@@ -467,54 +482,50 @@ PackResult LevelPack::WriteEdit(const Edit& edit, bool forward)
     qsizetype added = 0;
     for (const QByteArray& level : forward ? edit.inserted : edit.removed)
         added += level.size();
-    QList<LevelSettings> settings = settings_;
-    const bool settingsApply =
-        forward ? Applied<LevelSettings>(settings, edit.removedRows, nullptr, edit.insertedRows, edit.insertedSettings)
-                : Applied<LevelSettings>(settings, edit.insertedRows, nullptr, edit.removedRows, edit.removedSettings);
-    if (!settingsApply)
-        return {PackResult::BadRows, {}};
     const bool levelsKept = edit.removedRows == edit.insertedRows && edit.removed == edit.inserted;
-    // The list is made where the file is written: at 100,000 levels copying it alone is most of a frame.
+    // The lists are made where the file is written: at 100,000 levels copying them alone is most
+    // of a frame.
     return WriteFile(
-        [levels = levels_, &edit, forward]() mutable -> std::optional<QList<QByteArray>> {
+        [lists = Lists{levels_, settings_}, &edit, forward]() mutable -> std::optional<Lists> {
             const bool applies =
-                forward ? Applied(levels, edit.removedRows, &edit.removed, edit.insertedRows, edit.inserted)
-                        : Applied(levels, edit.insertedRows, &edit.inserted, edit.removedRows, edit.removed);
+                forward ? Applied(lists.levels, edit.removedRows, &edit.removed, edit.insertedRows, edit.inserted) &&
+                              Applied<LevelSettings>(lists.settings, edit.removedRows, nullptr, edit.insertedRows,
+                                                     edit.insertedSettings)
+                        : Applied(lists.levels, edit.insertedRows, &edit.inserted, edit.removedRows, edit.removed) &&
+                              Applied<LevelSettings>(lists.settings, edit.insertedRows, nullptr, edit.removedRows,
+                                                     edit.removedSettings);
             if (!applies)
                 return std::nullopt;
-            return std::move(levels);
+            return std::move(lists);
         },
-        true, added, std::move(settings), levelsKept);
+        true, added, levelsKept);
 }
 
 bool LevelPack::SettingsNeedWriting(const QList<LevelSettings>& settings) const
 {
-    if (settingsKept_)
-        return false;
-    // A pack whose levels have no settings of their own needs no file; one that had a file gets
-    // it written, so that settings taken away do not come back from it.
-    return levelsettings::AnySet(settings) || settingsRead_.problem != levelsettings::Problem::Missing ||
-           levelsettings::AnySet(settings_);
+    return SettingsNeeded(SettingsWriteNow(), settings);
 }
 
-PackResult LevelPack::WriteFile(const std::function<std::optional<QList<QByteArray>>()>& make, bool checkChanged,
-                                qsizetype added, QList<LevelSettings> settings, bool levelsKept)
+PackResult LevelPack::WriteFile(const MakeLists& make, bool checkChanged, qsizetype added, bool levelsKept)
 {
     if (writing_)
         return {PackResult::Busy, {}};
-    const SettingsWrite settingsWrite{SettingsNeedWriting(settings), levelsettings::SettingsPath(path_), settings};
+    const SettingsWrite settingsWrite = SettingsWriteNow();
     const auto job = [path = path_, stamp = stamp_, &make, checkChanged, &settingsWrite, levelsKept] {
         return WriteLevels(path, stamp, make, checkChanged, settingsWrite, levelsKept);
     };
     writing_ = true;
-    Written written = std::max<qint64>(stamp_.size, 0) + added <= kWriteAtOnceBytes ? job() : OffTheWindowThread(job);
+    const bool large = std::max<qint64>(stamp_.size, 0) + added > kWriteAtOnceBytes;
+    Written written = large ? OffTheWindowThread(job) : job();
     writing_ = false;
     if (!written.result.ok())
         return written.result;
     stamp_ = written.stamp;
-    if (settingsWrite.needed)
+    if (written.settingsWritten)
         settingsRead_.problem = levelsettings::Problem::None;
-    Take(std::move(written.levels), std::move(settings));
+    Lists before = Take(std::move(written.lists));
+    if (large)
+        LetGo(std::move(before));
     return {};
 }
 
@@ -523,8 +534,7 @@ PackResult LevelPack::SaveAppended(const QByteArray& level, bool replaceWhole, c
     if (replaceWhole) {
         // The file's earlier levels are what this save replaces, read or not.
         const PackResult written =
-            WriteFile([level] { return std::optional<QList<QByteArray>>(QList<QByteArray>{level}); }, false, level.size(),
-                      {settings});
+            WriteFile([level, settings] { return std::optional<Lists>(Lists{{level}, {settings}}); }, false, level.size());
         if (!written.ok())
             return written;
         ++generation_;  // the steps taken before belong to the file that was replaced
@@ -542,6 +552,12 @@ PackResult LevelPack::SaveAppended(const QByteArray& level, bool replaceWhole, c
     return {};
 }
 
+LevelPack::SettingsWrite LevelPack::SettingsWriteNow() const
+{
+    return {levelsettings::SettingsPath(path_), settingsKept_,
+            settingsRead_.problem != levelsettings::Problem::Missing, settings_};
+}
+
 void LevelPack::ReadSettings()
 {
     settingsRead_ = levelsettings::Read(levelsettings::SettingsPath(path_));
@@ -550,11 +566,11 @@ void LevelPack::ReadSettings()
                                    : QList<LevelSettings>(levels_.size());
 }
 
-void LevelPack::Take(QList<QByteArray> levels, QList<LevelSettings> settings)
+LevelPack::Lists LevelPack::Take(Lists lists)
 {
-    levels_ = std::move(levels);
-    settings_ = std::move(settings);
+    Lists before{std::exchange(levels_, std::move(lists.levels)), std::exchange(settings_, std::move(lists.settings))};
     emit levelsChanged();
+    return before;
 }
 
 bool LevelPack::ApplyStep(const Edit& edit, bool forward, int generation)
@@ -588,7 +604,7 @@ void LevelPack::NoteAppended(const QByteArray& level, const LevelSettings& setti
         if (!settings.IsDefault() && SettingsNeedWriting(afterSettings) &&
             pack::ReplaceFile(levelsettings::SettingsPath(path_), levelsettings::Format(after, afterSettings)).failed())
             afterSettings.back() = LevelSettings();
-        Take(after, afterSettings);
+        Take({after, afterSettings});
         MarkEditedRow(Count() - 1);
         return;
     }

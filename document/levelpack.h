@@ -36,6 +36,21 @@ struct PackResult {
 class LevelPack : public QObject {
     Q_OBJECT
 public:
+    // The pack's levels and their settings, row by row, as a write makes them.
+    struct Lists {
+        QList<QByteArray> levels;
+        QList<LevelSettings> settings;
+    };
+    // The lists a write makes, or nothing when its change does not apply to the lists it has.
+    using MakeLists = std::function<std::optional<Lists>()>;
+    // What a write needs to decide whether the settings file is written with the map file.
+    struct SettingsWrite {
+        QString path;
+        bool kept = false;     // a file that was not taken stays until the designer changes a setting
+        bool hadFile = false;  // a file was there: settings taken away must not come back from it
+        QList<LevelSettings> before;
+    };
+
     // Steps go on undo, shared with the level being edited.
     explicit LevelPack(QUndoStack& undo, QObject* parent = nullptr);
 
@@ -120,15 +135,15 @@ private:
     // does not hold what the edit takes out.
     PackResult WriteEdit(const Edit& edit, bool forward);
     // Every whole write of the pack's file goes through here (a file kept beside the pack follows
-    // it from this one place): make gives the new list, which the pack takes once the file holds
-    // it. A large pack (its file with added bytes more) is made and written off the window's thread.
-    // settings are the levels' settings after the change, written beside the pack first;
-    // levelsKept: only settings change, and the map file is not written.
-    PackResult WriteFile(const std::function<std::optional<QList<QByteArray>>()>& make, bool checkChanged,
-                         qsizetype added, QList<LevelSettings> settings, bool levelsKept = false);
+    // it from this one place): make gives the new lists, which the pack takes once the file holds
+    // them, the settings written beside the pack first. A large pack (its file with added bytes
+    // more) is made and written off the window's thread. levelsKept: only settings change, and
+    // the map file is not written.
+    PackResult WriteFile(const MakeLists& make, bool checkChanged, qsizetype added, bool levelsKept = false);
+    SettingsWrite SettingsWriteNow() const;
     // Whether a write with these settings after it must write the settings file.
     bool SettingsNeedWriting(const QList<LevelSettings>& settings) const;
-    void Take(QList<QByteArray> levels, QList<LevelSettings> settings);
+    Lists Take(Lists lists);  // the lists it had
     void ReadSettings();
     // False when the write failed: the step did not happen and the history is put back.
     bool ApplyStep(const Edit& edit, bool forward, int generation);
