@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh bench
 cmake --preset bench >/dev/null
 cmake --build build-bench -j "$(nproc)" --target startup_editor startup_bare bench_ratios bench_actions \
-    bench_trace_checks bench_solve bench_solver_families bench_startup_big_map bench_map_reading bench_generate bench_render bench_pack
+    bench_trace_checks bench_solve bench_solver_families bench_startup_big_map bench_map_reading bench_generate bench_generate_window bench_render bench_pack
 [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] || export QT_QPA_PLATFORM=offscreen
 
 build-bench/bench/bench_ratios build-bench/bench assets/Tile.bmp "${RB_BENCH_ROUNDS:-20}"
@@ -53,6 +53,11 @@ build-bench/bench/bench_generate "${RB_BENCH_GENERATE_SEEDS:-10}" "${RB_BENCH_GR
 # rules, with what is refused or not met in time (bench/README.md).
 echo
 build-bench/bench/bench_generate --by-size "${RB_BENCH_BY_SIZE_SETTINGS:-24}" "${RB_BENCH_BY_SIZE_SECONDS:-2}"
+
+# The window while the generate dialog searches for a level (5 s): the longest the window's thread
+# went without handling events.
+echo
+build-bench/bench/bench_generate_window 5
 
 # The renderer: 10,000 thumbnails and a 100-level booklet.
 echo
