@@ -57,6 +57,16 @@ std::string JsonString(std::string_view text)
     out.reserve(text.size() + 2);
     out += '"';
     for (size_t i = 0; i < text.size();) {
+        // Plain printable ASCII, most of any report, goes over in runs.
+        size_t plain = i;
+        while (plain < text.size() && text[plain] >= 0x20 && text[plain] < 0x7F && text[plain] != '"' &&
+               text[plain] != '\\')
+            ++plain;
+        if (plain > i) {
+            out.append(text, i, plain - i);
+            i = plain;
+            continue;
+        }
         const unsigned char c = static_cast<unsigned char>(text[i]);
         if (c < 0x80) {
             switch (c) {

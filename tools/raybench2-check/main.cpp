@@ -114,10 +114,10 @@ int main(int argc, char** argv)
     LevelsJsonWriter json;
     ReportBatch batch(
         [&](const LevelReport& report) { return options.json ? LevelJson(report) : LevelText(report) + "\n"; },
-        [&](const LevelReport& report, const std::string& text) {
-            someLevelFails = someLevelFails || !report.Passes();
+        [&](bool passes, const std::string& text) {
+            someLevelFails = someLevelFails || !passes;
             ++levels;
-            ready += report.Passes() ? 1 : 0;
+            ready += passes ? 1 : 0;
             Print(stdout, options.json ? json.Next(text) : text);
         });
     for (const std::string& file : options.files) {

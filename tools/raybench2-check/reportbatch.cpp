@@ -1,6 +1,7 @@
 #include "reportbatch.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace rb {
 
@@ -19,7 +20,6 @@ ReportBatch::ReportBatch(Format format, Take take)
     : format_(std::move(format)), take_(std::move(take)),
       threads_(std::max(1u, std::thread::hardware_concurrency()))
 {
-    gathering_.reserve(kBatchLevels);
 }
 
 ReportBatch::~ReportBatch()
@@ -35,47 +35,57 @@ ReportBatch::~ReportBatch()
 
 void ReportBatch::Add(const std::string& file, int level, const TMapRecord& record, SectorRule sectors)
 {
-    Item item;
-    item.file = file;
-    item.level = level;
-    item.record = record;
-    item.sectors = sectors;
-    gathering_.push_back(std::move(item));
-    if (gathering_.size() == kBatchLevels)
+    if (gathering_ && gathering_->file != file)
+        Submit();
+    if (!gathering_) {
+        if (spare_.empty()) {
+            batches_.push_back(std::make_unique<Batch>());
+            spare_.push_back(batches_.back().get());
+        }
+        gathering_ = spare_.back();
+        spare_.pop_back();
+        gathering_->file = file;
+        gathering_->levels.clear();
+        gathering_->checked = false;
+    }
+    gathering_->levels.push_back({level, record, sectors});
+    if (gathering_->levels.size() == kBatchLevels)
         Submit();
 }
 
 void ReportBatch::Check(Batch& batch, const Format& format)
 {
-    for (Item& item : batch.items) {
-        item.report = MakeLevelReport(item.file, item.level, item.record, item.sectors);
-        item.text = format(item.report);
+    batch.texts.clear();
+    batch.ends.clear();
+    batch.passes.clear();
+    for (const Level& level : batch.levels) {
+        const LevelReport report = MakeLevelReport(batch.file, level.number, level.record, level.sectors);
+        batch.texts += format(report);
+        batch.ends.push_back(batch.texts.size());
+        batch.passes.push_back(report.Passes());
     }
 }
 
 void ReportBatch::Submit()
 {
-    if (gathering_.empty())
+    Batch* batch = std::exchange(gathering_, nullptr);
+    if (!batch)
         return;
-    auto batch = std::make_shared<Batch>();
-    batch->items = std::move(gathering_);
-    gathering_.clear();
-    gathering_.reserve(kBatchLevels);
     if (threads_ == 1) {  // one processor: the reading waits while a batch is checked anyway
         Check(*batch, format_);
         batch->checked = true;
-        inOrder_.push_back(std::move(batch));
+        inOrder_.push_back(batch);
         TakeOldest();
         return;
     }
-    // The workers start with the first full batch, so a small file costs no thread at all.
+    // The workers start with the first batch, so a file that holds no level costs no thread.
     if (workers_.empty())
         for (unsigned t = 0; t < threads_; ++t)
             workers_.emplace_back([this] { Work(); });
     {
         std::lock_guard lock(mutex_);
         inOrder_.push_back(batch);
-        waiting_.push_back(std::move(batch));
+        waiting_.push_back(batch);
     }
     workToDo_.notify_one();
     while (inOrder_.size() > kBatchesPerWorker * threads_)
@@ -84,27 +94,33 @@ void ReportBatch::Submit()
 
 void ReportBatch::TakeOldest()
 {
-    std::shared_ptr<Batch> oldest;
+    Batch* oldest = nullptr;
     {
         std::unique_lock lock(mutex_);
         oldest = inOrder_.front();
         batchChecked_.wait(lock, [&] { return oldest->checked; });
         inOrder_.pop_front();
     }
-    for (const Item& item : oldest->items)
-        take_(item.report, item.text);
+    std::string text;
+    size_t start = 0;
+    for (size_t i = 0; i < oldest->ends.size(); ++i) {
+        text.assign(oldest->texts, start, oldest->ends[i] - start);
+        take_(oldest->passes[i] != 0, text);
+        start = oldest->ends[i];
+    }
+    spare_.push_back(oldest);
 }
 
 void ReportBatch::Work()
 {
     for (;;) {
-        std::shared_ptr<Batch> batch;
+        Batch* batch = nullptr;
         {
             std::unique_lock lock(mutex_);
             workToDo_.wait(lock, [&] { return stopping_ || !waiting_.empty(); });
             if (waiting_.empty())
                 return;
-            batch = std::move(waiting_.front());
+            batch = waiting_.front();
             waiting_.pop_front();
         }
         Check(*batch, format_);
