@@ -81,10 +81,6 @@ struct Written {
     bool settingsWritten = false;
 };
 
-// The settings file is written with the map file, first: a failure there leaves both files as
-// they were. Should the map file then fail, settings written for levels it does not hold yet find
-// no level and harm none. Whether it is written at all depends on the new settings, so that is
-// decided where they are made.
 using SettingsWrite = LevelPack::SettingsWrite;
 
 bool SettingsNeeded(const SettingsWrite& write, const QList<LevelSettings>& after)
@@ -109,18 +105,33 @@ Written WriteLevels(const QString& path, const pack::FileStamp& stamp, const Lev
         return {{PackResult::WriteFailed, rb::FileError::Of(rb::FileProblem::WouldBeTooLarge)}, {}, {}};
     if (checkChanged && !pack::Unchanged(path, stamp))
         return {{PackResult::ChangedOnDisk, {}}, {}, {}};
+    // The settings file changes with the map file: both are written whole beside their files
+    // before either is renamed into place, so a full disk or a write error leaves both as they
+    // were. Whether the settings file is written at all depends on the new settings, so that is
+    // decided where they are made.
     const bool settingsNeeded = SettingsNeeded(settingsWrite, made->settings);
+    rb::PreparedFile settingsFile;
     if (settingsNeeded) {
-        const rb::FileError error =
-            pack::ReplaceFile(settingsWrite.path, levelsettings::Format(*levels, made->settings));
-        if (error.failed())
-            return {{PackResult::WriteFailed, error}, {}, {}};
+        settingsFile = pack::PrepareFile(settingsWrite.path, levelsettings::Format(*levels, made->settings));
+        if (settingsFile.Error().failed())
+            return {{PackResult::WriteFailed, settingsFile.Error()}, {}, {}};
     }
-    if (levelsKept)  // a change of settings only
+    QByteArray bytes;
+    rb::PreparedFile mapFile;
+    if (!levelsKept) {  // else a change of settings only
+        bytes = pack::Join(*levels);
+        mapFile = pack::PrepareFile(path, bytes);
+        if (mapFile.Error().failed())
+            return {{PackResult::WriteFailed, mapFile.Error()}, {}, {}};
+    }
+    // Settings first. Once both new files are whole a rename seldom fails; should the map file's,
+    // the levels of the old map file that the change did not touch still find theirs by bytes.
+    if (settingsNeeded)
+        if (const rb::FileError error = settingsFile.Commit(); error.failed())
+            return {{PackResult::WriteFailed, error}, {}, {}};
+    if (levelsKept)
         return {{}, stamp, std::move(*made), settingsNeeded};
-    const QByteArray bytes = pack::Join(*levels);
-    const rb::FileError error = pack::ReplaceFile(path, bytes);
-    if (error.failed())
+    if (const rb::FileError error = mapFile.Commit(); error.failed())
         return {{PackResult::WriteFailed, error}, {}, {}};
     return {{}, pack::StampOf(path, bytes), std::move(*made), settingsNeeded};
 }

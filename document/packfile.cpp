@@ -110,8 +110,13 @@ QByteArray Join(const QList<QByteArray>& levels)
 
 rb::FileError ReplaceFile(const QString& path, QByteArrayView bytes)
 {
-    return rb::ReplaceWholeFile(QFile::encodeName(path).toStdString(),
-                                std::string_view(bytes.data(), static_cast<size_t>(bytes.size())));
+    return PrepareFile(path, bytes).Commit();
+}
+
+rb::PreparedFile PrepareFile(const QString& path, QByteArrayView bytes)
+{
+    return rb::PreparedFile::Prepare(QFile::encodeName(path).toStdString(),
+                                     std::string_view(bytes.data(), static_cast<size_t>(bytes.size())));
 }
 
 }  // namespace pack

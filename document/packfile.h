@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "fileerror.h"
+#include "mapfile.h"
 #include "mapreader.h"
 
 namespace pack {
@@ -51,5 +52,7 @@ QByteArray Join(const QList<QByteArray>& levels);
 // Makes the file at path hold exactly bytes, as rb::ReplaceWholeFile does: through a new file
 // renamed over the old one, a link at path followed to the file it leads to and that replaced.
 rb::FileError ReplaceFile(const QString& path, QByteArrayView bytes);
+// Its first half, for files that change together: the new file written beside the old one.
+rb::PreparedFile PrepareFile(const QString& path, QByteArrayView bytes);
 
 }  // namespace pack

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <climits>
@@ -507,36 +508,86 @@ MapFileResult ReplaceMapFile(const TMapRecord& record, const std::string& path)
     return error.failed() ? Failed(error) : MapFileResult{};
 }
 
-FileError ReplaceWholeFile(const std::string& path, std::string_view bytes)
+PreparedFile PreparedFile::Prepare(const std::string& path, std::string_view bytes)
 {
-    if (bytes.size() > kMaxMapFileBytes)
-        return FileError::Of(FileProblem::WouldBeTooLarge);
-    const LinkWay way = FollowLinks(path);
-    if (const FileError problem = LinkWayProblem(path, way); problem.failed())
-        return problem;
-    // The designer's link stays: what it leads to is the file replaced.
-    const std::string& target = way.End();
-    struct stat old {};
-    if (::stat(target.c_str(), &old) == 0) {
-        if (const FileError problem = MapFileTypeProblem(old.st_mode); problem.failed())
-            return problem;
+    PreparedFile prepared;
+    if (bytes.size() > kMaxMapFileBytes) {
+        prepared.error_ = FileError::Of(FileProblem::WouldBeTooLarge);
+        return prepared;
     }
-    std::string temp;
-    const int fd = MakeNewFileBeside(target, temp);
-    if (fd < 0)
-        return FileError::System(errno);
+    const LinkWay way = FollowLinks(path);
+    if (const FileError problem = LinkWayProblem(path, way); problem.failed()) {
+        prepared.error_ = problem;
+        return prepared;
+    }
+    // The designer's link stays: what it leads to is the file replaced.
+    prepared.target_ = way.End();
+    struct stat old {};
+    if (::stat(prepared.target_.c_str(), &old) == 0) {
+        if (const FileError problem = MapFileTypeProblem(old.st_mode); problem.failed()) {
+            prepared.error_ = problem;
+            return prepared;
+        }
+    }
+    const int fd = MakeNewFileBeside(prepared.target_, prepared.temp_);
+    if (fd < 0) {
+        prepared.error_ = FileError::System(errno);
+        prepared.temp_.clear();
+        return prepared;
+    }
     int error = WriteAll(fd, bytes).error;
     if (error == 0 && ::fsync(fd) != 0)
         error = errno;
     if (::close(fd) != 0 && error == 0)
         error = errno;
+    if (error != 0) {
+        prepared.Discard();
+        prepared.error_ = FileError::System(error);
+    }
+    return prepared;
+}
+
+PreparedFile::PreparedFile(PreparedFile&& other) noexcept
+    : temp_(std::exchange(other.temp_, {})), target_(std::move(other.target_)), error_(other.error_)
+{
+}
+
+PreparedFile& PreparedFile::operator=(PreparedFile&& other) noexcept
+{
+    if (this != &other) {
+        Discard();
+        temp_ = std::exchange(other.temp_, {});
+        target_ = std::move(other.target_);
+        error_ = other.error_;
+    }
+    return *this;
+}
+
+FileError PreparedFile::Commit()
+{
+    if (error_.failed())
+        return error_;
     // rename replaces the old file in one step: readers see the old content or the new, never part.
-    if (error == 0 && std::rename(temp.c_str(), target.c_str()) != 0)
-        error = errno;
-    if (error == 0)
-        return {};
-    ::unlink(temp.c_str());
-    return FileError::System(error);
+    if (std::rename(temp_.c_str(), target_.c_str()) != 0) {
+        const int error = errno;
+        Discard();
+        return FileError::System(error);
+    }
+    temp_.clear();
+    return {};
+}
+
+void PreparedFile::Discard()
+{
+    if (!temp_.empty())
+        ::unlink(temp_.c_str());
+    temp_.clear();
+}
+
+FileError ReplaceWholeFile(const std::string& path, std::string_view bytes)
+{
+    PreparedFile prepared = PreparedFile::Prepare(path, bytes);
+    return prepared.Commit();
 }
 
 }  // namespace rb

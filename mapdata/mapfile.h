@@ -68,4 +68,28 @@ MapFileResult ReplaceMapFile(const TMapRecord& record, const std::string& path =
 // (which the next start replaces), and bytes past kMaxMapFileBytes, which no reader reads.
 FileError ReplaceWholeFile(const std::string& path, std::string_view bytes);
 
+// ReplaceWholeFile in two halves, for files that must change together: Prepare writes and flushes
+// the new file beside the old one (error set and nothing left behind on failure); Commit renames it
+// over the old one, Discard removes it. A prepared file neither committed nor discarded is removed
+// when it goes.
+class PreparedFile {
+public:
+    PreparedFile() = default;
+    static PreparedFile Prepare(const std::string& path, std::string_view bytes);
+    ~PreparedFile() { Discard(); }
+    PreparedFile(PreparedFile&& other) noexcept;
+    PreparedFile& operator=(PreparedFile&& other) noexcept;
+    PreparedFile(const PreparedFile&) = delete;
+    PreparedFile& operator=(const PreparedFile&) = delete;
+
+    const FileError& Error() const { return error_; }
+    FileError Commit();
+    void Discard();
+
+private:
+    std::string temp_;    // the new file, until it is renamed or removed
+    std::string target_;  // the file it replaces (a link's end)
+    FileError error_;
+};
+
 }  // namespace rb

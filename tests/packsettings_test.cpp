@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QUndoStack>
 
+#include "file_size_limit.h"
 #include "letter_levels.h"
 #include "levelpack.h"
 #include "levelsettings.h"
@@ -114,6 +115,57 @@ private slots:
         QCOMPARE(Names(Reopened()), before);
         undo_->redo();
         QCOMPARE(Names(Reopened()), after);
+    }
+
+    // A map file that cannot be written (a full disk) leaves the settings file as it was too, so
+    // no level loses its settings to a change that did not happen; undo and redo likewise.
+    void failedMapWriteLeavesTheSettingsAsTheyWere_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::newRow("delete") << "remove";
+        QTest::newRow("save in place") << "replace";
+        QTest::newRow("undo of a delete") << "undo";
+        QTest::newRow("redo of a delete") << "redo";
+    }
+    void failedMapWriteLeavesTheSettingsAsTheyWere()
+    {
+        QFETCH(QString, operation);
+        // Levels without settings after A to E, so that the map file is the larger of the two.
+        WriteAll(path_, Pack(QStringLiteral("ABCDE") + QString(40, u'F')));
+        QVERIFY(pack_->Open(path_));
+        for (int row : {0, 1, 2, 4})
+            QVERIFY(pack_->SetSettings(row, Named(QChar(u'a' + row)), QStringLiteral("name")).ok());
+        if (operation == u"undo" || operation == u"redo") {
+            QVERIFY(pack_->Remove({1}).ok());
+            if (operation == u"redo")
+                undo_->undo();
+        }
+        const QByteArray mapBefore = ReadAll(path_);
+        const QByteArray settingsBefore = ReadAll(settingsPath_);
+        const QString namesBefore = Names(pack_->AllSettings());
+        const int index = undo_->index();
+        {
+            // Room for the new settings file, none for the map file.
+            const FileSizeLimit limit(settingsBefore.size() + 64);
+            QVERIFY2(mapBefore.size() > settingsBefore.size() + 64, "the map file must not fit under the limit");
+            PackResult result;
+            if (operation == u"remove")
+                result = pack_->Remove({1});
+            else if (operation == u"replace")
+                result = pack_->Replace(1, LevelNamed(u'X'));
+            else if (operation == u"undo")
+                undo_->undo();
+            else
+                undo_->redo();
+            if (operation == u"remove" || operation == u"replace")
+                QCOMPARE(result.problem, PackResult::WriteFailed);
+        }
+        QCOMPARE(undo_->index(), index);
+        QCOMPARE(ReadAll(path_), mapBefore);
+        QCOMPARE(ReadAll(settingsPath_), settingsBefore);
+        QCOMPARE(Names(pack_->AllSettings()), namesBefore);
+        QCOMPARE(Names(Reopened()), namesBefore);
+        QCOMPARE(QDir(dir_->Path().c_str()).entryList(QDir::Files | QDir::Hidden).size(), 2);  // no new file left
     }
 
     // Another program rewrote the map file: levels it left alone keep their settings wherever they
