@@ -601,31 +601,38 @@ bool LevelPack::ApplyStep(const Edit& edit, bool forward, int generation)
 
 void LevelPack::NoteAppended(const QByteArray& level, const LevelSettings& settings)
 {
-    pack::FileStamp expected = stamp_;
     QList<QByteArray> after = levels_;
     after.push_back(level);
-    QList<LevelSettings> afterSettings = settings_;
-    afterSettings.push_back(settings);
-    const QByteArray bytes = pack::Join(after);
-    expected = pack::StampOf(path_, bytes);
+    const pack::FileStamp expected = pack::StampOf(path_, pack::Join(after));
+    Lists lists;
+    int row = -1;
     if (pack::Unchanged(path_, expected)) {
         stamp_ = expected;
-        // The plain save's append is no step, and its settings are not one either: a setting that
-        // cannot be written leaves the level under its defaults, as the next reading would.
-        if (!settings.IsDefault() && SettingsNeedWriting(afterSettings) &&
-            pack::ReplaceFile(levelsettings::SettingsPath(path_), levelsettings::Format(after, afterSettings)).failed())
-            afterSettings.back() = LevelSettings();
-        Take({after, afterSettings});
-        MarkEditedRow(Count() - 1);
-        return;
-    }
-    // The file held something else (the save replaced it, or someone else wrote): show what it holds.
-    Reload();
-    for (int row = Count() - 1; row >= 0; --row)
-        if (levels_[row] == level) {
-            MarkEditedRow(row);
-            break;
+        lists = {std::move(after), settings_};
+        lists.settings.push_back(LevelSettings());
+        row = Count();
+    } else {
+        // The file held something else (the save replaced it, or someone else wrote): show what it
+        // holds, the level saved in it the last one of its bytes.
+        Reload();
+        lists = {levels_, settings_};
+        for (row = Count() - 1; row >= 0 && levels_[row] != level; --row) {
         }
+        if (row < 0)
+            return;
+    }
+    // The plain save's append is no step, and its settings are not one either: a setting that
+    // cannot be written leaves the level under its defaults, as the next reading would.
+    if (!settings.IsDefault()) {
+        QList<LevelSettings> withSettings = lists.settings;
+        withSettings[row] = settings;
+        if (SettingsNeedWriting(withSettings) &&
+            !pack::ReplaceFile(levelsettings::SettingsPath(path_), levelsettings::Format(lists.levels, withSettings))
+                 .failed())
+            lists.settings = std::move(withSettings);
+    }
+    Take(std::move(lists));
+    MarkEditedRow(row);
 }
 
 bool LevelPack::ChangedOnDisk() const

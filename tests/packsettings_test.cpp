@@ -117,6 +117,33 @@ private slots:
         QCOMPARE(Names(Reopened()), after);
     }
 
+    // The plain save appends the level with its settings, also when another program added levels
+    // to the file since the pack last read it (the pack reads it again and finds the level).
+    void plainSaveKeepsTheLevelsSettings_data()
+    {
+        QTest::addColumn<QString>("addedBehind");  // levels another program appended first
+        QTest::addColumn<QString>("after");
+        QTest::newRow("file as the pack knows it") << "" << "abc-e-x";
+        QTest::newRow("file grown behind the pack") << "F" << "abc-e--x";
+    }
+    void plainSaveKeepsTheLevelsSettings()
+    {
+        QFETCH(QString, addedBehind);
+        QFETCH(QString, after);
+        for (int row : {0, 1, 2, 4})
+            QVERIFY(pack_->SetSettings(row, Named(QChar(u'a' + row)), QStringLiteral("name")).ok());
+        QVERIFY(pack_->SaveAppended(LevelNamed(u'F'), false).ok());  // a level without settings first
+        if (!addedBehind.isEmpty()) {
+            QFile file(path_);
+            QVERIFY(file.open(QIODevice::Append));
+            file.write(Pack(addedBehind));
+        }
+        QVERIFY(pack_->SaveAppended(LevelNamed(u'X'), false, Named(u'x')).ok());
+        QCOMPARE(Names(pack_->AllSettings()), after);
+        QCOMPARE(pack_->EditedRow(), int(after.size()) - 1);
+        QCOMPARE(Names(Reopened()), after);
+    }
+
     // A map file that cannot be written (a full disk) leaves the settings file as it was too, so
     // no level loses its settings to a change that did not happen; undo and redo likewise.
     void failedMapWriteLeavesTheSettingsAsTheyWere_data()
