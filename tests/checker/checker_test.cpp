@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../file_size_limit.h"
 #include "../tempdir.h"
 #include "program_run.h"
 #include "json_value.h"
@@ -156,6 +157,25 @@ INSTANTIATE_TEST_SUITE_P(
                     StatusCase{"one_bad_level_among_good", {Unique(), Several(), Unique()}, 1},
                     StatusCase{"empty_file", {}, 2}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A report that could not be written whole (a full disk) is no report: the checker says so and
+// fails, whatever the levels.
+TEST(ExitStatus, ReportCutShortFails)
+{
+    TempDir dir;
+    const std::string path = WriteLevels(dir, "map.RBM", std::vector<TMapRecord>(50, Unique()));
+    for (bool json : {false, true}) {
+        SCOPED_TRACE(json ? "--json" : "plain");
+        CheckRun run;
+        {
+            const FileSizeLimit limit(300);  // the child's output files inherit it
+            run = json ? Check({"--json", path}) : Check({path});
+        }
+        EXPECT_EQ(run.status, 2) << run.err;
+        EXPECT_NE(run.err.find("cannot write the report"), std::string::npos) << run.err;
+        EXPECT_LE(run.out.size(), 300u);
+    }
+}
 
 // ---------------------------------------------------------------------------------------------
 

@@ -1,6 +1,8 @@
 // raybench2-check: checks every level of the given map files from the command line.
 #include <QCoreApplication>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -17,9 +19,13 @@ namespace {
 
 enum ExitStatus { kAllPass = 0, kSomeLevelFails = 1, kBadInput = 2 };
 
+// Why the report could not be written (a full disk, a closed pipe), from its first failed write.
+int reportError = 0;
+
 void Print(std::FILE* stream, const std::string& text)
 {
-    std::fwrite(text.data(), 1, text.size(), stream);
+    if (std::fwrite(text.data(), 1, text.size(), stream) != text.size() && stream == stdout && reportError == 0)
+        reportError = errno;
 }
 
 std::string Count(int n, const char* one, const char* many)
@@ -149,7 +155,13 @@ int main(int argc, char** argv)
         Print(stdout, json.End());
     else
         Print(stdout, Summary(levels, ready, static_cast<int>(options.files.size()), unchecked));
-    std::fflush(stdout);
+    if (std::fflush(stdout) != 0 && reportError == 0)
+        reportError = errno;
+    if (reportError != 0) {
+        // A report cut short must not pass for a whole one.
+        Print(stderr, std::string("raybench2-check: cannot write the report: ") + std::strerror(reportError) + "\n");
+        return kBadInput;
+    }
     if (badInput)
         return kBadInput;
     return someLevelFails ? kSomeLevelFails : kAllPass;
