@@ -10,6 +10,7 @@
 #include <QPdfWriter>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 #include "booklettext.h"
@@ -40,22 +41,42 @@ int MinPixels(const QPainter& painter)
 }
 
 // Draws text wrapped in rect, in the largest size up to pixels at which it fits, but never under
-// kMinPoints: text that does not fit then runs below rect. Returns the height it took.
-double DrawFitted(QPainter& painter, const QRectF& rect, const QString& text, double pixels, bool bold = false)
+// kMinPoints: text that does not fit then runs below rect, down to maxHeight at the most, where it
+// is cut short with an ellipsis. Returns the height it took.
+double DrawFitted(QPainter& painter, const QRectF& rect, QString text, double pixels, bool bold = false,
+                  double maxHeight = std::numeric_limits<double>::infinity())
 {
     const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
     const int minPixels = MinPixels(painter);
     QFont font = DocumentFont(std::max<double>(pixels, minPixels), bold);
-    QRectF needed;
+    const auto heightOf = [&](const QString& t) {
+        return QFontMetricsF(font, painter.device()).boundingRect(rect, flags, t).height();
+    };
+    double needed = 0;
     for (;;) {
-        needed = QFontMetricsF(font, painter.device()).boundingRect(rect, flags, text);
-        if (needed.height() <= rect.height() || font.pixelSize() <= minPixels)
+        needed = heightOf(text);
+        if (needed <= rect.height() || font.pixelSize() <= minPixels)
             break;
         font.setPixelSize(std::max(minPixels, font.pixelSize() * 9 / 10));
     }
+    if (needed > maxHeight) {
+        // The longest beginning that fits with the ellipsis after it.
+        qsizetype fits = 0;
+        for (qsizetype low = 0, high = text.size(); low <= high;) {
+            const qsizetype middle = (low + high) / 2;
+            if (heightOf(text.left(middle) + QChar(0x2026)) <= maxHeight) {
+                fits = middle;
+                low = middle + 1;
+            } else {
+                high = middle - 1;
+            }
+        }
+        text = text.left(fits) + QChar(0x2026);
+        needed = heightOf(text);
+    }
     painter.setFont(font);
-    painter.drawText(QRectF(rect.topLeft(), QSizeF(rect.width(), std::max(rect.height(), needed.height()))), flags, text);
-    return needed.height();
+    painter.drawText(QRectF(rect.topLeft(), QSizeF(rect.width(), std::max(rect.height(), needed))), flags, text);
+    return needed;
 }
 
 class BookletPainter {
@@ -108,9 +129,11 @@ public:
     {
         painter_.setPen(Qt::black);
         double y = cell.top();
-        y += DrawFitted(painter_, QRectF(cell.left(), y, cell.width(), unit_ * 3), caption, unit_ * 2, true);
+        // However long a level's name, the picture keeps most of the cell.
+        const double textRoom = cell.height() / 4;
+        y += DrawFitted(painter_, QRectF(cell.left(), y, cell.width(), unit_ * 3), caption, unit_ * 2, true, textRoom);
         if (!facts.isEmpty())
-            y += DrawFitted(painter_, QRectF(cell.left(), y, cell.width(), unit_ * 3), facts, unit_ * 1.3);
+            y += DrawFitted(painter_, QRectF(cell.left(), y, cell.width(), unit_ * 3), facts, unit_ * 1.3, false, textRoom);
         y += unit_ * 0.5;
         const QRectF area(cell.left(), y, cell.width(), cell.bottom() - y);
         if (picture) {

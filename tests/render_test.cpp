@@ -355,6 +355,44 @@ private slots:
             QVERIFY2(words.contains(expected), qPrintable(expected + QStringLiteral(" not in: ") + words));
     }
 
+    // However long a level's name, its board is drawn: the name is cut short with an ellipsis.
+    void longNameLeavesRoomForTheBoard_data()
+    {
+        QTest::addColumn<int>("perPage");
+        QTest::addColumn<int>("words");
+        QTest::newRow("6 a page, a long name") << 6 << 600;
+        QTest::newRow("1 a page, a very long name") << 1 << 3000;
+    }
+    void longNameLeavesRoomForTheBoard()
+    {
+        QFETCH(int, perPage);
+        QFETCH(int, words);
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext is not installed (scripts/setup.sh installs poppler-utils)");
+        rb::TMapRecord level = OneSolutionLevel();
+        level.Size = 4;
+        for (int x = 0; x < 8; ++x)
+            for (int y = 0; y < 8; ++y)
+                level.Sectors[x][y] = 1 + x + 8 * y;  // 64 in the last field: the board is drawn when it is there
+        render::BookletOptions options;
+        options.title = QStringLiteral("Pakiet");
+        options.perPage = perPage;
+        options.names = {QStringLiteral("słowo ").repeated(words) + QStringLiteral("koniec")};
+        const QByteArray pdf = render::BookletPdf({level}, options);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("b.pdf"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(pdf) == pdf.size());
+        file.close();
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QStringLiteral("2"), path, QStringLiteral("-")});
+        QVERIFY(text.waitForFinished(30000));
+        const QStringList pageWords = QString::fromUtf8(text.readAllStandardOutput()).split(QRegularExpression(QStringLiteral("\\s+")));
+        QVERIFY2(pageWords.contains(QStringLiteral("64")), "the board is not drawn");
+        QVERIFY(!pageWords.contains(QStringLiteral("koniec")));
+        QVERIFY(pageWords.join(QLatin1Char(' ')).contains(QChar(0x2026)));
+    }
+
     // A booklet is for players: no word of it under 8 points at any levels-a-page, every line
     // inside the page, the rules in players' words, all in the language the program speaks.
     void bookletIsReadable_data()
