@@ -57,13 +57,15 @@ TEST(GenerateCommand, AppendsTheLevelsAskedForToAMapFile)
 }
 
 // The rule each level was made for is kept beside the map file; the settings kept there for the
-// levels before stay, and a settings file that is not ours is left alone.
+// levels before stay, and a settings file that is not ours is left alone: levels made for a rule
+// it cannot keep are then not made at all, since they would play without it.
 struct RuleCase {
     const char* name;
     const char* rule;
     const char* settingsBefore;  // "" for none, "kept" for one naming the first level
     std::vector<rb::SectorRule> rules;  // every level's, read back as the editor reads them
     bool fileUntouched;
+    int status = 0;
 };
 
 class GenerateRules : public testing::TestWithParam<RuleCase> {};
@@ -86,11 +88,12 @@ TEST_P(GenerateRules, KeepsTheRuleEachLevelWasMadeFor)
     std::vector<std::string> args = {"--size", "4", "--mode", "2", "--lasers", "1", "--grade", "easy",
                                      "--seed", "7", "--count", "2", "--sectors", GetParam().rule, "-o", file};
     const GenerateRun run = Generate(args);
-    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(run.status, GetParam().status) << run.err;
     std::ifstream in(settingsPath.toStdString(), std::ios::binary);
     const std::string after((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (GetParam().fileUntouched) {
         EXPECT_EQ(after, before);
+        EXPECT_EQ(rb::ReadMapFile(file).records.size(), GetParam().status == 0 ? 3u : 1u);
         return;
     }
     const rb::MapReadResult read = rb::ReadMapFile(file);
@@ -113,7 +116,8 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"exactly_one", "exactly-one", "", {rb::SectorRule::None, rb::SectorRule::ExactlyOne, rb::SectorRule::ExactlyOne}, false},
         RuleCase{"beside_kept_settings", "at-most-one", "kept",
                  {rb::SectorRule::AtMostOne, rb::SectorRule::AtMostOne, rb::SectorRule::AtMostOne}, false},
-        RuleCase{"foreign_file_left_alone", "exactly-one", "{\"mine\": true}", {}, true}),
+        RuleCase{"foreign_file_refuses_a_rule", "exactly-one", "{\"mine\": true}", {}, true, 2},
+        RuleCase{"foreign_file_needs_no_change", "none", "{\"mine\": true}", {}, true, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GenerateCommand, SameSeedSameBytesWhateverTheThreads)

@@ -11,7 +11,6 @@
 #include <sys/stat.h>
 #include <vector>
 
-#include <QSaveFile>
 
 #include "levelsettings.h"
 #include "mapfile.h"
@@ -89,31 +88,34 @@ public:
         const levelsettings::ReadResult read = levelsettings::Read(path_);
         usable_ = read.ok();
         entries_ = read.entries;
-        if (!usable_)
-            Print(stderr, "raybench2-generate: " + path_.toStdString() +
-                              " is not a level settings file that can be written; the levels' sector rule is not kept\n");
     }
-    void Add(const rb::TMapRecord& record, rb::SectorRule rule)
+    // A settings file that is there but not one this program can write: rules cannot be kept.
+    bool Usable() const { return usable_; }
+    std::string Path() const { return path_.toStdString(); }
+    // Keeps the rule a level was made for beside it; false when the file could not be written.
+    bool Add(const rb::TMapRecord& record, rb::SectorRule rule)
     {
         const int place = next_++;
-        if (!usable_ || rule == rb::SectorRule::None)
-            return;
+        if (rule == rb::SectorRule::None)
+            return true;
+        if (!usable_)
+            return false;
         const std::string bytes = rb::FormatMapRecord(record);
         LevelSettings settings;
         settings.sectors = rule;
         entries_.push_back({place, levelsettings::LevelKey(QByteArrayView(bytes.data(), qsizetype(bytes.size()))), settings});
-        QSaveFile file(path_);
         const QByteArray formatted = levelsettings::FormatEntries(entries_);
-        if (!file.open(QIODevice::WriteOnly) || file.write(formatted) != formatted.size() || !file.commit())
-            Print(stderr, "raybench2-generate: cannot write " + path_.toStdString() + ": " +
-                              file.errorString().toStdString() + "\n");
+        error_ = rb::ReplaceWholeFile(path_.toStdString(), std::string_view(formatted.constData(), size_t(formatted.size())));
+        return !error_.failed();
     }
+    std::string Error() const { return rb::EnglishText(error_); }
 
 private:
     QString path_;
     int next_ = 0;
     bool usable_ = false;
     QList<levelsettings::Entry> entries_;
+    rb::FileError error_;
 };
 
 }  // namespace
@@ -143,6 +145,14 @@ int main(int argc, char** argv)
         levelsBefore = static_cast<int>(read.records.size());
     }
     RulesBeside rules(options.file, levelsBefore);
+    // A level made for a sector rule that the file beside cannot keep would play without it: refused
+    // before anything is made.
+    if (options.settings.sectors != SectorRule::None && !rules.Usable()) {
+        Print(stderr, "raybench2-generate: " + rules.Path() +
+                          " is not a level settings file this program can write, so the levels' sector rule "
+                          "could not be kept; nothing was written\n");
+        return kBadInput;
+    }
     if (!options.seedGiven) {
         std::random_device device;
         options.settings.seed = (uint64_t(device()) << 32) ^ device();
@@ -207,7 +217,12 @@ int main(int argc, char** argv)
                     Print(stderr, "raybench2-generate: cannot write " + options.file + ": " + written.reason + "\n");
                     return kBadInput;
                 }
-                rules.Add(h.made.record, settings.sectors);
+                if (!rules.Add(h.made.record, settings.sectors)) {
+                    Print(stderr, "raybench2-generate: cannot write " + rules.Path() + ": " + rules.Error() +
+                                      "; the level just written to " + options.file +
+                                      " does not keep its sector rule\n");
+                    return kBadInput;
+                }
                 Print(stdout, "level " + std::to_string(++writtenCount) + ": seed " + std::to_string(h.seed) + ", " +
                                   GradeName(h.made.grade.grade) + ", score " + std::to_string(h.made.grade.score) +
                                   "\n");
