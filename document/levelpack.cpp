@@ -402,15 +402,19 @@ PackResult LevelPack::Move(QList<int> rows, QList<int> targets)
     edit.editedBefore = editedRow_;
     edit.editedAfter = editedRow_;
     if (editedRow_ >= 0) {
-        // Where the marked level ends up: follow it through the same take-out and put-in.
-        QList<int> order;
-        for (int row = 0; row < Count(); ++row)
-            order.push_back(row);
-        for (qsizetype i = rows.size() - 1; i >= 0; --i)
-            order.removeAt(rows[i]);
-        for (qsizetype i = 0; i < targets.size(); ++i)
-            order.insert(targets[i], rows[i]);
-        edit.editedAfter = static_cast<int>(order.indexOf(editedRow_));
+        // Where the marked level ends up: a moved row goes to its target (both in order); a row
+        // that stays takes the free places in order, so the p-th staying row the p-th free one.
+        if (const qsizetype moved = rows.indexOf(editedRow_); moved >= 0) {
+            edit.editedAfter = targets[moved];
+        } else {
+            int place = editedRow_ - static_cast<int>(std::lower_bound(rows.begin(), rows.end(), editedRow_) - rows.begin());
+            for (int target : targets) {
+                if (target > place)
+                    break;
+                ++place;
+            }
+            edit.editedAfter = place;
+        }
     }
     return Push(std::move(edit), tr("Przenieś poziomy"));
 }
