@@ -425,7 +425,7 @@ PackResult LevelPack::Reorder(const QList<int>& order, const QString& name)
     for (int row = 0; row < rows.size(); ++row)
         if (rows[row] != row)
             return {PackResult::BadRows, {}};
-    if (rows.size() != Count() || rows.isEmpty())
+    if (rows.size() != Count() || order.size() != Count() || rows.isEmpty())  // every row, once
         return {PackResult::BadRows, {}};
     if (order == rows)
         return {};

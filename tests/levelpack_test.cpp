@@ -123,6 +123,7 @@ private slots:
         QTest::newRow("delete a row past the end") << "remove";
         QTest::newRow("reorder into the same order") << "same order";
         QTest::newRow("reorder with a row twice") << "row twice";
+        QTest::newRow("reorder with a row twice, every row there") << "row twice, all there";
         QTest::newRow("reorder with a row missing") << "row missing";
         QTest::newRow("reorder past the end") << "past the end";
     }
@@ -144,6 +145,8 @@ private slots:
             QVERIFY(pack_->Reorder({0, 1, 2, 3, 4}, QStringLiteral("sort")).ok());
         else if (operation == u"row twice")
             QVERIFY(!pack_->Reorder({0, 1, 1, 3, 4}, QStringLiteral("sort")).ok());
+        else if (operation == u"row twice, all there")
+            QVERIFY(!pack_->Reorder({0, 0, 1, 2, 3, 4}, QStringLiteral("sort")).ok());
         else if (operation == u"row missing")
             QVERIFY(!pack_->Reorder({4, 3, 2, 1}, QStringLiteral("sort")).ok());
         else if (operation == u"past the end")
