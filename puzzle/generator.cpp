@@ -580,6 +580,20 @@ Obstacle FindObstacle(const GeneratorSettings& s)
     return Obstacle::None;
 }
 
+Shortfall FindShortfall(const GeneratorSettings& s, const GenerateResult& result)
+{
+    if (result.status != GenerateStatus::NotMet)
+        return Shortfall::None;
+    if (OnlyExitsPin(s))
+        return Shortfall::OnlyExits;
+    if (result.tooEasy > result.tooHard)
+        return s.sectors == SectorRule::None && s.grade != Grade::Easy ? Shortfall::PlainWithoutSectors
+                                                                      : Shortfall::Easier;
+    if (result.tooHard > 0)
+        return Shortfall::Harder;
+    return Shortfall::NoneUnique;
+}
+
 bool TakesASimplestPath(const Level& level, int laser, const Beam& beam)
 {
     const TMapRecord& r = level.record;
