@@ -15,11 +15,11 @@
 #include <QSaveFile>
 
 #include "generatetext.h"
-#include "texts.h"
 #include "levelsettings.h"
 #include "mapfile.h"
 #include "mapreader.h"
 #include "options.h"
+#include "texts.h"
 
 namespace {
 
