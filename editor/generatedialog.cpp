@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include "booklettext.h"
+#include "generatetext.h"
 #include "playtext.h"
 
 namespace {
@@ -332,39 +333,7 @@ void GenerateDialog::ShowProgress()
 
 QString GenerateDialog::FailureText(const rb::GenerateResult& result) const
 {
-    switch (result.status) {
-    case rb::GenerateStatus::Made: break;
-    case rb::GenerateStatus::Cancelled: return tr("Przerwano.");
-    case rb::GenerateStatus::BadSettings:
-        return tr("Tych ustawień nie da się użyć: %1").arg(texts::SettingsProblemText(result.problem));
-    case rb::GenerateStatus::Impossible:
-        return settings_.mode == 3
-                   ? tr("Tryb 3 bez obiektów na starcie nie ma liczby odbić ani limitów: bez reguły sektorów "
-                        "jeden promień zawsze ma drogę naokoło. Wybierz regułę sektorów, więcej laserów lub "
-                        "obiekty na starcie.")
-                   : tr("Tryb %1 nie ma liczby odbić ani limitów: bez reguły sektorów jeden promień zawsze ma "
-                        "drogę naokoło. Wybierz regułę sektorów lub więcej laserów.")
-                         .arg(settings_.mode);
-    case rb::GenerateStatus::NotMet: {
-        QString advice;
-        if (rb::OnlyExitsPin(settings_))
-            advice = tr("Bez liczby odbić, limitów i reguły sektorów promienie prawie zawsze mają drogę naokoło: "
-                        "wybierz regułę sektorów.");
-        else if (result.tooEasy > result.tooHard)
-            advice = tr("Wychodziły łatwiejsze: wybierz regułę sektorów, dodaj laser lub wybierz łatwiejszą "
-                        "trudność; albo daj więcej czasu.");
-        else if (result.tooHard > 0)
-            advice = tr("Wychodziły trudniejsze: zabierz laser lub wybierz trudniejszą trudność; albo daj więcej "
-                        "czasu.");
-        else
-            advice = tr("Daj więcej czasu, wybierz regułę sektorów lub inną trudność.");
-        return tr("Nie znaleziono poziomu o tych ustawieniach w %1 s (próby: %2). %3")
-            .arg(QString::number(result.seconds, 'f', 1))
-            .arg(result.attempts)
-            .arg(advice);
-    }
-    }
-    return {};
+    return texts::GenerateFailureText(settings_, result);
 }
 
 void GenerateDialog::Ended(const std::vector<rb::GenerateResult>& made)

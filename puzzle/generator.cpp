@@ -92,40 +92,15 @@ bool Maker::Lay(Candidate& c)
 {
     TMapRecord& r = c.level.record;
     const int side = 2 * s_.size;
-    struct Port {
-        Field at;
-        int direction;
-    };
-    std::vector<Port> ring;
-    for (int i = 0; i < side; ++i) {
-        ring.push_back({{-1, i}, kRight});
-        ring.push_back({{side, i}, kLeft});
-        ring.push_back({{i, -1}, kDown});
-        ring.push_back({{i, side}, kUp});
-    }
-    for (int l = 0; l < s_.lasers; ++l) {
-        const size_t pick = l + rng_.Below(ring.size() - l);
-        std::swap(ring[l], ring[pick]);
-        r.Lasers[l] = {true, ring[l].at.x, ring[l].at.y, 0, 0, ring[l].direction};
-    }
+    std::vector<LaserColour> colours;
+    for (int l = 0; l < s_.lasers; ++l)
+        colours.push_back(LaserColour(l));
+    PlaceRingLasers(r, side, colours, rng_);
     if (!r.HasStartObjects())
         return true;
     // Up to half of the objects are blocks kept back to mend a candidate with several solutions.
     c.blocksLeft = s_.objects / 2 == 0 ? 0 : int(rng_.Below(s_.objects / 2 + 1));
-    const int now = s_.objects - c.blocksLeft;
-    for (int i = 0; i < now; ++i) {
-        Field f;
-        int tries = 0;
-        do {
-            f = RandomField(side);
-        } while (++tries < 100 && std::any_of(r.Objects, r.Objects + r.ObjectCount, [&](const TStartObject& o) {
-                     return o.X == f.x && o.Y == f.y;
-                 }));
-        if (tries >= 100)
-            return false;
-        r.Objects[r.ObjectCount++] = {f.x, f.y, int32_t(1 + rng_.Below(3))};
-    }
-    return true;
+    return PlaceStartObjects(r, side, s_.objects - c.blocksLeft, rng_);
 }
 
 // Makes `mirrors` the candidate's intended solution: their beams must all leave the board; the
@@ -578,6 +553,20 @@ Obstacle FindObstacle(const GeneratorSettings& s)
     if (OnlyExitsPin(s) && s.lasers == 1)
         return Obstacle::NothingPinsTheBeams;
     return Obstacle::None;
+}
+
+Shortfall FindShortfall(const GeneratorSettings& s, const GenerateResult& result)
+{
+    if (result.status != GenerateStatus::NotMet)
+        return Shortfall::None;
+    if (OnlyExitsPin(s))
+        return Shortfall::OnlyExits;
+    if (result.tooEasy > result.tooHard)
+        return s.sectors == SectorRule::None && s.grade != Grade::Easy ? Shortfall::PlainWithoutSectors
+                                                                      : Shortfall::Easier;
+    if (result.tooHard > 0)
+        return Shortfall::Harder;
+    return Shortfall::NoneUnique;
 }
 
 bool TakesASimplestPath(const Level& level, int laser, const Beam& beam)

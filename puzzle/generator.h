@@ -89,6 +89,22 @@ struct GenerateResult {
 // The level for these settings and seed, or why there is none within the time and attempts allowed.
 GenerateResult GenerateLevel(const GeneratorSettings& settings, const GenerateOptions& options = {});
 
+// Why settings within their ranges gave no level in the time and attempts allowed, read from the
+// result's counts: what the window and the command line word, each with what to change.
+enum class Shortfall {
+    None,        // a level was made, or the run ended for another reason
+    OnlyExits,   // OnlyExitsPin: beams almost always have a way round; a sector rule pins them
+    // Came out easier, from "medium" up without a sector rule: what the mode tells a player pins
+    // the beams where they are worked out at once.
+    PlainWithoutSectors,
+    Easier,      // came out easier
+    Harder,      // came out harder
+    NoneUnique,  // nothing came out with exactly one solution
+};
+
+// The shortfall of a run that ended NotMet; None for any other status.
+Shortfall FindShortfall(const GeneratorSettings& settings, const GenerateResult& result);
+
 // The seed of the n-th level of a series that starts at `seed` (what the command line uses for
 // --count), so that one level of a series can be made again on its own.
 uint64_t SeriesSeed(uint64_t seed, uint64_t n);

@@ -22,6 +22,45 @@ uint64_t SplitMix64::Below(uint64_t n)
     return Next() % n;
 }
 
+void PlaceRingLasers(TMapRecord& r, int side, const std::vector<LaserColour>& colours, SplitMix64& rng)
+{
+    struct Port {
+        Field at;
+        int32_t direction;
+    };
+    std::vector<Port> ring;
+    for (int i = 0; i < side; ++i) {
+        ring.push_back({{-1, i}, int32_t(Direction::Right)});
+        ring.push_back({{side, i}, int32_t(Direction::Left)});
+        ring.push_back({{i, -1}, int32_t(Direction::Down)});
+        ring.push_back({{i, side}, int32_t(Direction::Up)});
+    }
+    for (size_t l = 0; l < colours.size() && l < ring.size(); ++l) {
+        const size_t pick = l + size_t(rng.Below(ring.size() - l));
+        std::swap(ring[l], ring[pick]);
+        r.Lasers[colours[l]] = {true, ring[l].at.x, ring[l].at.y, 0, 0, ring[l].direction};
+    }
+}
+
+bool PlaceStartObjects(TMapRecord& r, int side, int count, SplitMix64& rng)
+{
+    for (int i = 0; i < count; ++i) {
+        if (r.ObjectCount >= kMaxStartObjects)
+            return false;
+        Field f;
+        int tries = 0;
+        do {
+            f = {int(rng.Below(uint64_t(side))), int(rng.Below(uint64_t(side)))};
+        } while (++tries < 100 && std::any_of(r.Objects, r.Objects + r.ObjectCount, [&](const TStartObject& o) {
+                     return o.X == f.x && o.Y == f.y;
+                 }));
+        if (tries >= 100)
+            return false;
+        r.Objects[r.ObjectCount++] = {f.x, f.y, int32_t(1 + rng.Below(3))};
+    }
+    return true;
+}
+
 std::vector<PlacedMirror> TouchedMirrors(const std::vector<PlacedMirror>& placed, const std::vector<Beam>& beams)
 {
     std::vector<PlacedMirror> touched;

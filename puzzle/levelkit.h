@@ -1,6 +1,6 @@
 // What the generator and the tests' level maker both need to make a level from a hidden placement
-// of mirrors: portable random numbers, the placement's targets read from its beams, and sectors
-// grown around chosen fields. One copy, so that both make levels the same way. Standard C++ only.
+// of mirrors: portable random numbers, lasers and start objects laid on the board, the placement's
+// targets read from its beams, and sectors grown around chosen fields. One copy, so that both make levels the same way. Standard C++ only.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +20,14 @@ struct SplitMix64 {
 
 // splitmix64's finaliser, to spread a seed and an index over all 64 bits.
 uint64_t Mix(uint64_t z);
+
+// Lasers of `colours`, in that order, each on a ring field of a board of `side` that no laser
+// before it stands on, firing onto the board: the field drawn from those left.
+void PlaceRingLasers(TMapRecord& record, int side, const std::vector<LaserColour>& colours, SplitMix64& rng);
+
+// `count` start objects ('/', '\' and blocks alike often) appended to the record's, each on a
+// board field no object stands on yet; false when a hundred draws find no such field.
+bool PlaceStartObjects(TMapRecord& record, int side, int count, SplitMix64& rng);
 
 // The mirrors of `placed` that some beam touches: the placement as a solution sees it.
 std::vector<PlacedMirror> TouchedMirrors(const std::vector<PlacedMirror>& placed, const std::vector<Beam>& beams);

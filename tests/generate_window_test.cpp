@@ -12,6 +12,7 @@
 #include "generatedialog.h"
 #include "mapfile.h"
 #include "previewpanel.h"
+#include "texts.h"
 
 namespace {
 
@@ -250,15 +251,31 @@ void GenerateWindowTest::failureSaysWhatToChangeEachTime_data()
     QTest::addColumn<int>("sectors");
     QTest::addColumn<int>("objects");
     QTest::addColumn<int>("grade");
+    QTest::addColumn<bool>("english");
     QTest::addColumn<QString>("says");
-    QTest::newRow("mode 1 with no sector rule") << 1 << 0 << 0 << 0
+    QTest::newRow("mode 1 with no sector rule") << 1 << 0 << 0 << 0 << false
                                                 << QStringLiteral("Tryb 1 nie ma liczby odbić ani limitów: bez reguły "
                                                                   "sektorów jeden promień zawsze ma drogę naokoło. "
                                                                   "Wybierz regułę sektorów lub więcej laserów.");
-    QTest::newRow("mode 3 with no objects") << 3 << 0 << 0 << 1
+    QTest::newRow("mode 1 with no sector rule, English")
+        << 1 << 0 << 0 << 0 << true
+        << QStringLiteral("Mode 1 has no counts or limits: without a sector rule a beam always has a way round; choose "
+                          "a sector rule or more lasers.");
+    QTest::newRow("mode 3 with no objects") << 3 << 0 << 0 << 1 << false
                                             << QStringLiteral("Wybierz regułę sektorów, więcej laserów lub obiekty na starcie.");
-    // One laser with a count on 4 x 4 is never expert: the time runs out.
-    QTest::newRow("not met in time") << 2 << 0 << 0 << 3 << QStringLiteral(" s (próby: ");
+    // One laser with a count on 4 x 4 is never expert: the time runs out, and the line says why,
+    // in the same words as raybench2-generate.
+    QTest::newRow("not met in time") << 2 << 0 << 0 << 3 << false << QStringLiteral(" s (próby: ");
+    QTest::newRow("not met in time: why") << 2 << 0 << 0 << 3 << false
+                                          << QStringLiteral("bez reguły sektorów to, co tryb 2 mówi graczowi, przypina "
+                                                            "promienie głównie tam, gdzie od razu je widać. Wybierz "
+                                                            "regułę sektorów, daj więcej czasu lub wybierz łatwiejszą "
+                                                            "trudność.");
+    QTest::newRow("not met in time: why, English")
+        << 2 << 0 << 0 << 3 << true
+        << QStringLiteral("came out easier: without a sector rule, what mode 2 tells a player pins the beams mostly "
+                          "where they are worked out at once; choose a sector rule, allow more time or ask for an "
+                          "easier grade.");
 }
 
 void GenerateWindowTest::failureSaysWhatToChangeEachTime()
@@ -267,7 +284,16 @@ void GenerateWindowTest::failureSaysWhatToChangeEachTime()
     QFETCH(int, sectors);
     QFETCH(int, objects);
     QFETCH(int, grade);
+    QFETCH(bool, english);
     QFETCH(QString, says);
+    // The words of why come from the texts library, which the window puts in English with its own.
+    QObject language;
+    QTranslator translator;
+    if (english) {
+        QVERIFY(translator.load(QStringLiteral(":/i18n/raybench2_en.qm")));
+        QCoreApplication::installTranslator(&translator);
+        QVERIFY(texts::InstallEnglish(&language));
+    }
     GenerateDialog dialog;
     dialog.show();
     Choose(Child<QComboBox>(&dialog, "GenSize"), 2);
@@ -282,7 +308,8 @@ void GenerateWindowTest::failureSaysWhatToChangeEachTime()
     for (int run = 1; run <= 2; ++run) {
         QTest::mouseClick(Child<QPushButton>(&dialog, "GenStart"), Qt::LeftButton);
         // A second failure is a new run to the eye: the line first says the search is on.
-        QVERIFY2(progress->text().startsWith(QStringLiteral("Szukam poziomu")), qPrintable(progress->text()));
+        const QString searching = english ? QStringLiteral("Looking for a level") : QStringLiteral("Szukam poziomu");
+        QVERIFY2(progress->text().startsWith(searching), qPrintable(progress->text()));
         QVERIFY(ended.wait(20000));
         QCOMPARE(ended.count(), run);
         QVERIFY2(progress->text().contains(says), qPrintable(progress->text()));

@@ -708,16 +708,8 @@ Arrows: cursor; 1, 2, 3: &apos;/&apos;, &apos;\&apos;, block; 0 or Delete: remov
         <translation>Looking for a level... (attempts: %1)</translation>
     </message>
     <message>
-        <source>Przerwano.</source>
-        <translation>Stopped.</translation>
-    </message>
-    <message>
         <source>Nie znaleziono poziomu o tych ustawieniach w %1 próbach. Zmień ustawienia lub ziarno.</source>
         <translation>No level with these settings was found in %1 attempts. Change the settings or the seed.</translation>
-    </message>
-    <message>
-        <source>Tych ustawień nie da się użyć: %1</source>
-        <translation>These settings cannot be used: %1</translation>
     </message>
     <message>
         <source>Generuj pakiet</source>
@@ -742,34 +734,6 @@ Arrows: cursor; 1, 2, 3: &apos;/&apos;, &apos;\&apos;, block; 0 or Delete: remov
     <message>
         <source>Szukam poziomu... (próby: %1, %2 s)</source>
         <translation>Looking for a level... (attempts: %1, %2 s)</translation>
-    </message>
-    <message>
-        <source>Tryb 3 bez obiektów na starcie nie ma liczby odbić ani limitów: bez reguły sektorów jeden promień zawsze ma drogę naokoło. Wybierz regułę sektorów, więcej laserów lub obiekty na starcie.</source>
-        <translation>Mode 3 without start objects has no counts or limits: without a sector rule a lone beam always has a way round. Choose a sector rule, more lasers or start objects.</translation>
-    </message>
-    <message>
-        <source>Tryb %1 nie ma liczby odbić ani limitów: bez reguły sektorów jeden promień zawsze ma drogę naokoło. Wybierz regułę sektorów lub więcej laserów.</source>
-        <translation>Mode %1 has no counts or limits: without a sector rule a lone beam always has a way round. Choose a sector rule or more lasers.</translation>
-    </message>
-    <message>
-        <source>Bez liczby odbić, limitów i reguły sektorów promienie prawie zawsze mają drogę naokoło: wybierz regułę sektorów.</source>
-        <translation>With no counts, limits or sector rule beams almost always have a way round: choose a sector rule.</translation>
-    </message>
-    <message>
-        <source>Wychodziły łatwiejsze: wybierz regułę sektorów, dodaj laser lub wybierz łatwiejszą trudność; albo daj więcej czasu.</source>
-        <translation>They came out easier: choose a sector rule, add a laser or choose an easier difficulty; or allow more time.</translation>
-    </message>
-    <message>
-        <source>Wychodziły trudniejsze: zabierz laser lub wybierz trudniejszą trudność; albo daj więcej czasu.</source>
-        <translation>They came out harder: take a laser away or choose a harder difficulty; or allow more time.</translation>
-    </message>
-    <message>
-        <source>Daj więcej czasu, wybierz regułę sektorów lub inną trudność.</source>
-        <translation>Allow more time, choose a sector rule or another difficulty.</translation>
-    </message>
-    <message>
-        <source>Nie znaleziono poziomu o tych ustawieniach w %1 s (próby: %2). %3</source>
-        <translation>No level with these settings was found in %1 s (attempts: %2). %3</translation>
     </message>
     <message>
         <source>Poziom %1 z %2 (%3): %4 Nic nie dodano.</source>

@@ -192,7 +192,7 @@ const StatusCase kStatusCases[] = {
     {"8x8 mode 2 four lasers hard, no sector rule",
      {"--size", "8", "--mode", "2", "--lasers", "4", "--sectors", "none", "--grade", "hard", "--seed", "1", "--attempts",
       "300", "-o", "FILE"},
-     1, "choose a sector rule, allow more time (--time) or ask for an easier grade"},
+     1, "choose a sector rule, allow more time or ask for an easier grade"},
     {"8x8 mode 5 four lasers hard, no sector rule",
      {"--size", "8", "--mode", "5", "--lasers", "4", "--sectors", "none", "--grade", "hard", "--seed", "1", "--attempts",
       "300", "-o", "FILE"},

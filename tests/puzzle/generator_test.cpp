@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "beamgeometry.h"
 #include "checks.h"
 #include "generator.h"
 #include "levelkit.h"
@@ -319,6 +320,57 @@ TEST(LevelKit, GrowsOneConnectedSectorFromEachSeed)
                         fields += r.Sectors[x][y] == sector;
                     }
                 EXPECT_EQ(size_t(fields), reached.size()) << "sector " << sector << " is in pieces";
+            }
+        }
+    }
+}
+
+// Lasers and start objects as the generator and the tests' level maker both lay them: each laser
+// on a ring field of its own, firing onto the board, in the colours given; each object on a board
+// field of its own, after those already there.
+TEST(LevelKit, LaysLasersOnTheRingAndObjectsOnFieldsOfTheirOwn)
+{
+    struct LayCase {
+        int side;
+        std::vector<rb::LaserColour> colours;
+        int objectsBefore, objects;
+    };
+    const LayCase cases[] = {
+        {4, {rb::Green}, 0, 10},
+        {4, {rb::Blue, rb::Green, rb::Yellow, rb::Red}, 3, 7},
+        {6, {rb::Red, rb::Yellow}, 0, 4},
+        {8, {rb::Yellow, rb::Blue, rb::Red}, 2, 0},
+    };
+    for (const LayCase& c : cases) {
+        for (uint64_t seed : {1u, 2u, 3u}) {
+            SCOPED_TRACE("side " + std::to_string(c.side) + ", seed " + std::to_string(seed));
+            rb::TMapRecord r;
+            for (int i = 0; i < c.objectsBefore; ++i)
+                r.Objects[r.ObjectCount++] = {i, 0, 3};
+            rb::SplitMix64 rng{seed};
+            rb::PlaceRingLasers(r, c.side, c.colours, rng);
+            ASSERT_TRUE(rb::PlaceStartObjects(r, c.side, c.objects, rng));
+            std::set<std::pair<int, int>> lasers;
+            int present = 0;
+            for (const rb::TLaserRecord& l : r.Lasers)
+                present += l.Present;
+            EXPECT_EQ(present, int(c.colours.size()));
+            for (const rb::LaserColour colour : c.colours) {
+                const rb::TLaserRecord& l = r.Lasers[colour];
+                ASSERT_TRUE(l.Present);
+                EXPECT_FALSE(rb::OnBoard({l.X, l.Y}, c.side));
+                EXPECT_TRUE(rb::EntryField({l.X, l.Y}, rb::Direction(l.Direction), c.side).has_value())
+                    << "laser at " << l.X << ", " << l.Y << " fires past the board";
+                EXPECT_TRUE(lasers.insert({l.X, l.Y}).second) << "two lasers on " << l.X << ", " << l.Y;
+            }
+            ASSERT_EQ(r.ObjectCount, c.objectsBefore + c.objects);
+            std::set<std::pair<int, int>> objects;
+            for (int i = 0; i < r.ObjectCount; ++i) {
+                const rb::TStartObject& o = r.Objects[i];
+                EXPECT_TRUE(rb::OnBoard({o.X, o.Y}, c.side));
+                EXPECT_GE(o.Type, 1);
+                EXPECT_LE(o.Type, 3);
+                EXPECT_TRUE(objects.insert({o.X, o.Y}).second) << "two objects on " << o.X << ", " << o.Y;
             }
         }
     }

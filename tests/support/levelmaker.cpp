@@ -61,36 +61,36 @@ void PaintSquares(TMapRecord& r)
             r.Sectors[x][y] = 1 + (x / 2) * 4 + y / 2;
 }
 
-// Puts `lasers` lasers of shuffled colours on fields of their own (each on the ring firing onto
-// the board, or with the chance onBoard on a board field firing any way), then start objects in
-// the modes that have them.
+// Puts `lasers` lasers of shuffled colours on fields of their own, then start objects in the modes
+// that have them. Lasers on the ring and the objects are laid as the generator lays them (the
+// level kit's one copy); only a laser standing on a board field, which the generator never makes,
+// is placed here.
 void PlaceLasersAndObjects(Dice& dice, TMapRecord& r, int side, int lasers, double onBoard)
 {
     const std::vector<LaserColour> colours = ShuffledColours(dice);
-    for (int k = 0; k < lasers; ++k) {
-        TLaserRecord l;
-        l.Present = true;
-        const bool inside = onBoard > 0 && dice.Chance(onBoard);  // no draw without: other levels stay as they were
-        bool taken = true;
-        while (taken) {
-            Direction inward = Direction::Right;
-            const Field f = inside ? BoardField(dice, side) : RingField(dice, side, &inward);
-            l.X = f.x;
-            l.Y = f.y;
-            l.Direction = inside ? dice.Between(1, 4) : int32_t(inward);
-            taken = false;
-            for (const TLaserRecord& other : r.Lasers)
-                taken = taken || (other.Present && other.X == l.X && other.Y == l.Y);
-        }
-        r.Lasers[colours[size_t(k)]] = l;
-    }
-    if (r.HasStartObjects()) {
-        r.ObjectCount = dice.Between(3, kMaxStartObjects);
-        for (int k = 0; k < r.ObjectCount; ++k) {
-            const Field f = BoardField(dice, side);
-            r.Objects[k] = {f.x, f.y, dice.Chance(0.6) ? dice.Between(1, 2) : 3};
+    if (onBoard == 0) {
+        PlaceRingLasers(r, side, std::vector<LaserColour>(colours.begin(), colours.begin() + lasers), dice.Source());
+    } else {
+        for (int k = 0; k < lasers; ++k) {
+            TLaserRecord l;
+            l.Present = true;
+            const bool inside = dice.Chance(onBoard);
+            bool taken = true;
+            while (taken) {
+                Direction inward = Direction::Right;
+                const Field f = inside ? BoardField(dice, side) : RingField(dice, side, &inward);
+                l.X = f.x;
+                l.Y = f.y;
+                l.Direction = inside ? dice.Between(1, 4) : int32_t(inward);
+                taken = false;
+                for (const TLaserRecord& other : r.Lasers)
+                    taken = taken || (other.Present && other.X == l.X && other.Y == l.Y);
+            }
+            r.Lasers[colours[size_t(k)]] = l;
         }
     }
+    if (r.HasStartObjects())
+        PlaceStartObjects(r, side, dice.Between(3, kMaxStartObjects), dice.Source());
 }
 
 TMapRecord DesignerStart(Dice& dice, int32_t mode)

@@ -527,4 +527,51 @@
         <translation>unknown</translation>
     </message>
 </context>
+<context>
+    <name>GenerateText</name>
+    <message>
+        <source>Tryb 3 bez obiektów na starcie nie ma liczby odbić ani limitów: bez reguły sektorów jeden promień zawsze ma drogę naokoło. Wybierz regułę sektorów, więcej laserów lub obiekty na starcie.</source>
+        <translation>Mode 3 without start objects has no counts or limits: without a sector rule a beam always has a way round; choose a sector rule, more lasers or start objects.</translation>
+    </message>
+    <message>
+        <source>Tryb %1 nie ma liczby odbić ani limitów: bez reguły sektorów jeden promień zawsze ma drogę naokoło. Wybierz regułę sektorów lub więcej laserów.</source>
+        <translation>Mode %1 has no counts or limits: without a sector rule a beam always has a way round; choose a sector rule or more lasers.</translation>
+    </message>
+    <message>
+        <source>Bez liczby odbić, limitów i reguły sektorów promienie prawie zawsze mają drogę naokoło: wybierz regułę sektorów.</source>
+        <translation>With no counts, limits or sector rule beams almost always have a way round: choose a sector rule.</translation>
+    </message>
+    <message>
+        <source>Wychodziły łatwiejsze (liczba: %1, z tego %2 z promieniem na jednej z najprostszych dróg lub ze zbyt małą liczbą luster): bez reguły sektorów to, co tryb %3 mówi graczowi, przypina promienie głównie tam, gdzie od razu je widać. Wybierz regułę sektorów, daj więcej czasu lub wybierz łatwiejszą trudność.</source>
+        <translation>%1 came out easier (%2 with a beam on one of its simplest paths or too few mirrors): without a sector rule, what mode %3 tells a player pins the beams mostly where they are worked out at once; choose a sector rule, allow more time or ask for an easier grade.</translation>
+    </message>
+    <message>
+        <source>Wychodziły łatwiejsze (liczba: %1): bez reguły sektorów to, co tryb %2 mówi graczowi, przypina promienie głównie tam, gdzie od razu je widać. Wybierz regułę sektorów, daj więcej czasu lub wybierz łatwiejszą trudność.</source>
+        <translation>%1 came out easier: without a sector rule, what mode %2 tells a player pins the beams mostly where they are worked out at once; choose a sector rule, allow more time or ask for an easier grade.</translation>
+    </message>
+    <message>
+        <source>Wychodziły łatwiejsze (liczba: %1): wybierz regułę sektorów, dodaj laser lub wybierz łatwiejszą trudność; albo daj więcej czasu.</source>
+        <translation>%1 came out easier: choose a sector rule, add a laser or ask for an easier grade; or allow more time.</translation>
+    </message>
+    <message>
+        <source>Wychodziły trudniejsze (liczba: %1): zabierz laser lub wybierz trudniejszą trudność; albo daj więcej czasu.</source>
+        <translation>%1 came out harder: take a laser away or ask for a harder grade; or allow more time.</translation>
+    </message>
+    <message>
+        <source>Daj więcej czasu, wybierz regułę sektorów lub inną trudność.</source>
+        <translation>Allow more time, choose a sector rule or another grade.</translation>
+    </message>
+    <message>
+        <source>Przerwano.</source>
+        <translation>Stopped.</translation>
+    </message>
+    <message>
+        <source>Tych ustawień nie da się użyć: %1</source>
+        <translation>These settings cannot be used: %1</translation>
+    </message>
+    <message>
+        <source>Nie znaleziono poziomu o tych ustawieniach w %1 s (próby: %2). %3</source>
+        <translation>No level with these settings was found in %1 s (%2 attempts). %3</translation>
+    </message>
+</context>
 </TS>

@@ -11,11 +11,14 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include <QCoreApplication>
 
+#include "generatetext.h"
 #include "levelsettings.h"
 #include "mapfile.h"
 #include "mapreader.h"
 #include "options.h"
+#include "texts.h"
 
 namespace {
 
@@ -32,50 +35,6 @@ std::string Seconds(double seconds)
     char text[32];
     std::snprintf(text, sizeof text, "%.1f s", seconds);
     return text;
-}
-
-// Why a level was not made, and what to change. The options are checked against the same ranges
-// before any level is tried, so BadSettings is not expected here.
-std::string Reason(const rb::GeneratorSettings& settings, const rb::GenerateResult& made)
-{
-    switch (made.status) {
-    case rb::GenerateStatus::Impossible:
-        return "mode " + std::to_string(settings.mode) +
-               (settings.mode == 3 ? " without start objects" : "") +
-               " has no counts or limits: without a sector rule a beam always has a way round; choose a "
-               "sector rule, more lasers" + std::string(settings.mode == 3 ? " or start objects" : "");
-    case rb::GenerateStatus::NotMet: {
-        std::string why = "no level with exactly one solution and the grade asked for was found in " +
-                          std::to_string(made.attempts) + " attempts (" + Seconds(made.seconds) + ")";
-        if (rb::OnlyExitsPin(settings))
-            why += ": mode " + std::to_string(settings.mode) +
-                   " has no counts or limits, and without a sector rule beams almost always have a way "
-                   "round; choose a sector rule";
-        else if (made.tooEasy > made.tooHard && settings.sectors == rb::SectorRule::None &&
-                 settings.grade != rb::Grade::Easy)
-            why += "; " + std::to_string(made.tooEasy) + " came out easier" +
-                   (made.tooPlain > 0 ? " (" + std::to_string(made.tooPlain) +
-                                            " with a beam on one of its simplest paths or too few mirrors)"
-                                      : std::string()) +
-                   ": without a sector rule, what mode " + std::to_string(settings.mode) +
-                   " tells a player pins the beams mostly where they are worked out at once; choose a sector "
-                   "rule, allow more time (--time) or ask for an easier grade";
-        else if (made.tooEasy > made.tooHard)
-            why += "; " + std::to_string(made.tooEasy) +
-                   " came out easier: allow more time (--time), add lasers, choose a sector rule or ask for an "
-                   "easier grade";
-        else if (made.tooHard > 0)
-            why += "; " + std::to_string(made.tooHard) +
-                   " came out harder: allow more time (--time), take a laser away or ask for a harder grade";
-        else
-            why += ": allow more time (--time), choose a sector rule or another grade";
-        return why;
-    }
-    case rb::GenerateStatus::Cancelled: return "cancelled";
-    case rb::GenerateStatus::BadSettings: return "the settings are out of range";
-    case rb::GenerateStatus::Made: break;
-    }
-    return {};
 }
 
 // The rule each level was made for, kept beside the map file where the editor and the checker
@@ -123,6 +82,12 @@ private:
 int main(int argc, char** argv)
 {
     using namespace rb;
+    // Why no level was made is worded through the texts' translation, which needs an application;
+    // it gets none of the arguments, so no file name is ever taken for an option of Qt's.
+    int qtArgc = 1;
+    char* qtArgv[] = {argv[0], nullptr};
+    QCoreApplication application(qtArgc, qtArgv);
+    texts::InstallEnglish(&application);
     GeneratorOptions options = ParseGeneratorOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (options.help) {
         Print(stdout, GeneratorUsage());
@@ -199,7 +164,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "\r\033[K");
         if (made.status != GenerateStatus::Made) {
             Print(stderr, "raybench2-generate: level " + std::to_string(i + 1) + " of " +
-                              std::to_string(options.count) + ": " + Reason(settings, made) + " (" +
+                              std::to_string(options.count) + ": " + texts::GenerateFailureText(settings, made).toStdString() + " (" +
                               std::to_string(writtenCount) + " written)\n");
             return kNotMet;
         }

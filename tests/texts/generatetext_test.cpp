@@ -1,0 +1,112 @@
+// Why the generator made no level, in both languages: every status, obstacle and shortfall.
+#include <gtest/gtest.h>
+
+#include "english.h"
+#include "generatetext.h"
+
+namespace {
+
+using rbtest::InEnglish;
+
+struct Row {
+    const char* name;
+    int mode;
+    rb::SectorRule sectors;
+    rb::Grade grade;
+    rb::GenerateResult result;
+    const char *polish, *english;
+};
+
+rb::GenerateResult Result(rb::GenerateStatus status, uint64_t tooEasy = 0, uint64_t tooHard = 0, uint64_t tooPlain = 0)
+{
+    rb::GenerateResult r;
+    r.status = status;
+    r.attempts = 300;
+    r.seconds = 2.04;
+    r.tooEasy = tooEasy;
+    r.tooHard = tooHard;
+    r.tooPlain = tooPlain;
+    return r;
+}
+
+rb::GenerateResult Refused(rb::GenerateStatus status, rb::Obstacle obstacle, rb::SettingsProblem problem)
+{
+    rb::GenerateResult r = Result(status);
+    r.obstacle = obstacle;
+    r.problem = problem;
+    return r;
+}
+
+TEST(GenerateFailureText, EveryReasonInBothLanguages)
+{
+    using rb::GenerateStatus;
+    using rb::Grade;
+    using rb::SectorRule;
+    const Row rows[] = {
+        {"made", 2, SectorRule::None, Grade::Hard, Result(GenerateStatus::Made), "", ""},
+        {"cancelled", 2, SectorRule::None, Grade::Hard, Result(GenerateStatus::Cancelled), "Przerwano.", "Stopped."},
+        {"out of range", 2, SectorRule::None, Grade::Hard,
+         Refused(GenerateStatus::BadSettings, rb::Obstacle::None, rb::SettingsProblem::Lasers),
+         "Tych ustawień nie da się użyć: liczba laserów musi wynosić od 1 do 4",
+         "These settings cannot be used: the number of lasers must be 1 to 4"},
+        {"mode 1 alone", 1, SectorRule::None, Grade::Easy,
+         Refused(GenerateStatus::Impossible, rb::Obstacle::NothingPinsTheBeams, rb::SettingsProblem::None),
+         "Tryb 1 nie ma liczby odbić ani limitów: bez reguły sektorów jeden promień zawsze ma drogę naokoło. Wybierz "
+         "regułę sektorów lub więcej laserów.",
+         "Mode 1 has no counts or limits: without a sector rule a beam always has a way round; choose a sector rule or "
+         "more lasers."},
+        {"mode 3 without objects", 3, SectorRule::None, Grade::Easy,
+         Refused(GenerateStatus::Impossible, rb::Obstacle::NothingPinsTheBeams, rb::SettingsProblem::None),
+         "Tryb 3 bez obiektów na starcie nie ma liczby odbić ani limitów: bez reguły sektorów jeden promień zawsze ma "
+         "drogę naokoło. Wybierz regułę sektorów, więcej laserów lub obiekty na starcie.",
+         "Mode 3 without start objects has no counts or limits: without a sector rule a beam always has a way round; "
+         "choose a sector rule, more lasers or start objects."},
+        {"only exits pin", 1, SectorRule::None, Grade::Easy, Result(GenerateStatus::NotMet, 0, 0),
+         "Nie znaleziono poziomu o tych ustawieniach w 2.0 s (próby: 300). Bez liczby odbić, limitów i reguły sektorów "
+         "promienie prawie zawsze mają drogę naokoło: wybierz regułę sektorów.",
+         "No level with these settings was found in 2.0 s (300 attempts). With no counts, limits or sector rule beams "
+         "almost always have a way round: choose a sector rule."},
+        {"plain without a sector rule", 2, SectorRule::None, Grade::Hard, Result(GenerateStatus::NotMet, 120, 0, 0),
+         "Nie znaleziono poziomu o tych ustawieniach w 2.0 s (próby: 300). Wychodziły łatwiejsze (liczba: 120): bez "
+         "reguły sektorów to, co tryb 2 mówi graczowi, przypina promienie głównie tam, gdzie od razu je widać. Wybierz "
+         "regułę sektorów, daj więcej czasu lub wybierz łatwiejszą trudność.",
+         "No level with these settings was found in 2.0 s (300 attempts). 120 came out easier: without a sector rule, "
+         "what mode 2 tells a player pins the beams mostly where they are worked out at once; choose a sector rule, "
+         "allow more time or ask for an easier grade."},
+        {"plain without a sector rule, some on a simplest path", 5, SectorRule::None, Grade::Medium,
+         Result(GenerateStatus::NotMet, 120, 3, 40),
+         "Nie znaleziono poziomu o tych ustawieniach w 2.0 s (próby: 300). Wychodziły łatwiejsze (liczba: 120, z tego "
+         "40 z promieniem na jednej z najprostszych dróg lub ze zbyt małą liczbą luster): bez reguły sektorów to, co "
+         "tryb 5 mówi graczowi, przypina promienie głównie tam, gdzie od razu je widać. Wybierz regułę sektorów, daj "
+         "więcej czasu lub wybierz łatwiejszą trudność.",
+         "No level with these settings was found in 2.0 s (300 attempts). 120 came out easier (40 with a beam on one "
+         "of its simplest paths or too few mirrors): without a sector rule, what mode 5 tells a player pins the beams "
+         "mostly where they are worked out at once; choose a sector rule, allow more time or ask for an easier grade."},
+        {"easier under a sector rule", 2, SectorRule::AtMostOne, Grade::Expert, Result(GenerateStatus::NotMet, 7, 2),
+         "Nie znaleziono poziomu o tych ustawieniach w 2.0 s (próby: 300). Wychodziły łatwiejsze (liczba: 7): wybierz "
+         "regułę sektorów, dodaj laser lub wybierz łatwiejszą trudność; albo daj więcej czasu.",
+         "No level with these settings was found in 2.0 s (300 attempts). 7 came out easier: choose a sector rule, add "
+         "a laser or ask for an easier grade; or allow more time."},
+        {"harder", 2, SectorRule::None, Grade::Easy, Result(GenerateStatus::NotMet, 1, 9),
+         "Nie znaleziono poziomu o tych ustawieniach w 2.0 s (próby: 300). Wychodziły trudniejsze (liczba: 9): zabierz "
+         "laser lub wybierz trudniejszą trudność; albo daj więcej czasu.",
+         "No level with these settings was found in 2.0 s (300 attempts). 9 came out harder: take a laser away or ask "
+         "for a harder grade; or allow more time."},
+        {"nothing unique", 2, SectorRule::ExactlyOne, Grade::Hard, Result(GenerateStatus::NotMet),
+         "Nie znaleziono poziomu o tych ustawieniach w 2.0 s (próby: 300). Daj więcej czasu, wybierz regułę sektorów "
+         "lub inną trudność.",
+         "No level with these settings was found in 2.0 s (300 attempts). Allow more time, choose a sector rule or "
+         "another grade."},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        rb::GeneratorSettings settings;
+        settings.mode = r.mode;
+        settings.sectors = r.sectors;
+        settings.grade = r.grade;
+        EXPECT_EQ(texts::GenerateFailureText(settings, r.result).toStdString(), r.polish);
+        EXPECT_EQ(InEnglish([&] { return texts::GenerateFailureText(settings, r.result); }).toStdString(), r.english);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,87 @@
+#include "generatetext.h"
+
+#include <QCoreApplication>
+
+#include "playtext.h"
+
+namespace texts {
+
+namespace {
+
+QString Tr(const char* source)
+{
+    return QCoreApplication::translate("GenerateText", source);
+}
+
+QString ObstacleText(const rb::GeneratorSettings& settings, rb::Obstacle obstacle)
+{
+    switch (obstacle) {
+    case rb::Obstacle::None: break;
+    case rb::Obstacle::NothingPinsTheBeams:
+        // Mode 3 is named apart: its start objects are the setting that would pin the beams.
+        if (settings.mode == 3)
+            return Tr("Tryb 3 bez obiektów na starcie nie ma liczby odbić ani limitów: bez reguły sektorów jeden "
+                      "promień zawsze ma drogę naokoło. Wybierz regułę sektorów, więcej laserów lub obiekty na starcie.");
+        return Tr("Tryb %1 nie ma liczby odbić ani limitów: bez reguły sektorów jeden promień zawsze ma drogę naokoło. "
+                  "Wybierz regułę sektorów lub więcej laserów.")
+            .arg(settings.mode);
+    }
+    return {};
+}
+
+// What to change, from the counts of the candidates that came out unique.
+QString ShortfallText(const rb::GeneratorSettings& settings, const rb::GenerateResult& result)
+{
+    switch (rb::FindShortfall(settings, result)) {
+    case rb::Shortfall::None: break;
+    case rb::Shortfall::OnlyExits:
+        return Tr("Bez liczby odbić, limitów i reguły sektorów promienie prawie zawsze mają drogę naokoło: wybierz "
+                  "regułę sektorów.");
+    case rb::Shortfall::PlainWithoutSectors:
+        if (result.tooPlain > 0)
+            return Tr("Wychodziły łatwiejsze (liczba: %1, z tego %2 z promieniem na jednej z najprostszych dróg lub "
+                      "ze zbyt małą liczbą luster): bez reguły sektorów to, co tryb %3 mówi graczowi, przypina "
+                      "promienie głównie tam, gdzie od razu je widać. Wybierz regułę sektorów, daj więcej czasu lub "
+                      "wybierz łatwiejszą trudność.")
+                .arg(result.tooEasy)
+                .arg(result.tooPlain)
+                .arg(settings.mode);
+        return Tr("Wychodziły łatwiejsze (liczba: %1): bez reguły sektorów to, co tryb %2 mówi graczowi, przypina "
+                  "promienie głównie tam, gdzie od razu je widać. Wybierz regułę sektorów, daj więcej czasu lub "
+                  "wybierz łatwiejszą trudność.")
+            .arg(result.tooEasy)
+            .arg(settings.mode);
+    case rb::Shortfall::Easier:
+        return Tr("Wychodziły łatwiejsze (liczba: %1): wybierz regułę sektorów, dodaj laser lub wybierz łatwiejszą "
+                  "trudność; albo daj więcej czasu.")
+            .arg(result.tooEasy);
+    case rb::Shortfall::Harder:
+        return Tr("Wychodziły trudniejsze (liczba: %1): zabierz laser lub wybierz trudniejszą trudność; albo daj "
+                  "więcej czasu.")
+            .arg(result.tooHard);
+    case rb::Shortfall::NoneUnique:
+        return Tr("Daj więcej czasu, wybierz regułę sektorów lub inną trudność.");
+    }
+    return {};
+}
+
+}  // namespace
+
+QString GenerateFailureText(const rb::GeneratorSettings& settings, const rb::GenerateResult& result)
+{
+    switch (result.status) {
+    case rb::GenerateStatus::Made: break;
+    case rb::GenerateStatus::Cancelled: return Tr("Przerwano.");
+    case rb::GenerateStatus::BadSettings:
+        return Tr("Tych ustawień nie da się użyć: %1").arg(SettingsProblemText(result.problem));
+    case rb::GenerateStatus::Impossible: return ObstacleText(settings, result.obstacle);
+    case rb::GenerateStatus::NotMet:
+        return Tr("Nie znaleziono poziomu o tych ustawieniach w %1 s (próby: %2). %3")
+            .arg(QString::number(result.seconds, 'f', 1))
+            .arg(result.attempts)
+            .arg(ShortfallText(settings, result));
+    }
+    return {};
+}
+
+}  // namespace texts
