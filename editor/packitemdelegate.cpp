@@ -10,24 +10,46 @@
 
 namespace {
 
-constexpr int kRowHeight = 36;
 constexpr int kNumberWidth = 60;
-// Where each text column starts after the thumbnail, and how wide it is.
-constexpr int kColumnWidths[] = {36, 52, 56, 110, 56, 76};  // size, mode, lasers, verdict, grade, score
+constexpr int kGap = 8;  // between the thumbnail and the texts
+// The thumbnail whole, with a little room above and below.
+const int kRowHeight = PackListModel::kThumbnailSize.height() + 4;
+// The widths of the columns on each line after the thumbnail: size, mode and lasers on the
+// second, verdict, grade and score on the third (the first is the name's).
+constexpr int kFactsWidths[] = {44, 72, 80};
+constexpr int kOutcomeWidths[] = {132, 76, 96};
 
-// Where the name stands in a row whose columns start at x.
-QRect NameRect(const QRect& row, int x)
+int LineWidth(const int (&widths)[3])
 {
-    return QRect(x, row.top() + 1, std::max(0, row.right() - x - 4), row.height() / 2 - 1);
+    return widths[0] + widths[1] + widths[2];
 }
 
 }  // namespace
 
+PackItemDelegate::RowLayout PackItemDelegate::Layout(const QRect& row)
+{
+    RowLayout layout;
+    layout.number = QRect(row.left() + 2, row.top(), kNumberWidth - 6, row.height());
+    const QSize thumb = PackListModel::kThumbnailSize;
+    layout.thumbnail = QRect(QPoint(row.left() + kNumberWidth, row.top() + (row.height() - thumb.height()) / 2), thumb);
+    const int x = layout.thumbnail.right() + 1 + kGap;
+    const int line = row.height() / 3;
+    layout.name = QRect(x, row.top(), std::max(0, row.right() - x - 4), line);
+    int column = 0;
+    for (const auto* widths : {&kFactsWidths, &kOutcomeWidths}) {
+        const int top = row.top() + line * (widths == &kFactsWidths ? 1 : 2);
+        int left = x;
+        for (int width : *widths) {
+            layout.columns[size_t(column++)] = QRect(left, top, width - 4, line);
+            left += width;
+        }
+    }
+    return layout;
+}
+
 void PackItemDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex&) const
 {
-    const QRect row = option.rect;
-    const int x = row.left() + kNumberWidth + PackListModel::kThumbnailSize.width() + 8;
-    QRect rect = NameRect(row, x);
+    QRect rect = Layout(option.rect).name;
     rect.setHeight(std::max(rect.height(), editor->sizeHint().height()));
     editor->setGeometry(rect);
 }
@@ -49,7 +71,7 @@ QStringList PackItemDelegate::ColumnTexts(const QModelIndex& index) const
 {
     const int size = index.data(PackListModel::SizeRole).toInt();
     if (size == 0)
-        return {tr("uszkodzony"), {}, {}, {}, {}, {}};
+        return {{}, {}, {}, tr("uszkodzony"), {}, {}};  // in the verdict's place, where words go
     const int side = 2 * size;
     const QVariant grade = index.data(PackListModel::GradeRole);
     const QVariant score = index.data(PackListModel::ScoreRole);
@@ -79,38 +101,24 @@ void PackItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     font.setBold(edited);
     painter->setFont(font);
 
-    const QRect row = option.rect;
+    const RowLayout layout = Layout(option.rect);
     const QString number = index.data(PackListModel::NumberRole).toString();
     // The level being edited: a mark before its number as well as the bold face.
-    painter->drawText(QRect(row.left() + 2, row.top(), kNumberWidth - 6, row.height()), Qt::AlignRight | Qt::AlignVCenter,
-                      edited ? QStringLiteral("▶ %1").arg(number) : number);
-    const QSize thumb = PackListModel::kThumbnailSize;
-    const QPoint thumbAt(row.left() + kNumberWidth, row.top() + (row.height() - thumb.height()) / 2);
-    painter->drawImage(thumbAt, index.data(PackListModel::ThumbnailRole).value<QImage>());
-
-    int x = thumbAt.x() + thumb.width() + 8;
-    // A named level: its name on the upper half, the columns on the lower.
+    painter->drawText(layout.number, Qt::AlignRight | Qt::AlignVCenter, edited ? QStringLiteral("▶ %1").arg(number) : number);
+    painter->drawImage(layout.thumbnail.topLeft(), index.data(PackListModel::ThumbnailRole).value<QImage>());
     const QString name = index.data(PackListModel::NameRole).toString();
-    QRect columns(x, row.top(), row.right() - x, row.height());
-    if (!name.isEmpty()) {
-        const QRect nameRect = NameRect(row, x);
-        painter->drawText(nameRect, Qt::AlignLeft | Qt::AlignVCenter,
-                          QFontMetrics(font).elidedText(name, Qt::ElideRight, nameRect.width()));
-        columns.setTop(nameRect.bottom() + 1);
-    }
+    if (!name.isEmpty())
+        painter->drawText(layout.name, Qt::AlignLeft | Qt::AlignVCenter,
+                          QFontMetrics(font).elidedText(name, Qt::ElideRight, layout.name.width()));
     const QStringList texts = ColumnTexts(index);
-    for (qsizetype i = 0; i < texts.size() && i < qsizetype(std::size(kColumnWidths)); ++i) {
-        painter->drawText(QRect(x, columns.top(), kColumnWidths[i] - 4, columns.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                          texts[i]);
-        x += kColumnWidths[i];
-    }
+    for (qsizetype i = 0; i < texts.size() && i < qsizetype(layout.columns.size()); ++i)
+        painter->drawText(layout.columns[size_t(i)], Qt::AlignLeft | Qt::AlignVCenter, texts[i]);
     painter->restore();
 }
 
 QSize PackItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
 {
-    int width = kNumberWidth + PackListModel::kThumbnailSize.width() + 8;
-    for (int column : kColumnWidths)
-        width += column;
+    const int width = kNumberWidth + PackListModel::kThumbnailSize.width() + kGap +
+                      std::max(LineWidth(kFactsWidths), LineWidth(kOutcomeWidths));
     return {std::max(width, option.rect.width()), kRowHeight};
 }

@@ -1,9 +1,12 @@
 // Draws one row of the pack's list: the level's number (marked when it is the level being edited),
-// its thumbnail, its name above the columns, board size, mode, lasers, the solver's verdict (or its
-// errors) and the difficulty grade, in columns at fixed places so the rows line up.
+// its thumbnail whole, and beside it the level's name, a line of board size, mode and lasers, and a
+// line of the solver's verdict (or its errors), the difficulty grade and its score, in columns at
+// fixed places so the rows line up.
 #pragma once
 
+#include <QRect>
 #include <QStyledItemDelegate>
+#include <array>
 
 class PackItemDelegate : public QStyledItemDelegate {
     Q_OBJECT
@@ -14,6 +17,15 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     // The level's name is edited in place (F2), over the line where it is drawn.
     void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+    // Where the parts of a row are drawn; a row without a name leaves its first line empty.
+    struct RowLayout {
+        QRect number;
+        QRect thumbnail;
+        QRect name;
+        std::array<QRect, 6> columns;  // in the order of ColumnTexts
+    };
+    static RowLayout Layout(const QRect& row);
 
     // The texts of a row, column by column, as drawn after the thumbnail (tests read them).
     QStringList ColumnTexts(const QModelIndex& index) const;

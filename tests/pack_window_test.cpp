@@ -3,6 +3,7 @@
 #include <QDrag>
 #include <QMimeData>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QUndoStack>
 
@@ -673,6 +674,58 @@ private slots:
         QCOMPARE(s.List()->SelectedRows(), (QList<int>{5, 6}));
         undo.undo();
         QCOMPARE(s.PackFile(), before);
+    }
+
+    // Every row shows its thumbnail whole, and the longest word each column can hold fits it, in
+    // either language, in the bold face of the level being edited: the list needs no sideways scroll.
+    void rowShowsItsThumbnailWholeAndEveryWordFits_data()
+    {
+        QTest::addColumn<bool>("english");
+        QTest::newRow("Polish") << false;
+        QTest::newRow("English") << true;
+    }
+    void rowShowsItsThumbnailWholeAndEveryWordFits()
+    {
+        QFETCH(bool, english);
+        PackSession s;
+        if (english)
+            s.Click("BLANG");
+        PackListView* list = s.List();
+        s.ShowTabOf(list);
+        s.form->PackModel().WaitForVerdicts();
+        QCoreApplication::processEvents();
+        auto* delegate = qobject_cast<PackItemDelegate*>(list->itemDelegate());
+        QVERIFY(delegate);
+        const QRect row = list->visualRect(list->model()->index(0, 0));
+        const PackItemDelegate::RowLayout layout = PackItemDelegate::Layout(row);
+        QVERIFY(row.contains(layout.thumbnail));
+        QCOMPARE(layout.thumbnail.size(), PackListModel::kThumbnailSize);
+        QVERIFY(list->viewport()->rect().contains(row.topLeft()));
+        QVERIFY(!list->horizontalScrollBar()->isVisible());
+        // The widest word of each column: what any level of a pack can show there.
+        QStringList verdicts{delegate->VerdictText(PackListModel::kPendingVerdict), QCoreApplication::translate("PackItemDelegate", "uszkodzony"),
+                             QCoreApplication::translate("PackItemDelegate", "błędy: %1").arg(99)};
+        for (rb::Verdict v : {rb::Verdict::Unsolvable, rb::Verdict::Unique, rb::Verdict::Several, rb::Verdict::Unknown})
+            verdicts << delegate->VerdictText(int(v));
+        QStringList grades;
+        for (int g = 0; g < 4; ++g)
+            grades << delegate->GradeText(g);
+        const QList<QStringList> words{{QStringLiteral("8x8")},
+                                       {QCoreApplication::translate("PackItemDelegate", "tryb %1").arg(9)},
+                                       {QCoreApplication::translate("PackItemDelegate", "lasery: %1").arg(4)},
+                                       verdicts,
+                                       grades,
+                                       {QCoreApplication::translate("PackItemDelegate", "wynik %1").arg(999999)}};
+        QFont bold = list->font();
+        bold.setBold(true);
+        const QFontMetrics metrics(bold);
+        for (qsizetype column = 0; column < words.size(); ++column)
+            for (const QString& word : words[column])
+                QVERIFY2(metrics.horizontalAdvance(word) <= layout.columns[size_t(column)].width(),
+                         qPrintable(QStringLiteral("'%1' in %2 px").arg(word).arg(layout.columns[size_t(column)].width())));
+        for (const QRect& column : layout.columns)
+            QVERIFY(row.contains(column));
+        QVERIFY(english == (delegate->GradeText(0) == QStringLiteral("easy")));
     }
 
     // A row's columns: size, mode, lasers, the verdict once the solver has it, the grade and its score.
