@@ -149,9 +149,7 @@ QVariant PackListModel::Verdict(int row) const
         int verdict = kCancelled;
         int grade = kNoGrade;
         quint64 score = 0;
-        int errors = 0;
-        for (const rb::Check& check : rb::CheckLevel(play))
-            errors += check.severity == rb::Severity::Error ? 1 : 0;
+        const int errors = rb::ErrorCount(rb::CheckLevel(play));
         if (!cancel->load()) {
             rb::SolveLimits limits;
             limits.cancel = cancel.get();

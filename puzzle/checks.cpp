@@ -269,4 +269,9 @@ bool OnRing(const TMapRecord& record, Field f)
     return LeavingDirection(f, PlaySide(record)).has_value();
 }
 
+int ErrorCount(const std::vector<Check>& checks)
+{
+    return int(std::count_if(checks.begin(), checks.end(), [](const Check& c) { return c.severity == Severity::Error; }));
+}
+
 }  // namespace rb

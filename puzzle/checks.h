@@ -63,6 +63,8 @@ const char* CheckName(CheckCode code);
 
 // Every check that applies to the level, errors first, each group in a fixed order.
 std::vector<Check> CheckLevel(const Level& level);
+// How many of the checks are errors: a level with any is not to be played, whatever its solutions.
+int ErrorCount(const std::vector<Check>& checks);
 
 // The ring: the off-board fields beside an edge of the board (corners excluded: no beam
 // can enter or leave the board there).

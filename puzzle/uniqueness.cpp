@@ -18,12 +18,6 @@ bool Contains(const std::vector<Field>& fields, Field f)
     return std::find(fields.begin(), fields.end(), f) != fields.end();
 }
 
-int ErrorCount(const Level& level)
-{
-    const std::vector<Check> checks = CheckLevel(level);
-    return int(std::count_if(checks.begin(), checks.end(), [](const Check& c) { return c.severity == Severity::Error; }));
-}
-
 }  // namespace
 
 Level ApplyChange(const Level& level, const LevelChange& change)
@@ -124,7 +118,7 @@ std::vector<LevelChange> SuggestUnique(const Level& level, const std::vector<Pla
         }
     }
 
-    const int errorsBefore = ErrorCount(level);
+    const int errorsBefore = ErrorCount(CheckLevel(level));
     for (const LevelChange& change : candidates) {
         if (found.size() >= most || trials <= 0)
             break;
@@ -135,7 +129,7 @@ std::vector<LevelChange> SuggestUnique(const Level& level, const std::vector<Pla
         std::vector<PlacedMirror> still = meant;
         if (change.kind == ChangeKind::StartMirror)
             std::erase_if(still, [&](const PlacedMirror& m) { return m.field == change.field; });
-        if (!Play(changed, still).solved || ErrorCount(changed) > errorsBefore)
+        if (!Play(changed, still).solved || ErrorCount(CheckLevel(changed)) > errorsBefore)
             continue;
         --trials;
         SolveLimits bounded = limits;

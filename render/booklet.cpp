@@ -233,12 +233,9 @@ int DrawBooklet(QPagedPaintDevice& device, const std::vector<rb::TMapRecord>& re
                 const rb::Level level = levelOf(i);
                 const rb::SolveResult result = i < static_cast<int>(results.size()) ? results[i] : rb::Solve(level);
                 const QString title = texts::SolutionCaption(i + 1);
-                const auto checks = rb::CheckLevel(level);
-                const auto errors = std::count_if(checks.begin(), checks.end(), [](const rb::Check& check) {
-                    return check.severity == rb::Severity::Error;
-                });
+                const int errors = rb::ErrorCount(rb::CheckLevel(level));
                 if (errors > 0) {  // no verdict: what the solver says of a broken level means nothing
-                    booklet.Level(cell, title, {}, nullptr, texts::LevelErrors(int(errors)));
+                    booklet.Level(cell, title, {}, nullptr, texts::LevelErrors(errors));
                 } else if (result.verdict == rb::Verdict::Unique) {
                     const LevelPicture picture = MakeLevelPicture(level, {true, true, 1}, result);
                     booklet.Level(cell, title, {}, &picture, {});

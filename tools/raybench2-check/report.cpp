@@ -9,7 +9,7 @@ namespace rb {
 
 bool LevelReport::HasError() const
 {
-    return std::any_of(checks.begin(), checks.end(), [](const Check& c) { return c.severity == Severity::Error; });
+    return ErrorCount(checks) > 0;
 }
 
 bool LevelReport::Passes() const
