@@ -215,9 +215,88 @@ void SatModel::Encode()
             return;
         }
         const int layers = counted ? beam.count + 1 : 1;
+        // Where the beam arrives after each step, through each content of the field it acts on:
+        // the next arrival, or nothing when it stops, runs out of layers, can no longer make its
+        // count, or leaves the board (then `exits` says whether that is its way out).
+        struct Step {
+            bool onwards = false;
+            bool exits = false;
+            int j = 0;
+            Field next;
+            Direction out = Direction::Right;
+        };
+        const auto step = [&](int j, Field f, Direction d, Piece kind) {
+            Step st;
+            if (kind == Piece::Block)
+                return st;
+            st.out = Turn(kind, d);
+            st.next = Next(f, st.out);
+            st.j = counted ? j + IsMirror(kind) : 0;
+            // The searches' count bound, which the clauses would otherwise learn one dead end at
+            // a time.
+            if (st.j >= layers ||
+                (counted && !TurnsFit(MinTurns(f.x, f.y, st.out, beam.exit, beam.leaving), beam.count - st.j)))
+                return st;
+            if (OnBoard(st.next, side_))
+                st.onwards = true;
+            else
+                st.exits = st.next == beam.exit && (!counted || st.j == beam.count);
+            return st;
+        };
+        const auto index = [&](int j, Field f, Direction d) {
+            return ((size_t(j) * side_ + f.x) * side_ + f.y) * 4 + size_t(d) - 1;
+        };
+        // With counts, only the arrivals on some way from the first one to the exit get a
+        // literal: with a layer per reflection most (every other axis, every count the rest of
+        // the way cannot make) lie on none, and the solver would have to learn each of them
+        // false through the long chains of arrivals back to the first. Every step moves the beam
+        // straight on in its layer or one layer up, so the arrivals form no circuit and the ways
+        // are read off layer by layer, from the top down.
+        std::vector<char> live(size_t(layers) * side_ * side_ * 4, 1);
+        if (counted) {
+            std::vector<char> reached(live.size(), 0), toExit(live.size(), 0);
+            reached[index(0, beam.first, beam.d)] = 1;
+            for (int j = 0; j < layers; ++j)
+                for (bool changed = true; changed;) {
+                    changed = false;
+                    for (int x = 0; x < side_; ++x)
+                        for (int y = 0; y < side_; ++y)
+                            for (const Direction d : kDirections) {
+                                if (!reached[index(j, {x, y}, d)])
+                                    continue;
+                                for (const Option& o : options({x, y})) {
+                                    const Step st = step(j, {x, y}, d, o.kind);
+                                    if (st.onwards && !reached[index(st.j, st.next, st.out)]) {
+                                        reached[index(st.j, st.next, st.out)] = 1;
+                                        changed = changed || st.j == j;
+                                    }
+                                }
+                            }
+                }
+            for (int j = layers - 1; j >= 0; --j)
+                for (bool changed = true; changed;) {
+                    changed = false;
+                    for (int x = 0; x < side_; ++x)
+                        for (int y = 0; y < side_; ++y)
+                            for (const Direction d : kDirections) {
+                                char& t = toExit[index(j, {x, y}, d)];
+                                if (t)
+                                    continue;
+                                for (const Option& o : options({x, y})) {
+                                    const Step st = step(j, {x, y}, d, o.kind);
+                                    if (st.exits || (st.onwards && toExit[index(st.j, st.next, st.out)]))
+                                        t = 1;
+                                }
+                                changed = changed || t;
+                            }
+                }
+            for (size_t i = 0; i < live.size(); ++i)
+                live[i] = reached[i] && toExit[i];
+        }
         std::vector<int> layer(size_t(layers) * side_ * side_ * 4);
+        // 0 for an arrival on no way to the exit: it never happens.
         const auto at = [&](int j, Field f, Direction d) -> int {
-            return layers == 1 ? Arrival(b, f, d) : layer[((size_t(j) * side_ + f.x) * side_ + f.y) * 4 + size_t(d) - 1];
+            return layers == 1 ? Arrival(b, f, d) : layer[index(j, f, d)];
         };
         if (layers > 1)
             for (int x = 0; x < side_; ++x)
@@ -225,39 +304,66 @@ void SatModel::Encode()
                     for (const Direction d : kDirections) {
                         std::vector<int> any{-Arrival(b, {x, y}, d)};
                         for (int j = 0; j < layers; ++j) {
-                            int& v = layer[((size_t(j) * side_ + x) * side_ + y) * 4 + size_t(d) - 1];
+                            if (!live[index(j, {x, y}, d)])
+                                continue;
+                            int& v = layer[index(j, {x, y}, d)];
                             v = NewVar();
                             Clause({-v, Arrival(b, {x, y}, d)});
                             any.push_back(v);
                         }
                         Clause(any);
                     }
+        if (at(0, beam.first, beam.d) == 0) {
+            impossible_ = true;  // no way from the laser to its exit makes the count
+            return;
+        }
         Clause({at(0, beam.first, beam.d)});
+        if (counted) {
+            // Between two reflections the beam runs straight: its arrivals of one layer lie on one
+            // line (row or column), in one direction. A literal per layer and line says which, so
+            // the solver can weigh where each stretch of the path runs instead of single arrivals.
+            for (int j = 0; j < layers; ++j) {
+                std::vector<int> lines;
+                for (const Direction d : kDirections)
+                    for (int line = 0; line < side_; ++line) {
+                        std::vector<int> on;
+                        for (int k = 0; k < side_; ++k) {
+                            const Field f = Horizontal(d) ? Field{k, line} : Field{line, k};
+                            if (const int a = at(j, f, d))
+                                on.push_back(a);
+                        }
+                        if (on.empty())
+                            continue;
+                        const int stretch = NewVar();
+                        for (const int a : on)
+                            Clause({-a, stretch});
+                        on.insert(on.begin(), -stretch);
+                        Clause(on);
+                        lines.push_back(stretch);
+                    }
+                // Every reflection but the last brings the beam onto another field; after the
+                // last it may leave the board at once.
+                if (j < beam.count)
+                    Clause(lines);
+                AtMost(lines, 1);
+            }
+        }
         for (int j = 0; j < layers; ++j)
             for (int x = 0; x < side_; ++x)
                 for (int y = 0; y < side_; ++y)
                     for (const Direction d : kDirections) {
                         const Field f{x, y};
                         const int a = at(j, f, d);
+                        if (a == 0)
+                            continue;
                         // Onwards: through each content to the next field, or off the board only at
                         // the exit (with the count made).
                         for (const Option& o : options(f)) {
-                            if (o.kind == Piece::Block) {
-                                Clause({-a});
-                                continue;
-                            }
-                            const Direction out = Turn(o.kind, d);
-                            const Field next = Next(f, out);
-                            const int nj = counted ? j + IsMirror(o.kind) : 0;
-                            // The searches' count bound, which the clauses would otherwise learn
-                            // one dead end at a time.
-                            const bool fits = !counted || TurnsFit(MinTurns(x, y, out, beam.exit, beam.leaving),
-                                                                   beam.count - nj);
-                            if (nj >= layers || !fits)
-                                Clause(withCondition({-a}, o.literal));
-                            else if (OnBoard(next, side_))
-                                Clause(withCondition({-a, at(nj, next, out)}, o.literal));
-                            else if (next != beam.exit || (counted && nj != beam.count))
+                            const Step st = step(j, f, d, o.kind);
+                            const int next = st.onwards ? at(st.j, st.next, st.out) : 0;
+                            if (next != 0)
+                                Clause(withCondition({-a, next}, o.literal));
+                            else if (!st.exits)
                                 Clause(withCondition({-a}, o.literal));
                         }
                         // Backwards: an arrival needs the one before it, but the beam's first.
@@ -270,12 +376,12 @@ void SatModel::Encode()
                         }
                         for (const Option& o : options(before)) {
                             const int pj = counted ? j - IsMirror(o.kind) : 0;
-                            if (o.kind == Piece::Block || pj < 0) {
-                                Clause(withCondition({-a}, o.literal));
-                                continue;
-                            }
                             // The turns are their own inverses: the beam came in heading Turn(kind, d).
-                            Clause(withCondition({-a, at(pj, before, Turn(o.kind, d))}, o.literal));
+                            const int previous = o.kind == Piece::Block || pj < 0 ? 0 : at(pj, before, Turn(o.kind, d));
+                            if (previous == 0)
+                                Clause(withCondition({-a}, o.literal));
+                            else
+                                Clause(withCondition({-a, previous}, o.literal));
                         }
                     }
         // A laser on the board: its beam must not come back onto its own first arrival.
