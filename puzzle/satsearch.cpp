@@ -7,7 +7,7 @@
 
 #include <cadical.hpp>
 
-#include "beamgeometry.h"
+#include "beamsearch.h"
 
 namespace rb {
 
@@ -23,17 +23,6 @@ public:
 
 private:
     const std::atomic<bool>* cancel_;
-};
-
-struct BeamSetUp {
-    LaserColour colour = Green;
-    Field first;      // the first board field the beam reaches
-    Direction d = Direction::Right;
-    Field laser;      // where the laser stands
-    bool onBoard = false;
-    Field exit;
-    Direction leaving = Direction::Right;  // the direction the beam leaves the board in at `exit`
-    int count = -1;   // the reflections it must make; -1 in the modes without counts
 };
 
 class SatModel {
@@ -62,7 +51,8 @@ private:
     StartBoard start_;
     SectorNumbering sectors_;
     bool hasLimits_ = false;
-    std::vector<BeamSetUp> beams_;
+    bool counts_ = false;
+    std::vector<BeamTarget> beams_;  // the beams that reach the board
     int content_[kMaxBoardSide][kMaxBoardSide][3] = {};
     int arrival_[kLaserCount][kMaxBoardSide][kMaxBoardSide][4] = {};
     int touched_[kMaxBoardSide][kMaxBoardSide] = {};
@@ -123,28 +113,16 @@ bool SatModel::Prepare()
     start_ = MakeStartBoard(r);
     side_ = start_.side;
     hasLimits_ = r.HasMirrorLimits();
-    if (hasLimits_ && (level_.unknownLimits || r.MirrorsSlash < 0 || r.MirrorsBackslash < 0))
+    counts_ = r.HasBounces();
+    if (!LimitsUsable(level_))
         return false;
     sectors_ = NumberSectors(r, level_.sectors);
-    for (int c = 0; c < kLaserCount; ++c) {
-        const TLaserRecord& l = r.Lasers[c];
-        if (!l.Present)
-            continue;
-        if (level_.LaserUnknown(c) || !ValidDirection(l.Direction))
-            return false;
-        BeamSetUp b;
-        b.colour = LaserColour(c);
-        b.d = ToDirection(l.Direction);
-        b.laser = {l.X, l.Y};
-        b.onBoard = start_.OnBoard(b.laser);
-        b.exit = {l.ExitX, l.ExitY};
-        b.count = r.HasBounces() ? r.Bounces[c] : -1;
-        const std::optional<Field> first = FirstField(b.laser, b.d, side_);
-        const std::optional<Direction> leaving = LeavingDirection(b.exit, side_);
-        if (!first || !leaving || (r.HasBounces() && b.count < 0))
-            return false;
-        b.leaving = *leaving;
-        b.first = *first;
+    BeamTarget targets[kLaserCount];
+    int count = 0;
+    if (!SetUpTargets(level_, start_, targets, count))
+        return false;
+    for (int i = 0; i < count; ++i) {
+        const BeamTarget& b = targets[i];
         // A laser on the board firing straight off it: its beam leaves at once, and no mirror
         // changes that.
         if (!OnBoard(b.first, side_)) {
@@ -208,8 +186,8 @@ void SatModel::Encode()
     constexpr Direction kDirections[] = {Direction::Right, Direction::Down, Direction::Left, Direction::Up};
     for (size_t bi = 0; bi < beams_.size(); ++bi) {
         const int b = int(bi);
-        const BeamSetUp& beam = beams_[bi];
-        const bool counted = beam.count >= 0;
+        const BeamTarget& beam = beams_[bi];
+        const bool counted = counts_;
         if (counted && beam.count > 4 * side_ * side_) {
             impossible_ = true;  // more turns than a path that never repeats an arrival has
             return;
@@ -234,8 +212,7 @@ void SatModel::Encode()
             st.j = counted ? j + IsMirror(kind) : 0;
             // The searches' count bound, which the clauses would otherwise learn one dead end at
             // a time.
-            if (st.j >= layers ||
-                (counted && !TurnsFit(MinTurns(f.x, f.y, st.out, beam.exit, beam.leaving), beam.count - st.j)))
+            if (st.j >= layers || !CountFits(beam, counted, f, st.out, st.j))
                 return st;
             if (OnBoard(st.next, side_))
                 st.onwards = true;
@@ -385,7 +362,7 @@ void SatModel::Encode()
                         }
                     }
         // A laser on the board: its beam must not come back onto its own first arrival.
-        if (beam.onBoard)
+        if (!beam.fromRing)
             for (const Option& o : options(beam.laser))
                 if (o.kind != Piece::Block)
                     Clause(withCondition({-Arrival(b, beam.laser, Turn(o.kind, beam.d))}, o.literal));
@@ -532,40 +509,36 @@ std::optional<Solution> SatModel::ReadModel(bool& circuit)
                 }
     }
 
-    // The beams' mirrors, and an idle mirror on the first untouched free field of each sector
-    // that owes one, '/' while the limit allows (as the beam search names them).
+    // The beams' mirrors, and an idle mirror for each sector that owes one, as the beam search
+    // names them.
     Solution solution;
     std::vector<PlacedMirror> played;
-    int slashes = 0;
+    int slashes = 0, backslashes = 0;
     for (const PlacedMirror& m : placed)
         if (visited[m.field.x][m.field.y]) {
             solution.push_back({m, false});
             played.push_back(m);
-            slashes += m.kind == Piece::Slash;
+            (m.kind == Piece::Slash ? slashes : backslashes) += 1;
         }
+    bool idleKept = true;
     if (level_.sectors == SectorRule::ExactlyOne) {
         bool filled[kMaxBoardSide * kMaxBoardSide] = {};
         for (int x = 0; x < side_; ++x)
             for (int y = 0; y < side_; ++y)
                 if (const int s = sectors_.of[x][y]; s >= 0 && IsMirror(board[x][y]) && (!start_.Free({x, y}) || visited[x][y]))
                     filled[s] = true;
-        for (int x = 0; x < side_; ++x)
-            for (int y = 0; y < side_; ++y) {
-                const int s = sectors_.of[x][y];
-                if (s < 0 || filled[s] || !start_.Free({x, y}) || visited[x][y])
-                    continue;
-                filled[s] = true;
-                const bool slashLeft = !hasLimits_ || slashes < level_.record.MirrorsSlash;
-                const PlacedMirror idle{{x, y}, slashLeft ? Piece::Slash : Piece::Backslash};
-                slashes += slashLeft;
-                solution.push_back({idle, true});
-                played.push_back(idle);
-            }
+        const auto idleField = [&](int x, int y) { return start_.Free({x, y}) && !visited[x][y]; };
+        const auto any = [](int, int, Piece) { return true; };
+        const auto place = [&](const PlacedMirror& m) {
+            solution.push_back({m, true});
+            played.push_back(m);
+        };
+        idleKept = PlaceIdleMirrors(level_, side_, sectors_, filled, slashes, backslashes, idleField, any, place);
     }
     // A circuit does no harm while the beams' own mirrors solve the level; when they do not (its
     // turns made up a count, say), it is ruled out and the solver asked again. Clauses only once
     // the model is read: adding one ends the satisfied state.
-    if (!Play(level_, played).solved) {
+    if (!idleKept || !Play(level_, played).solved) {
         for (const std::vector<int>& clause : circuits)
             Clause(clause);
         return std::nullopt;
