@@ -36,6 +36,14 @@ struct BeamTarget {
     int count = 0;                         // the reflections it must make; 0 in the modes without counts
 };
 
+// The present lasers' targets, in colour order.
+struct BeamTargets {
+    BeamTarget at[kLaserCount];
+    int count = 0;
+    const BeamTarget* begin() const { return at; }
+    const BeamTarget* end() const { return at + count; }
+};
+
 // Whether the mirror limits are numbers a placement can keep.
 inline bool LimitsUsable(const Level& level)
 {
@@ -43,20 +51,20 @@ inline bool LimitsUsable(const Level& level)
     return !r.HasMirrorLimits() || (!level.unknownLimits && r.MirrorsSlash >= 0 && r.MirrorsBackslash >= 0);
 }
 
-// The targets of the present lasers, in colour order; false when some laser can never be
-// satisfied whatever mirrors stand (unreadable, no direction, an exit no beam can leave by, a
-// negative count, a line that never enters the board).
-inline bool SetUpTargets(const Level& level, const StartBoard& start, BeamTarget (&targets)[kLaserCount], int& count)
+// The targets of the present lasers; false when some laser can never be satisfied whatever
+// mirrors stand (unreadable, no direction, an exit no beam can leave by, a negative count, a
+// line that never enters the board).
+inline bool SetUpTargets(const Level& level, const StartBoard& start, BeamTargets& targets)
 {
     const TMapRecord& r = level.record;
-    count = 0;
+    targets.count = 0;
     for (int c = 0; c < kLaserCount; ++c) {
         const TLaserRecord& l = r.Lasers[c];
         if (!l.Present)
             continue;
         if (level.LaserUnknown(c) || !ValidDirection(l.Direction))
             return false;
-        BeamTarget& t = targets[count++];
+        BeamTarget& t = targets.at[targets.count++];
         t.colour = LaserColour(c);
         t.laser = {l.X, l.Y};
         t.d = ToDirection(l.Direction);

@@ -109,12 +109,10 @@ bool Grader::Prepare()
             if (const int i = sectors_.of[x][y]; i >= 0)
                 startMirrors_[i] += IsMirror(fixed_[x][y]);
         }
-    BeamTarget targets[kLaserCount];
-    int targetCount = 0;
-    if (!SetUpTargets(level_, start, targets, targetCount))
+    BeamTargets targets;
+    if (!SetUpTargets(level_, start, targets))
         return false;
-    for (int i = 0; i < targetCount; ++i) {
-        const BeamTarget& t = targets[i];
+    for (const BeamTarget& t : targets) {
         walks_[walkCount_++] = {t, true};
         if (t.fromRing) {
             // The same path run back from the exit: it must come out where the beam came in.

@@ -117,12 +117,10 @@ bool SatModel::Prepare()
     if (!LimitsUsable(level_))
         return false;
     sectors_ = NumberSectors(r, level_.sectors);
-    BeamTarget targets[kLaserCount];
-    int count = 0;
-    if (!SetUpTargets(level_, start_, targets, count))
+    BeamTargets targets;
+    if (!SetUpTargets(level_, start_, targets))
         return false;
-    for (int i = 0; i < count; ++i) {
-        const BeamTarget& b = targets[i];
+    for (const BeamTarget& b : targets) {
         // A laser on the board firing straight off it: its beam leaves at once, and no mirror
         // changes that.
         if (!OnBoard(b.first, side_)) {

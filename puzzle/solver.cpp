@@ -130,8 +130,11 @@ bool Search::Prepare()
         }
     }
 
-    if (!SetUpTargets(level_, start, targets_, targetCount_))
+    BeamTargets targets;
+    if (!SetUpTargets(level_, start, targets))
         return false;
+    std::copy(targets.begin(), targets.end(), targets_);  // reordered below, by the search
+    targetCount_ = targets.count;
     return PortsMatch();
 }
 
