@@ -18,11 +18,14 @@
 //     --family NAME only the families whose name starts with NAME
 //     --hard        only the fixed list of hardest seeds below (--z3 N then takes all of them)
 //     --seed FAMILY SEED   one level: its verdict, steps and time, and the level's lines
+//     --cpu         every time is the process's processor time instead of the wall clock's: what
+//                   a run costs on a machine shared with other work
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <functional>
 #include <map>
 #include <string>
@@ -163,12 +166,22 @@ struct Outcome {
     double ms = 0;
 };
 
+// Set by --cpu: the times are the processor time of the whole process (every thread of it).
+bool gCpuTime = false;
+
+double NowMilliseconds()
+{
+    if (gCpuTime)
+        return 1000.0 * double(std::clock()) / CLOCKS_PER_SEC;
+    return Milliseconds(Clock::now().time_since_epoch());
+}
+
 template <class SolveFunction>
 Outcome Timed(SolveFunction solve, const rb::Level& level)
 {
-    const Clock::time_point start = Clock::now();
+    const double start = NowMilliseconds();
     Outcome o{solve(level, rb::SolveLimits{}), 0};
-    o.ms = Milliseconds(Clock::now() - start);
+    o.ms = NowMilliseconds() - start;
     return o;
 }
 
@@ -342,9 +355,9 @@ void Report(const char* name, const std::vector<Row>& rows, const std::vector<Ou
     std::vector<double> ours, theirs;
     for (size_t i = 0; i < slowest.size() && int(i) < options.z3; ++i) {
         const Row& r = *slowest[i];
-        const Clock::time_point start = Clock::now();
+        const double start = NowMilliseconds();
         const rb::Verdict z3 = rb::Z3Verdict(r.level);
-        const double ms = Milliseconds(Clock::now() - start);
+        const double ms = NowMilliseconds() - start;
         ours.push_back(r.now.ms);
         theirs.push_back(ms);
         std::printf("%-26s   Z3 seed %llu: %s in %.1f ms (Solve %s in %.2f ms, ratio %.1f)%s\n", "",
@@ -383,6 +396,8 @@ int main(int argc, char** argv)
             options.family = argv[++i];
         else if (a == "--hard")
             options.hard = true;
+        else if (a == "--cpu")
+            gCpuTime = true;
         else if (a == "--seed" && i + 2 < argc) {
             onlyFamily = argv[++i];
             onlySeed = std::strtoull(argv[++i], nullptr, 10);

@@ -4,19 +4,17 @@
 #include <cstring>
 #include <optional>
 
-#include "beamgeometry.h"
+#include "beamsearch.h"
 
 namespace rb {
 
 namespace {
 
-// What may still stand on a free field: a set of these bits.
-constexpr uint8_t kEmptyBit = 1, kSlashBit = 2, kBackslashBit = 4, kMirrorBits = kSlashBit | kBackslashBit;
 constexpr uint64_t kMostTrials = 20'000;  // past this the level is "expert" whatever follows
 constexpr int kMostPaths = 24;            // a beam with more ways than this gets a supposition
 constexpr int kPathSteps = 4'000;         // the cost of finding a beam's ways, in fields looked at
 
-constexpr uint8_t Bit(Piece p) { return p == Piece::Slash ? kSlashBit : p == Piece::Backslash ? kBackslashBit : kEmptyBit; }
+constexpr uint8_t Bit(Piece p) { return ContentBit(p); }
 constexpr bool Single(uint8_t set) { return set != 0 && (set & (set - 1)) == 0; }
 constexpr Piece Only(uint8_t set) { return set == kSlashBit ? Piece::Slash : set == kBackslashBit ? Piece::Backslash : Piece::Empty; }
 using namespace numbered;
@@ -25,13 +23,11 @@ struct State {
     uint8_t open[kMaxBoardSide][kMaxBoardSide];  // free fields: what may stand there; other fields 0
 };
 
-// One beam followed one way: from its first field, heading d, to the ring field `goal`.
+// One beam followed one way: from the laser to its exit, or (`forward` false) the same path
+// run back from the exit to where the beam came in, as a target of its own.
 struct Walk {
-    int x = 0, y = 0, d = 0;
-    Field goal;
-    int leaving = 0;     // the direction the beam has when it leaves through `goal`
-    int count = 0;       // its reflection count, in the modes with counts
-    bool forward = true; // from the laser (false: back from the exit)
+    BeamTarget target;
+    bool forward = true;
 };
 
 // Where a walk stands: stopped before a field still open, or ended.
@@ -58,7 +54,10 @@ public:
 private:
     bool Prepare();
     Piece At(const State& s, int x, int y) const;
-    bool CountFits(const Walk& w, int x, int y, int d, int r) const;
+    bool CountFits(const Walk& w, int x, int y, int d, int r) const
+    {
+        return rb::CountFits(w.target, counts_, {x, y}, rb::Direction(d), r);
+    }
     Reach Follow(const State& s, const Walk& w, int x, int y, int d, int r,
                  bool (*visited)[kMaxBoardSide] = nullptr) const;
     Reach Start(const State& s, const Walk& w, bool (*visited)[kMaxBoardSide] = nullptr) const;
@@ -100,7 +99,7 @@ bool Grader::Prepare()
     hasLimits_ = r.HasMirrorLimits();
     slashLimit_ = r.MirrorsSlash;
     backslashLimit_ = r.MirrorsBackslash;
-    if (hasLimits_ && (level_.unknownLimits || slashLimit_ < 0 || backslashLimit_ < 0))
+    if (!LimitsUsable(level_))
         return false;
     sectors_ = NumberSectors(r, level_.sectors);
     for (int x = 0; x < side_; ++x)
@@ -110,41 +109,18 @@ bool Grader::Prepare()
             if (const int i = sectors_.of[x][y]; i >= 0)
                 startMirrors_[i] += IsMirror(fixed_[x][y]);
         }
-    for (int c = 0; c < kLaserCount; ++c) {
-        const TLaserRecord& l = r.Lasers[c];
-        if (!l.Present)
-            continue;
-        if (level_.LaserUnknown(c) || !ValidDirection(l.Direction))
-            return false;
-        Walk w;
-        w.goal = {l.ExitX, l.ExitY};
-        w.leaving = LeavingNumber(w.goal, side_);
-        w.count = counts_ ? r.Bounces[c] : 0;
-        if (w.leaving == 0 || w.count < 0)
-            return false;
-        w.d = l.Direction;
-        std::optional<Field> inPort;
-        if (start.OnBoard({l.X, l.Y})) {
-            w.x = l.X + StepX(l.Direction);
-            w.y = l.Y + StepY(l.Direction);
-        } else if (const std::optional<Field> entry = EntryField({l.X, l.Y}, l.Direction, side_)) {
-            w.x = entry->x;
-            w.y = entry->y;
-            inPort = Field{entry->x - StepX(l.Direction), entry->y - StepY(l.Direction)};
-        } else {
-            return false;
-        }
-        walks_[walkCount_++] = w;
-        if (inPort) {
+    BeamTargets targets;
+    if (!SetUpTargets(level_, start, targets))
+        return false;
+    for (const BeamTarget& t : targets) {
+        walks_[walkCount_++] = {t, true};
+        if (t.fromRing) {
             // The same path run back from the exit: it must come out where the beam came in.
-            Walk back;
-            back.d = Opposite(w.leaving);
-            back.x = w.goal.x + StepX(back.d);
-            back.y = w.goal.y + StepY(back.d);
-            back.goal = *inPort;
-            back.leaving = Opposite(l.Direction);
-            back.count = w.count;
-            back.forward = false;
+            Walk back{t, false};
+            back.target.d = Opposite(t.leaving);
+            back.target.first = Next(t.exit, back.target.d);
+            back.target.exit = t.inPort;
+            back.target.leaving = Opposite(t.d);
             walks_[walkCount_++] = back;
         }
     }
@@ -159,48 +135,30 @@ Piece Grader::At(const State& s, int x, int y) const
     return Single(s.open[x][y]) ? Only(s.open[x][y]) : Piece::Block;
 }
 
-bool Grader::CountFits(const Walk& w, int x, int y, int d, int r) const
-{
-    if (!counts_)
-        return true;
-    const int left = w.count - r;
-    const int least = MinTurns(x, y, d, w.goal, w.leaving);
-    return TurnsFit(least, left);
-}
-
 // D1: follows the walk from (x, y) heading d through the known fields.
 Reach Grader::Follow(const State& s, const Walk& w, int x, int y, int d, int r,
                      bool (*visited)[kMaxBoardSide]) const
 {
+    BeamHead h{x, y, rb::Direction(d), r};
     for (int step = 0; step <= maxSteps_; ++step) {
-        if (x < 0 || y < 0 || x >= side_ || y >= side_) {
+        if (!OnBoard({h.x, h.y}, side_)) {
             Reach end;
-            end.ok = Field{x, y} == w.goal && (!counts_ || r == w.count);
+            end.ok = LeavesRight(w.target, counts_, h);
             return end;
         }
-        if (free_[x][y] && !Single(s.open[x][y]))
-            return {true, false, x, y, d, r};
+        if (free_[h.x][h.y] && !Single(s.open[h.x][h.y]))
+            return {true, false, h.x, h.y, int(h.d), h.reflections};
         if (visited)
-            visited[x][y] = true;
-        // The beam step the tracer and the solver take.
-        const FieldAction action = ActOn(At(s, x, y), rb::Direction(d));
-        if (action.stopped)
+            visited[h.x][h.y] = true;
+        if (!StepThrough(w.target, counts_, At(s, h.x, h.y), h))
             return {};
-        d = int(action.leaving);
-        if (action.reflected) {
-            ++r;
-            if (!CountFits(w, x, y, d, r))
-                return {};
-        }
-        x += StepX(d);
-        y += StepY(d);
     }
     return {};  // more steps than (field, direction) pairs: it loops
 }
 
 Reach Grader::Start(const State& s, const Walk& w, bool (*visited)[kMaxBoardSide]) const
 {
-    return Follow(s, w, w.x, w.y, w.d, 0, visited);
+    return Follow(s, w, w.target.first.x, w.target.first.y, int(w.target.d), 0, visited);
 }
 
 // D2 and D3: whether `kind` on the open field where the walk stands lets it go on.
@@ -208,9 +166,7 @@ bool Grader::ContentFits(const State& s, const Walk& w, const Reach& head, Piece
 {
     const int d = Turn(kind, head.d);
     const int r = head.r + IsMirror(kind);
-    if (IsMirror(kind) && !CountFits(w, head.x, head.y, d, r))
-        return false;
-    if (kind == Piece::Empty && counts_ && !CountFits(w, head.x, head.y, d, r))
+    if (!CountFits(w, head.x, head.y, d, r))
         return false;
     State t = s;
     t.open[head.x][head.y] = Bit(kind);
@@ -304,66 +260,21 @@ bool Grader::Globals(State& s, bool& changed) const
     return true;
 }
 
-// D6: a 0-1 breadth-first search over (field, direction) through what fields may still hold.
+// D6: the fewest turns to the exit through what fields may still hold.
 bool Grader::CanLeave(const State& s, const Walk& w, const Reach& head) const
 {
-    constexpr int kSpan = kMaxBoardSide + 2;
-    constexpr int16_t kUnreached = 32767;
-    int16_t best[kSpan][kSpan][4];
-    std::fill(&best[0][0][0], &best[0][0][0] + kSpan * kSpan * 4, kUnreached);
-    struct Node {
-        int8_t x, y, d;
-        int16_t turns;
+    const auto contents = [&](int x, int y, rb::Direction d, const auto& reach) {
+        ReachEach(free_[x][y] ? s.open[x][y] : FixedBits(fixed_[x][y]), d, reach);
     };
-    Node queue[2 * kSpan * kSpan * 4 + 8];
-    constexpr unsigned kRing = sizeof(queue) / sizeof(queue[0]);
-    unsigned front = kRing / 2, back = kRing / 2;
-    const auto push = [&](int x, int y, int d, int turns, bool turned) {
-        int16_t& known = best[x + 1][y + 1][d - 1];
-        if (turns >= known)
-            return;
-        known = int16_t(turns);
-        const Node n{int8_t(x), int8_t(y), int8_t(d), int16_t(turns)};
-        if (turned)
-            queue[back++ % kRing] = n;
-        else
-            queue[--front % kRing] = n;
-    };
-    push(head.x, head.y, head.d, 0, false);
-    int least = kUnreached;
-    while (front != back) {
-        const Node n = queue[front++ % kRing];
-        if (n.turns > best[n.x + 1][n.y + 1][n.d - 1] || n.turns >= least)
-            continue;
-        if (n.x < 0 || n.y < 0 || n.x >= side_ || n.y >= side_) {
-            if (Field{n.x, n.y} == w.goal && n.d == w.leaving)
-                least = std::min<int>(least, n.turns);
-            continue;
-        }
-        uint8_t options;
-        if (free_[n.x][n.y])
-            options = s.open[n.x][n.y];
-        else if (fixed_[n.x][n.y] == Piece::Block)
-            options = 0;
-        else
-            options = Bit(fixed_[n.x][n.y]);
-        for (const Piece kind : {Piece::Empty, Piece::Slash, Piece::Backslash}) {
-            if (!(options & Bit(kind)))
-                continue;
-            const int d = Turn(kind, n.d);
-            const int nx = n.x + StepX(d), ny = n.y + StepY(d);
-            const bool off = nx < 0 || ny < 0 || nx >= side_ || ny >= side_;
-            if (off && Field{nx, ny} != w.goal)
-                continue;
-            push(nx, ny, d, n.turns + IsMirror(kind), IsMirror(kind));
-        }
-    }
-    if (least == kUnreached)
+    TurnsGoal goal;
+    goal.exit = w.target.exit;
+    uint64_t looked = 0;
+    // From the field behind the head: the search's first step is onto the head's field.
+    const int least = FewestTurns(side_, head.x - StepX(head.d), head.y - StepY(head.d), rb::Direction(head.d), goal,
+                                  contents, looked);
+    if (least == kNoWay)
         return false;
-    if (!counts_)
-        return true;
-    const int left = w.count - head.r;
-    return TurnsFit(least, left);
+    return !counts_ || TurnsFit(least, w.target.count - head.r);
 }
 
 // Every beam ends where it must: whether the mirrors it met, with a mirror owed to each sector
@@ -375,32 +286,30 @@ bool Grader::Leaf(const State& s) const
         if (walks_[i].forward)
             Start(s, walks_[i], visited);
     std::vector<PlacedMirror> placed;
+    int slashes = 0, backslashes = 0;
     for (int x = 0; x < side_; ++x)
         for (int y = 0; y < side_; ++y)
-            if (visited[x][y] && free_[x][y] && IsMirror(At(s, x, y)))
+            if (visited[x][y] && free_[x][y] && IsMirror(At(s, x, y))) {
                 placed.push_back({{x, y}, At(s, x, y)});
+                (At(s, x, y) == Piece::Slash ? slashes : backslashes) += 1;
+            }
     if (level_.sectors == SectorRule::ExactlyOne) {
         bool filled[kMaxBoardSide * kMaxBoardSide] = {};
-        for (int x = 0; x < side_; ++x)
-            for (int y = 0; y < side_; ++y) {
-                const int i = sectors_.of[x][y];
-                if (i >= 0 && (IsMirror(fixed_[x][y]) || (visited[x][y] && free_[x][y] && IsMirror(At(s, x, y)))))
-                    filled[i] = true;
-            }
-        int slashCount = 0, backslashCount = 0;
+        for (int i = 0; i < sectors_.count; ++i)
+            filled[i] = startMirrors_[i] > 0;
         for (const PlacedMirror& m : placed)
-            (m.kind == Piece::Slash ? slashCount : backslashCount) += 1;
-        for (int x = 0; x < side_; ++x)
-            for (int y = 0; y < side_; ++y) {
-                const int i = sectors_.of[x][y];
-                if (i < 0 || filled[i] || !free_[x][y] || visited[x][y] || !(s.open[x][y] & kMirrorBits))
-                    continue;
-                const bool slashFree = !hasLimits_ || slashCount < slashLimit_;
-                const Piece kind = (s.open[x][y] & kSlashBit) && slashFree ? Piece::Slash : Piece::Backslash;
-                (kind == Piece::Slash ? slashCount : backslashCount) += 1;
-                placed.push_back({{x, y}, kind});
+            if (const int i = sectors_.of[m.field.x][m.field.y]; i >= 0)
                 filled[i] = true;
-            }
+        const auto idleField = [&](int x, int y) {
+            return free_[x][y] && !visited[x][y] && (s.open[x][y] & kMirrorBits);
+        };
+        // A '\' where '/' may not stand, whatever the open set says of '\': Play judges it.
+        const auto mayHold = [&](int x, int y, Piece kind) {
+            return kind == Piece::Backslash || (s.open[x][y] & kSlashBit);
+        };
+        const auto place = [&](const PlacedMirror& m) { placed.push_back(m); };
+        if (!PlaceIdleMirrors(level_, side_, sectors_, filled, slashes, backslashes, idleField, mayHold, place))
+            return false;
     }
     return Play(level_, placed).solved;
 }
@@ -481,7 +390,7 @@ bool Grader::SimplestPaths(const State& s, const Walk& w, const Reach& head, std
             return;
         }
         if (x < 0 || y < 0 || x >= side_ || y >= side_) {
-            if (Field{x, y} == w.goal && d == w.leaving && (!counts_ || r == w.count))
+            if (Field{x, y} == w.target.exit && d == int(w.target.leaving) && (!counts_ || r == w.target.count))
                 found.push_back({turns, length, path});
             return;
         }
@@ -503,7 +412,7 @@ bool Grader::SimplestPaths(const State& s, const Walk& w, const Reach& head, std
             const int nturns = turns + IsMirror(kind);
             if (IsMirror(kind) && !CountFits(w, x, y, nd, nr))
                 continue;
-            if (most >= 0 && nturns + MinTurns(x, y, nd, w.goal, w.leaving) > most)
+            if (most >= 0 && nturns + MinTurns(x, y, nd, w.target.exit, int(w.target.leaving)) > most)
                 continue;
             if (open) {
                 laid[x][y] = Bit(kind);

@@ -7,7 +7,7 @@
 
 #include <cadical.hpp>
 
-#include "beamgeometry.h"
+#include "beamsearch.h"
 
 namespace rb {
 
@@ -23,17 +23,6 @@ public:
 
 private:
     const std::atomic<bool>* cancel_;
-};
-
-struct BeamSetUp {
-    LaserColour colour = Green;
-    Field first;      // the first board field the beam reaches
-    Direction d = Direction::Right;
-    Field laser;      // where the laser stands
-    bool onBoard = false;
-    Field exit;
-    Direction leaving = Direction::Right;  // the direction the beam leaves the board in at `exit`
-    int count = -1;   // the reflections it must make; -1 in the modes without counts
 };
 
 class SatModel {
@@ -62,7 +51,8 @@ private:
     StartBoard start_;
     SectorNumbering sectors_;
     bool hasLimits_ = false;
-    std::vector<BeamSetUp> beams_;
+    bool counts_ = false;
+    std::vector<BeamTarget> beams_;  // the beams that reach the board
     int content_[kMaxBoardSide][kMaxBoardSide][3] = {};
     int arrival_[kLaserCount][kMaxBoardSide][kMaxBoardSide][4] = {};
     int touched_[kMaxBoardSide][kMaxBoardSide] = {};
@@ -123,28 +113,14 @@ bool SatModel::Prepare()
     start_ = MakeStartBoard(r);
     side_ = start_.side;
     hasLimits_ = r.HasMirrorLimits();
-    if (hasLimits_ && (level_.unknownLimits || r.MirrorsSlash < 0 || r.MirrorsBackslash < 0))
+    counts_ = r.HasBounces();
+    if (!LimitsUsable(level_))
         return false;
     sectors_ = NumberSectors(r, level_.sectors);
-    for (int c = 0; c < kLaserCount; ++c) {
-        const TLaserRecord& l = r.Lasers[c];
-        if (!l.Present)
-            continue;
-        if (level_.LaserUnknown(c) || !ValidDirection(l.Direction))
-            return false;
-        BeamSetUp b;
-        b.colour = LaserColour(c);
-        b.d = ToDirection(l.Direction);
-        b.laser = {l.X, l.Y};
-        b.onBoard = start_.OnBoard(b.laser);
-        b.exit = {l.ExitX, l.ExitY};
-        b.count = r.HasBounces() ? r.Bounces[c] : -1;
-        const std::optional<Field> first = FirstField(b.laser, b.d, side_);
-        const std::optional<Direction> leaving = LeavingDirection(b.exit, side_);
-        if (!first || !leaving || (r.HasBounces() && b.count < 0))
-            return false;
-        b.leaving = *leaving;
-        b.first = *first;
+    BeamTargets targets;
+    if (!SetUpTargets(level_, start_, targets))
+        return false;
+    for (const BeamTarget& b : targets) {
         // A laser on the board firing straight off it: its beam leaves at once, and no mirror
         // changes that.
         if (!OnBoard(b.first, side_)) {
@@ -208,16 +184,94 @@ void SatModel::Encode()
     constexpr Direction kDirections[] = {Direction::Right, Direction::Down, Direction::Left, Direction::Up};
     for (size_t bi = 0; bi < beams_.size(); ++bi) {
         const int b = int(bi);
-        const BeamSetUp& beam = beams_[bi];
-        const bool counted = beam.count >= 0;
+        const BeamTarget& beam = beams_[bi];
+        const bool counted = counts_;
         if (counted && beam.count > 4 * side_ * side_) {
             impossible_ = true;  // more turns than a path that never repeats an arrival has
             return;
         }
         const int layers = counted ? beam.count + 1 : 1;
+        // Where the beam arrives after each step, through each content of the field it acts on:
+        // the next arrival, or nothing when it stops, runs out of layers, can no longer make its
+        // count, or leaves the board (then `exits` says whether that is its way out).
+        struct Step {
+            bool onwards = false;
+            bool exits = false;
+            int j = 0;
+            Field next;
+            Direction out = Direction::Right;
+        };
+        const auto step = [&](int j, Field f, Direction d, Piece kind) {
+            Step st;
+            if (kind == Piece::Block)
+                return st;
+            st.out = Turn(kind, d);
+            st.next = Next(f, st.out);
+            st.j = counted ? j + IsMirror(kind) : 0;
+            // The searches' count bound, which the clauses would otherwise learn one dead end at
+            // a time.
+            if (st.j >= layers || !CountFits(beam, counted, f, st.out, st.j))
+                return st;
+            if (OnBoard(st.next, side_))
+                st.onwards = true;
+            else
+                st.exits = st.next == beam.exit && (!counted || st.j == beam.count);
+            return st;
+        };
+        const auto index = [&](int j, Field f, Direction d) {
+            return ((size_t(j) * side_ + f.x) * side_ + f.y) * 4 + size_t(d) - 1;
+        };
+        // With counts, only the arrivals on some way from the first one to the exit get a
+        // literal: with a layer per reflection most (every other axis, every count the rest of
+        // the way cannot make) lie on none, and the solver would have to learn each of them
+        // false through the long chains of arrivals back to the first. Every step moves the beam
+        // straight on in its layer or one layer up, so the arrivals form no circuit and the ways
+        // are read off layer by layer, from the top down.
+        std::vector<char> live(size_t(layers) * side_ * side_ * 4, 1);
+        if (counted) {
+            std::vector<char> reached(live.size(), 0), toExit(live.size(), 0);
+            reached[index(0, beam.first, beam.d)] = 1;
+            for (int j = 0; j < layers; ++j)
+                for (bool changed = true; changed;) {
+                    changed = false;
+                    for (int x = 0; x < side_; ++x)
+                        for (int y = 0; y < side_; ++y)
+                            for (const Direction d : kDirections) {
+                                if (!reached[index(j, {x, y}, d)])
+                                    continue;
+                                for (const Option& o : options({x, y})) {
+                                    const Step st = step(j, {x, y}, d, o.kind);
+                                    if (st.onwards && !reached[index(st.j, st.next, st.out)]) {
+                                        reached[index(st.j, st.next, st.out)] = 1;
+                                        changed = changed || st.j == j;
+                                    }
+                                }
+                            }
+                }
+            for (int j = layers - 1; j >= 0; --j)
+                for (bool changed = true; changed;) {
+                    changed = false;
+                    for (int x = 0; x < side_; ++x)
+                        for (int y = 0; y < side_; ++y)
+                            for (const Direction d : kDirections) {
+                                char& t = toExit[index(j, {x, y}, d)];
+                                if (t)
+                                    continue;
+                                for (const Option& o : options({x, y})) {
+                                    const Step st = step(j, {x, y}, d, o.kind);
+                                    if (st.exits || (st.onwards && toExit[index(st.j, st.next, st.out)]))
+                                        t = 1;
+                                }
+                                changed = changed || t;
+                            }
+                }
+            for (size_t i = 0; i < live.size(); ++i)
+                live[i] = reached[i] && toExit[i];
+        }
         std::vector<int> layer(size_t(layers) * side_ * side_ * 4);
+        // 0 for an arrival on no way to the exit: it never happens.
         const auto at = [&](int j, Field f, Direction d) -> int {
-            return layers == 1 ? Arrival(b, f, d) : layer[((size_t(j) * side_ + f.x) * side_ + f.y) * 4 + size_t(d) - 1];
+            return layers == 1 ? Arrival(b, f, d) : layer[index(j, f, d)];
         };
         if (layers > 1)
             for (int x = 0; x < side_; ++x)
@@ -225,39 +279,66 @@ void SatModel::Encode()
                     for (const Direction d : kDirections) {
                         std::vector<int> any{-Arrival(b, {x, y}, d)};
                         for (int j = 0; j < layers; ++j) {
-                            int& v = layer[((size_t(j) * side_ + x) * side_ + y) * 4 + size_t(d) - 1];
+                            if (!live[index(j, {x, y}, d)])
+                                continue;
+                            int& v = layer[index(j, {x, y}, d)];
                             v = NewVar();
                             Clause({-v, Arrival(b, {x, y}, d)});
                             any.push_back(v);
                         }
                         Clause(any);
                     }
+        if (at(0, beam.first, beam.d) == 0) {
+            impossible_ = true;  // no way from the laser to its exit makes the count
+            return;
+        }
         Clause({at(0, beam.first, beam.d)});
+        if (counted) {
+            // Between two reflections the beam runs straight: its arrivals of one layer lie on one
+            // line (row or column), in one direction. A literal per layer and line says which, so
+            // the solver can weigh where each stretch of the path runs instead of single arrivals.
+            for (int j = 0; j < layers; ++j) {
+                std::vector<int> lines;
+                for (const Direction d : kDirections)
+                    for (int line = 0; line < side_; ++line) {
+                        std::vector<int> on;
+                        for (int k = 0; k < side_; ++k) {
+                            const Field f = Horizontal(d) ? Field{k, line} : Field{line, k};
+                            if (const int a = at(j, f, d))
+                                on.push_back(a);
+                        }
+                        if (on.empty())
+                            continue;
+                        const int stretch = NewVar();
+                        for (const int a : on)
+                            Clause({-a, stretch});
+                        on.insert(on.begin(), -stretch);
+                        Clause(on);
+                        lines.push_back(stretch);
+                    }
+                // Every reflection but the last brings the beam onto another field; after the
+                // last it may leave the board at once.
+                if (j < beam.count)
+                    Clause(lines);
+                AtMost(lines, 1);
+            }
+        }
         for (int j = 0; j < layers; ++j)
             for (int x = 0; x < side_; ++x)
                 for (int y = 0; y < side_; ++y)
                     for (const Direction d : kDirections) {
                         const Field f{x, y};
                         const int a = at(j, f, d);
+                        if (a == 0)
+                            continue;
                         // Onwards: through each content to the next field, or off the board only at
                         // the exit (with the count made).
                         for (const Option& o : options(f)) {
-                            if (o.kind == Piece::Block) {
-                                Clause({-a});
-                                continue;
-                            }
-                            const Direction out = Turn(o.kind, d);
-                            const Field next = Next(f, out);
-                            const int nj = counted ? j + IsMirror(o.kind) : 0;
-                            // The searches' count bound, which the clauses would otherwise learn
-                            // one dead end at a time.
-                            const bool fits = !counted || TurnsFit(MinTurns(x, y, out, beam.exit, beam.leaving),
-                                                                   beam.count - nj);
-                            if (nj >= layers || !fits)
-                                Clause(withCondition({-a}, o.literal));
-                            else if (OnBoard(next, side_))
-                                Clause(withCondition({-a, at(nj, next, out)}, o.literal));
-                            else if (next != beam.exit || (counted && nj != beam.count))
+                            const Step st = step(j, f, d, o.kind);
+                            const int next = st.onwards ? at(st.j, st.next, st.out) : 0;
+                            if (next != 0)
+                                Clause(withCondition({-a, next}, o.literal));
+                            else if (!st.exits)
                                 Clause(withCondition({-a}, o.literal));
                         }
                         // Backwards: an arrival needs the one before it, but the beam's first.
@@ -270,16 +351,16 @@ void SatModel::Encode()
                         }
                         for (const Option& o : options(before)) {
                             const int pj = counted ? j - IsMirror(o.kind) : 0;
-                            if (o.kind == Piece::Block || pj < 0) {
-                                Clause(withCondition({-a}, o.literal));
-                                continue;
-                            }
                             // The turns are their own inverses: the beam came in heading Turn(kind, d).
-                            Clause(withCondition({-a, at(pj, before, Turn(o.kind, d))}, o.literal));
+                            const int previous = o.kind == Piece::Block || pj < 0 ? 0 : at(pj, before, Turn(o.kind, d));
+                            if (previous == 0)
+                                Clause(withCondition({-a}, o.literal));
+                            else
+                                Clause(withCondition({-a, previous}, o.literal));
                         }
                     }
         // A laser on the board: its beam must not come back onto its own first arrival.
-        if (beam.onBoard)
+        if (!beam.fromRing)
             for (const Option& o : options(beam.laser))
                 if (o.kind != Piece::Block)
                     Clause(withCondition({-Arrival(b, beam.laser, Turn(o.kind, beam.d))}, o.literal));
@@ -426,40 +507,36 @@ std::optional<Solution> SatModel::ReadModel(bool& circuit)
                 }
     }
 
-    // The beams' mirrors, and an idle mirror on the first untouched free field of each sector
-    // that owes one, '/' while the limit allows (as the beam search names them).
+    // The beams' mirrors, and an idle mirror for each sector that owes one, as the beam search
+    // names them.
     Solution solution;
     std::vector<PlacedMirror> played;
-    int slashes = 0;
+    int slashes = 0, backslashes = 0;
     for (const PlacedMirror& m : placed)
         if (visited[m.field.x][m.field.y]) {
             solution.push_back({m, false});
             played.push_back(m);
-            slashes += m.kind == Piece::Slash;
+            (m.kind == Piece::Slash ? slashes : backslashes) += 1;
         }
+    bool idleKept = true;
     if (level_.sectors == SectorRule::ExactlyOne) {
         bool filled[kMaxBoardSide * kMaxBoardSide] = {};
         for (int x = 0; x < side_; ++x)
             for (int y = 0; y < side_; ++y)
                 if (const int s = sectors_.of[x][y]; s >= 0 && IsMirror(board[x][y]) && (!start_.Free({x, y}) || visited[x][y]))
                     filled[s] = true;
-        for (int x = 0; x < side_; ++x)
-            for (int y = 0; y < side_; ++y) {
-                const int s = sectors_.of[x][y];
-                if (s < 0 || filled[s] || !start_.Free({x, y}) || visited[x][y])
-                    continue;
-                filled[s] = true;
-                const bool slashLeft = !hasLimits_ || slashes < level_.record.MirrorsSlash;
-                const PlacedMirror idle{{x, y}, slashLeft ? Piece::Slash : Piece::Backslash};
-                slashes += slashLeft;
-                solution.push_back({idle, true});
-                played.push_back(idle);
-            }
+        const auto idleField = [&](int x, int y) { return start_.Free({x, y}) && !visited[x][y]; };
+        const auto any = [](int, int, Piece) { return true; };
+        const auto place = [&](const PlacedMirror& m) {
+            solution.push_back({m, true});
+            played.push_back(m);
+        };
+        idleKept = PlaceIdleMirrors(level_, side_, sectors_, filled, slashes, backslashes, idleField, any, place);
     }
     // A circuit does no harm while the beams' own mirrors solve the level; when they do not (its
     // turns made up a count, say), it is ruled out and the solver asked again. Clauses only once
     // the model is read: adding one ends the satisfied state.
-    if (!Play(level_, played).solved) {
+    if (!idleKept || !Play(level_, played).solved) {
         for (const std::vector<int>& clause : circuits)
             Clause(clause);
         return std::nullopt;

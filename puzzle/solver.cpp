@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "beamgeometry.h"
+#include "beamsearch.h"
 #include "satsearch.h"
 
 namespace rb {
@@ -22,12 +22,8 @@ enum class Lookahead { Plain, Sharp };
 // What the search knows about a board field.
 enum class Status : uint8_t { Fixed, Undecided, Decided };
 
-// One present laser's beam as the search follows it: where it is after acting on its current
-// field, and how it got there.
-struct Cursor {
-    int x = 0, y = 0;
-    Direction d = Direction::Right;
-    int reflections = 0;
+// One present laser's beam as the search follows it: where it is, and how it got there.
+struct Cursor : BeamHead {
     Arrivals arrivals;
 };
 
@@ -37,15 +33,6 @@ struct Suffix {
     int x = 0, y = 0;                  // Open: the first field from the exit that is still undecided,
     Direction leaving = Direction::Right;  // and the direction the beam must leave it in
     int reflections = 0;               // Open: the turns on the stretch after that field
-};
-
-struct Target {
-    Cursor start;  // the first field the beam reaches, before acting on it
-    bool fromRing = false;  // the laser stands off the board: its beam comes in from `inPort`
-    Field inPort;
-    Field exit;
-    Direction exitDirection = Direction::Right;
-    int count = 0;
 };
 
 class Search {
@@ -60,7 +47,11 @@ private:
     void Follow(int beam, Cursor c);
     void Branch(int beam, const Cursor& c);
     void Leaf();
-    bool CountFits(int beam, const Cursor& c) const;
+    bool CountFits(int beam, const Cursor& c) const
+    {
+        return rb::CountFits(targets_[beam], counts_, {c.x, c.y}, c.d, c.reflections);
+    }
+    BeamHead StartOf(int beam) const;
     int TurnsToLeave(int beam, int x, int y, Direction d, int reflections);
     Suffix ReadSuffix(int beam);
     int Outlook(int beam, const Cursor& c);
@@ -77,7 +68,7 @@ private:
     bool hasLimits_ = false;
     int slashLimit_ = 0, backslashLimit_ = 0;
 
-    Target targets_[kLaserCount];
+    BeamTarget targets_[kLaserCount];
     int targetCount_ = 0;
 
     Piece piece_[kMaxBoardSide][kMaxBoardSide] = {};
@@ -112,7 +103,7 @@ bool Search::Prepare()
     hasLimits_ = record_.HasMirrorLimits();
     slashLimit_ = record_.MirrorsSlash;
     backslashLimit_ = record_.MirrorsBackslash;
-    if (hasLimits_ && (slashLimit_ < 0 || backslashLimit_ < 0))
+    if (!LimitsUsable(level_))
         return false;
 
     for (int x = 0; x < side_; ++x)
@@ -139,31 +130,11 @@ bool Search::Prepare()
         }
     }
 
-    for (int c = 0; c < kLaserCount; ++c) {
-        const TLaserRecord& l = record_.Lasers[c];
-        if (!l.Present)
-            continue;
-        if (level_.LaserUnknown(c) || !ValidDirection(l.Direction))
-            return false;
-        Target& t = targets_[targetCount_++];
-        t.exit = {l.ExitX, l.ExitY};
-        const std::optional<Direction> leaving = LeavingDirection(t.exit, side_);
-        t.count = counts_ ? record_.Bounces[c] : 0;  // a count the mode ignores may be anything
-        if (!leaving || (counts_ && t.count < 0))
-            return false;
-        t.exitDirection = *leaving;
-        const Direction d = ToDirection(l.Direction);
-        const std::optional<Field> first = FirstField({l.X, l.Y}, d, side_);
-        if (!first)
-            return false;
-        t.start.d = d;
-        t.start.x = first->x;
-        t.start.y = first->y;
-        if (!start.OnBoard({l.X, l.Y})) {
-            t.fromRing = true;
-            t.inPort = Next(*first, Opposite(d));
-        }
-    }
+    BeamTargets targets;
+    if (!SetUpTargets(level_, start, targets))
+        return false;
+    std::copy(targets.begin(), targets.end(), targets_);  // reordered below, by the search
+    targetCount_ = targets.count;
     return PortsMatch();
 }
 
@@ -174,13 +145,13 @@ bool Search::Prepare()
 bool Search::PortsMatch() const
 {
     for (int i = 0; i < targetCount_; ++i) {
-        const Target& a = targets_[i];
+        const BeamTarget& a = targets_[i];
         if (!a.fromRing)
             continue;
         if (a.exit == a.inPort)
             return false;
         for (int j = i + 1; j < targetCount_; ++j) {
-            const Target& b = targets_[j];
+            const BeamTarget& b = targets_[j];
             if (!b.fromRing)
                 continue;
             const bool sameCount = !counts_ || a.count == b.count;
@@ -202,7 +173,7 @@ SolveResult Search::Run()
     SolveResult result;
     bool open = Prepare();
     for (int b = 0; b < targetCount_ && open; ++b) {
-        const Cursor& s = targets_[b].start;
+        const BeamHead s = StartOf(b);
         open = TurnsToLeave(b, s.x - StepX(s.d), s.y - StepY(s.d), s.d, 0) != kNever;
     }
     // The order in which the beams are followed can make the search a thousand times longer: a
@@ -216,7 +187,7 @@ SolveResult Search::Run()
     if (lookahead_ == Lookahead::Sharp && open) {
         int need[kLaserCount] = {};
         for (int b = 0; b < targetCount_; ++b) {
-            const Cursor& s = targets_[b].start;
+            const BeamHead s = StartOf(b);
             need[b] = counts_ ? targets_[b].count : TurnsToLeave(b, s.x - StepX(s.d), s.y - StepY(s.d), s.d, 0);
         }
         for (int i = 1; i < targetCount_; ++i)
@@ -271,15 +242,11 @@ bool Search::Tick()
     return true;
 }
 
-// Whether the beam, after acting on its current field, can still leave with exactly its count.
-bool Search::CountFits(int beam, const Cursor& c) const
+// The beam before it reaches its first field.
+BeamHead Search::StartOf(int beam) const
 {
-    if (!counts_)
-        return true;
-    const Target& t = targets_[beam];
-    const int left = t.count - c.reflections;
-    const int least = MinTurns(c.x, c.y, c.d, t.exit, t.exitDirection);
-    return TurnsFit(least, left);
+    const BeamTarget& t = targets_[beam];
+    return {t.first.x, t.first.y, t.d, 0};
 }
 
 // The fewest turns the beam, after acting on (x, y) and heading d, needs to reach its exit with
@@ -288,86 +255,48 @@ bool Search::CountFits(int beam, const Cursor& c) const
 // is taken.
 int Search::TurnsToLeave(int beam, int x, int y, Direction d, int reflections)
 {
-    const Target& t = targets_[beam];
+    const BeamTarget& t = targets_[beam];
     const bool sharp = lookahead_ == Lookahead::Sharp;
     const Suffix suffix = sharp ? ReadSuffix(beam) : Suffix{};
     if (suffix.state == Suffix::Broken)
         return kNever;
-    const bool toSuffix = suffix.state == Suffix::Open;
     const bool exactlyOne = sharp && level_.sectors == SectorRule::ExactlyOne;
-    struct Node {
-        int8_t x, y, d;
-        int16_t turns;
-    };
-    constexpr int kUnreached = 32767;
-    int16_t turns[kMaxBoardSide][kMaxBoardSide][4];
-    std::fill(&turns[0][0][0], &turns[0][0][0] + kMaxBoardSide * kMaxBoardSide * 4, int16_t(kUnreached));
-    // A 0-1 breadth-first search: a turn costs one, a straight step nothing, so a deque in a ring
-    // buffer pops states in order of turns. The deque only ever holds two turn counts, so a state
-    // is queued at most twice (once with one turn too many): 512 entries, the ring never fills.
-    Node queue[1024];
-    unsigned head = 512, tail = 512;
     const bool slashLeft = !hasLimits_ || slashUsed_ < slashLimit_;
     const bool backslashLeft = !hasLimits_ || backslashUsed_ < backslashLimit_;
-    int least = kUnreached;
-
-    const auto expand = [&](int x0, int y0, Direction d0, int n) {
-        const int nx = x0 + StepX(d0), ny = y0 + StepY(d0);
-        if (!OnBoard({nx, ny}, side_)) {
-            if (!toSuffix && Field{nx, ny} == t.exit)
-                least = std::min(least, n);
-            return;
-        }
-        const auto reach = [&](Direction nd, int cost) {
-            int16_t& known = turns[nx][ny][int(nd) - 1];
-            if (n + cost >= known)
-                return;
-            known = int16_t(n + cost);
-            // The path may cross the stretch's first field before it takes the stretch.
-            if (toSuffix && nx == suffix.x && ny == suffix.y && nd == suffix.leaving)
-                least = std::min(least, n + cost);
-            const Node node{int8_t(nx), int8_t(ny), int8_t(nd), known};
-            if (cost == 0)
-                queue[--head % 1024] = node;
-            else
-                queue[tail++ % 1024] = node;
-        };
-        if (status_[nx][ny] == Status::Undecided) {
-            const int s = sectors_.of[nx][ny];
+    TurnsGoal goal;
+    goal.exit = t.exit;
+    if (suffix.state == Suffix::Open) {
+        goal.onBoard = true;
+        goal.field = {suffix.x, suffix.y};
+        goal.leaving = suffix.leaving;
+    }
+    const auto contents = [&](int fx, int fy, Direction d0, const auto& reach) {
+        if (status_[fx][fy] == Status::Undecided) {
+            const int s = sectors_.of[fx][fy];
             // The last free field of an empty sector that must get its mirror cannot be passed.
             if (!exactlyOne || s < 0 || sectorMirrors_[s] > 0 || sectorUndecided_[s] > 1)
                 reach(d0, 0);
             if (s >= 0 && sectorMirrors_[s] > 0)
                 return;
             // Sharp: a mirror must also leave enough under the limits for the empty sectors.
-            if (slashLeft && (!sharp || Allowed(nx, ny, Piece::Slash)))
+            if (slashLeft && (!sharp || Allowed(fx, fy, Piece::Slash)))
                 reach(Turn(Piece::Slash, d0), 1);
-            if (backslashLeft && (!sharp || Allowed(nx, ny, Piece::Backslash)))
+            if (backslashLeft && (!sharp || Allowed(fx, fy, Piece::Backslash)))
                 reach(Turn(Piece::Backslash, d0), 1);
             return;
         }
-        const Piece p = piece_[nx][ny];
+        const Piece p = piece_[fx][fy];
         if (p != Piece::Block)
             reach(Turn(p, d0), IsMirror(p));
     };
-
-    expand(x, y, d, 0);
     uint64_t popped = 0;
-    while (head != tail) {
-        ++popped;
-        const Node n = queue[head++ % 1024];
-        if (n.turns >= least)
-            break;
-        if (n.turns > turns[n.x][n.y][n.d - 1])
-            continue;  // reached again with fewer turns since
-        expand(n.x, n.y, Direction(n.d), n.turns);
-    }
+    const int least = FewestTurns(side_, x, y, d, goal, contents, popped);
     steps_ += popped;
     if (steps_ > limits_.maxSteps)
         outOfBudget_ = done_ = true;
     else if (steps_ > attemptEnd_)
         attemptOver_ = done_ = true;
-    if (least == kUnreached || done_)
+    if (least == kNoWay || done_)
         return kNever;
     const int left = t.count - reflections - suffix.reflections;
     return !counts_ || TurnsFit(least, left) ? least : kNever;
@@ -383,7 +312,7 @@ int Search::TurnsToLeave(int beam, int x, int y, Direction d, int reflections)
 // path does not run backwards), says nothing.
 Suffix Search::ReadSuffix(int beam)
 {
-    const Target& t = targets_[beam];
+    const BeamTarget& t = targets_[beam];
     Suffix suffix;
     if (!t.fromRing)
         return suffix;
@@ -433,7 +362,7 @@ Suffix Search::ReadSuffix(int beam)
         return status_[px][py] == Status::Undecided || piece_[px][py] != Piece::Block;
     };
 
-    Direction back = Opposite(t.exitDirection);
+    Direction back = Opposite(t.leaving);
     int x = t.exit.x + StepX(back), y = t.exit.y + StepY(back);
     Arrivals arrivals;
     for (;;) {
@@ -487,17 +416,17 @@ void Search::StartBeam(int beam)
     if (beam == targetCount_)
         Leaf();
     else
-        Follow(beam, targets_[beam].start);
+        Follow(beam, {StartOf(beam), {}});
 }
 
 void Search::Follow(int beam, Cursor c)
 {
-    const Target& t = targets_[beam];
+    const BeamTarget& t = targets_[beam];
     for (;;) {
         if (!Tick())
             return;
         if (!OnBoard({c.x, c.y}, side_)) {
-            if (Field{c.x, c.y} == t.exit && (!counts_ || c.reflections == t.count))
+            if (LeavesRight(t, counts_, c))
                 StartBeam(beam + 1);
             return;
         }
@@ -507,17 +436,8 @@ void Search::Follow(int beam, Cursor c)
             Branch(beam, c);
             return;
         }
-        const FieldAction action = ActOn(piece_[c.x][c.y], c.d);
-        if (action.stopped)
+        if (!StepThrough(t, counts_, piece_[c.x][c.y], c))
             return;
-        c.d = action.leaving;
-        if (action.reflected) {
-            ++c.reflections;
-            if (!CountFits(beam, c))
-                return;
-        }
-        c.x += StepX(c.d);
-        c.y += StepY(c.d);
     }
 }
 
@@ -529,7 +449,7 @@ int Search::Outlook(int beam, const Cursor& c)
         return kNever;
     const int turns = TurnsToLeave(beam, c.x, c.y, c.d, c.reflections);
     for (int b = beam + 1; b < targetCount_ && turns != kNever; ++b) {
-        const Cursor& s = targets_[b].start;
+        const BeamHead s = StartOf(b);
         if (TurnsToLeave(b, s.x - StepX(s.d), s.y - StepY(s.d), s.d, 0) == kNever)
             return kNever;
     }
@@ -587,7 +507,7 @@ void Search::Branch(int beam, const Cursor& c)
             continue;
         const bool mirror = kind != Piece::Empty;
         Set(c.x, c.y, kind, 1);
-        const int turns = Outlook(beam, {c.x, c.y, Turn(kind, c.d), c.reflections + mirror, c.arrivals});
+        const int turns = Outlook(beam, {{c.x, c.y, Turn(kind, c.d), c.reflections + mirror}, c.arrivals});
         Set(c.x, c.y, kind, -1);
         if (turns != kNever)
             choices[count++] = {kind, turns + mirror};
@@ -600,7 +520,7 @@ void Search::Branch(int beam, const Cursor& c)
         const Piece kind = choices[i].kind;
         const Direction d = Turn(kind, c.d);
         Set(c.x, c.y, kind, 1);
-        Follow(beam, {c.x + StepX(d), c.y + StepY(d), d, c.reflections + (kind != Piece::Empty), c.arrivals});
+        Follow(beam, {{c.x + StepX(d), c.y + StepY(d), d, c.reflections + (kind != Piece::Empty)}, c.arrivals});
         Set(c.x, c.y, kind, -1);
     }
 }
@@ -609,34 +529,24 @@ void Search::Branch(int beam, const Cursor& c)
 void Search::Leaf()
 {
     Solution solution;
-    bool filled[kMaxBoardSide * kMaxBoardSide] = {};
-    int slashLeft = hasLimits_ ? slashLimit_ - slashUsed_ : emptySectors_;
-    int backslashLeft = hasLimits_ ? backslashLimit_ - backslashUsed_ : 0;
     for (int x = 0; x < side_; ++x)
-        for (int y = 0; y < side_; ++y) {
-            if (status_[x][y] == Status::Decided && IsMirror(piece_[x][y])) {
+        for (int y = 0; y < side_; ++y)
+            if (status_[x][y] == Status::Decided && IsMirror(piece_[x][y]))
                 solution.push_back({{{x, y}, piece_[x][y]}, false});
-                continue;
-            }
-            const int s = sectors_.of[x][y];
-            if (level_.sectors != SectorRule::ExactlyOne || s < 0 || status_[x][y] != Status::Undecided ||
-                sectorMirrors_[s] > 0 || filled[s])
-                continue;
-            // The first free field of the sector that no beam visits, x then y.
-            filled[s] = true;
-            if (slashLeft > 0) {
-                --slashLeft;
-                solution.push_back({{{x, y}, Piece::Slash}, true});
-            } else if (backslashLeft > 0) {
-                --backslashLeft;
-                solution.push_back({{{x, y}, Piece::Backslash}, true});
-            } else {
-                return;
-            }
-        }
-    for (int i = 0; i < sectors_.count; ++i)
-        if (level_.sectors == SectorRule::ExactlyOne && sectorMirrors_[i] == 0 && !filled[i])
+    if (level_.sectors == SectorRule::ExactlyOne) {
+        bool filled[kMaxBoardSide * kMaxBoardSide] = {};
+        for (int i = 0; i < sectors_.count; ++i)
+            filled[i] = sectorMirrors_[i] > 0;
+        const auto untouched = [&](int x, int y) { return status_[x][y] == Status::Undecided; };
+        const auto any = [](int, int, Piece) { return true; };
+        const auto place = [&](const PlacedMirror& m) { solution.push_back({m, true}); };
+        if (!PlaceIdleMirrors(level_, side_, sectors_, filled, slashUsed_, backslashUsed_, untouched, any, place))
             return;
+        // Sorted by field, as the board is read.
+        std::sort(solution.begin(), solution.end(), [](const SolutionMirror& a, const SolutionMirror& b) {
+            return a.mirror.field < b.mirror.field;
+        });
+    }
     found_.push_back(std::move(solution));
     if (found_.size() == 2)
         done_ = true;

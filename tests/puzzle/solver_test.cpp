@@ -73,6 +73,9 @@ const SolveCase kCases[] = {
      Verdict::Unique, {Touched(Slash(2, 0))}},
     {"detours around a start mirror", MakeLevel({"....", "..S.", "....", "...."}, 5, {{-1, 1, 1, 4, 0, 2}}),
      Verdict::Several, {}},
+    // The last reflection sends the beam off the board at once: no field after it.
+    {"the last turn at the exit", MakeLevel(kEmpty4, 2, {{-1, 3, 1, 1, 4, 1}}), Verdict::Unique,
+     {Touched(Back(1, 3))}},
     {"a laser on the board", MakeLevel(kEmpty4, 2, {{1, 1, 1, 4, 1, 0}}), Verdict::Unique, {}},
     {"a laser on the board turned once", MakeLevel(kEmpty4, 2, {{1, 1, 1, 2, 4, 1}}), Verdict::Unique,
      {Touched(Back(2, 1))}},
