@@ -111,7 +111,7 @@ GenerateDialog::GenerateDialog(Kind kind, QWidget* parent) : QDialog(parent), ki
     lasers_->setRange(1, rb::kLaserCount);
     sectors_ = new QComboBox(this);
     sectors_->setObjectName(QStringLiteral("GenSectors"));
-    for (const rb::SectorRule rule : {rb::SectorRule::None, rb::SectorRule::AtMostOne, rb::SectorRule::ExactlyOne})
+    for (const rb::SectorRule rule : rb::kSectorRules)
         sectors_->addItem(texts::SectorRuleText(rule));
     const rb::Grade grades[] = {rb::Grade::Easy, rb::Grade::Medium, rb::Grade::Hard, rb::Grade::Expert};
     // Only the pack dialog has a row of counts; the form owns it once added.

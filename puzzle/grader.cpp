@@ -608,7 +608,7 @@ const char* SectorRuleName(SectorRule rule)
 
 bool ParseSectorRule(const char* name, SectorRule& rule)
 {
-    for (const SectorRule r : {SectorRule::None, SectorRule::AtMostOne, SectorRule::ExactlyOne})
+    for (const SectorRule r : kSectorRules)
         if (std::strcmp(name, SectorRuleName(r)) == 0) {
             rule = r;
             return true;
