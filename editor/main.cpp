@@ -63,7 +63,7 @@ QString DraggedFile(const QMimeData* mime)
 }  // namespace
 
 TForm1::TForm1(const QImage& tile, const QString& mapPath, QWidget* parent)
-    : QWidget(parent), ui(std::make_unique<Ui::TForm1>()), mapPath_(mapPath)
+    : QWidget(parent), ui(std::make_unique<Ui::TForm1>()), mapPath_(mapPath), session_(mapPath)
 {
     ui->setupUi(this);
     move(192, 114);
@@ -148,8 +148,8 @@ TForm1::TForm1(const QImage& tile, const QString& mapPath, QWidget* parent)
     recoveryTimer_->setInterval(kRecoveryDelayMs);
     connect(recoveryTimer_, &QTimer::timeout, this, &TForm1::WriteRecovery);
     connect(&document_, &LevelDocument::changed, this, &TForm1::NoteChangeForRecovery);
-    connect(pack_.get(), &LevelPack::levelsChanged, this, &TForm1::NoteChangeForRecovery);
-    connect(pack_.get(), &LevelPack::editedRowChanged, this, &TForm1::NoteChangeForRecovery);
+    connect(pack_, &LevelPack::levelsChanged, this, &TForm1::NoteChangeForRecovery);
+    connect(pack_, &LevelPack::editedRowChanged, this, &TForm1::NoteChangeForRecovery);
 }
 
 TForm1::~TForm1()
@@ -168,18 +168,16 @@ void TForm1::NoteChangeForRecovery()
 
 void TForm1::WriteRecovery()
 {
-    if (!LevelDiffers()) {
+    if (!session_.LevelDiffers()) {
         recovery_->Remove();
         return;
     }
     recovery::Snapshot snapshot;
     snapshot.state = document_.State();
     snapshot.packPath = QFileInfo(pack_->Path()).absoluteFilePath();
-    const int row = pack_->EditedRow();
-    const bool inPack = row >= 0 && row < pack_->Count();
-    snapshot.row = inPack ? row : -1;
-    snapshot.number = inPack ? row + 1 : pack_->Count() + 1;
-    snapshot.settings = EditedSettings();
+    snapshot.row = session_.EditsRow() ? pack_->EditedRow() : -1;
+    snapshot.number = session_.EditedNumber();
+    snapshot.settings = session_.EditedSettings();
     snapshot.savedAt = QDateTime::currentDateTime();
     // Not the error box: a full disk would raise it every second while the designer works, and the
     // saves, which do say why, are where the work is kept.
@@ -328,10 +326,10 @@ void TForm1::BSaveClick()
             throw;
         }
         // The level goes to the end of the pack's file, which is map.RBM unless another pack was opened.
-        const bool workingMap = PackIsWorkingMap();
+        const bool workingMap = session_.PackIsWorkingMap();
         const PackResult result =
             pack_->SaveAppended(QByteArray::fromStdString(rb::FormatMapRecord(record)), firstSaveReplaces_ && workingMap,
-                                EditedSettings());
+                                session_.EditedSettings());
         if (!result.ok() && workingMap)
             throw errorbox::EditorError(tr("Nie udało się zapisać mapy do pliku 'map.RBM': %1")
                                             .arg(texts::FileErrorText(result.fileError)));
@@ -360,22 +358,7 @@ void TForm1::BGenerateClick()
 
 void TForm1::ChooseSectorRule(rb::SectorRule rule)
 {
-    const int row = pack_->EditedRow();
-    if (row < 0 || row >= pack_->Count()) {
-        document_.SetSectorRule(rule);  // goes into the pack with the level when it is saved
-        return;
-    }
-    // A level of the pack keeps its rule beside the map file at once, as one step with the level's.
-    QUndoStack& undo = document_.UndoStack();
-    undo.beginMacro(tr("Reguła sektorów"));
-    LevelSettings settings = pack_->Settings(row);
-    settings.sectors = rule;
-    const bool written = ReportPack(pack_->SetSettings(row, settings, tr("Reguła sektorów")));
-    if (written)
-        document_.SetSectorRule(rule);
-    undo.endMacro();
-    if (!written)
-        undo.undo();  // the step is empty; taken back, the next change drops it
+    ReportPack(session_.ChooseSectorRule(rule, tr("Reguła sektorów")));
 }
 
 void TForm1::RenameLevel(int row, const QString& name)
@@ -386,14 +369,6 @@ void TForm1::RenameLevel(int row, const QString& name)
     settings.name = name;
     if (ReportPack(pack_->SetSettings(row, settings, tr("Nazwa poziomu %1").arg(row + 1))))
         ui->PackList->SelectRows({row});
-}
-
-LevelSettings TForm1::EditedSettings() const
-{
-    const int row = pack_->EditedRow();
-    LevelSettings settings = row >= 0 && row < pack_->Count() ? pack_->Settings(row) : LevelSettings();
-    settings.sectors = document_.State().sectorRule;
-    return settings;
 }
 
 void TForm1::FocusEdit(QLineEdit* edit)
@@ -551,7 +526,6 @@ void TForm1::BLANGClick()
 
 void TForm1::SetUpPackTab()
 {
-    pack_ = std::make_unique<LevelPack>(document_.UndoStack());
     // Read after start-up has emptied the file (ReadPackAfterReset): the previous run's levels,
     // however many, are not read only to be thrown away.
     pack_->SetUnread(mapPath_);
@@ -567,9 +541,9 @@ void TForm1::SetUpPackTab()
     ui->PackList->setModel(packModel_.get());
     ui->PackList->setItemDelegate(new PackItemDelegate(ui->PackList));
 
-    connect(pack_.get(), &LevelPack::levelsChanged, this, &TForm1::ShowPack);
-    connect(pack_.get(), &LevelPack::editedRowChanged, this, &TForm1::ShowPack);
-    connect(pack_.get(), &LevelPack::stepFailed, this, [this](const PackResult& result) { ReportPack(result); });
+    connect(pack_, &LevelPack::levelsChanged, this, &TForm1::ShowPack);
+    connect(pack_, &LevelPack::editedRowChanged, this, &TForm1::ShowPack);
+    connect(pack_, &LevelPack::stepFailed, this, [this](const PackResult& result) { ReportPack(result); });
     connect(&document_, &LevelDocument::changed, this, &TForm1::ShowPack);
     connect(ui->BPackOpen, &QPushButton::clicked, this, &TForm1::BPackOpenClick);
     connect(ui->BLevelSave, &QPushButton::clicked, this, &TForm1::BLevelSaveClick);
@@ -585,7 +559,7 @@ void TForm1::SetUpPackTab()
     connect(ui->BPackSort, &QPushButton::clicked, this, &TForm1::BPackSortClick);
     connect(packModel_.get(), &PackListModel::allAssessed, this, &TForm1::SortPackByDifficulty);
     // A sort waiting for grades is given up when the list changes first.
-    connect(pack_.get(), &LevelPack::levelsChanged, this, [this] { ui->BPackSort->setEnabled(true); });
+    connect(pack_, &LevelPack::levelsChanged, this, [this] { ui->BPackSort->setEnabled(true); });
     connect(ui->PackList, &PackListView::loadRequested, this, &TForm1::LoadLevel);
     connect(ui->PackList, &PackListView::deleteRequested, this, &TForm1::BLevelDeleteClick);
     connect(ui->PackList, &PackListView::duplicateRequested, this, &TForm1::BLevelDuplicateClick);
@@ -729,16 +703,6 @@ void TForm1::ReportSettingsRead()
                        .arg(QFileInfo(levelsettings::SettingsPath(pack_->Path())).fileName(), why));
 }
 
-bool TForm1::PackIsWorkingMap() const
-{
-    return QFileInfo(pack_->Path()) == QFileInfo(mapPath_);
-}
-
-QString TForm1::BackupPath() const
-{
-    return mapPath_ + QString::fromStdString(rb::kBackupSuffix);
-}
-
 void TForm1::ShowPack()
 {
     const QString name = QFileInfo(pack_->Path()).fileName();
@@ -748,7 +712,7 @@ void TForm1::ShowPack()
                               .arg(pack_->Count()));
     const int row = pack_->EditedRow();
     const bool inPack = row >= 0 && row < pack_->Count();
-    const bool differs = LevelDiffers();
+    const bool differs = session_.LevelDiffers();
     if (inPack)
         ui->PackState->setText(differs ? tr("Edytowany poziom %1: niezapisane zmiany").arg(row + 1)
                                        : tr("Edytowany poziom %1: zapisany").arg(row + 1));
@@ -758,7 +722,7 @@ void TForm1::ShowPack()
     ui->PackFile->adjustSize();
     ui->PackState->adjustSize();
     ui->BLevelSave->setText(tr("Zapisz poziom %1").arg(inPack ? row + 1 : pack_->Count() + 1));
-    ui->BPackRestore->setEnabled(PackIsWorkingMap() && QFileInfo(BackupPath()).size() > 0);
+    ui->BPackRestore->setEnabled(session_.PackIsWorkingMap() && QFileInfo(session_.BackupPath()).size() > 0);
 }
 
 QList<LevelSettings> TForm1::SettingsBeside(const QString& mapPath, const QList<QByteArray>& levels)
@@ -767,20 +731,6 @@ QList<LevelSettings> TForm1::SettingsBeside(const QString& mapPath, const QList<
     // cannot be read gives them none, and the levels come all the same.
     const levelsettings::ReadResult read = levelsettings::Read(levelsettings::SettingsPath(mapPath));
     return read.ok() ? levelsettings::Match(read.entries, levels) : QList<LevelSettings>();
-}
-
-bool TForm1::LevelDiffers() const
-{
-    const int row = pack_->EditedRow();
-    if (row < 0 || row >= pack_->Count())
-        return !(document_.State() == LevelState());
-    if (document_.State().sectorRule != pack_->Settings(row).sectors)
-        return true;
-    try {
-        return QByteArray::fromStdString(rb::FormatMapRecord(SaveRecord(document_.State()))) != pack_->LevelBytes(row);
-    } catch (const EditTextError&) {
-        return true;  // a text that is no number is a change the pack does not hold
-    }
 }
 
 bool TForm1::ReportPack(const PackResult& result)
@@ -827,21 +777,14 @@ bool TForm1::SaveLevelInPlace()
         FocusEdit(valueEdits_[failedEdit]);
     if (bytes.isEmpty())
         return false;
-    const int row = pack_->EditedRow();
-    if (row >= 0 && row < pack_->Count())
-        return ReportPack(pack_->Replace(row, bytes, EditedSettings()));
-    // A level that is not in the pack joins it at the end.
-    return ReportPack(pack_->Insert(pack_->Count(), {bytes}, tr("Zapisz poziom %1").arg(pack_->Count() + 1), true,
-                                    {EditedSettings()}));
+    return ReportPack(session_.SaveLevel(bytes, tr("Zapisz poziom %1").arg(pack_->Count() + 1)));
 }
 
 bool TForm1::MayLeaveLevel()
 {
-    if (!LevelDiffers())
+    if (session_.Leave() == EditSession::Leaving::Free)
         return true;
-    const int row = pack_->EditedRow();
-    const int number = row >= 0 && row < pack_->Count() ? row + 1 : pack_->Count() + 1;
-    switch (dialogs::AskSaveChanges(this, number)) {
+    switch (dialogs::AskSaveChanges(this, session_.EditedNumber())) {
     case QMessageBox::Save:
         return SaveLevelInPlace();
     case QMessageBox::Discard:
@@ -854,7 +797,7 @@ bool TForm1::MayLeaveLevel()
 
 void TForm1::LoadLevel(int row)
 {
-    if (row < 0 || row >= pack_->Count() || (row == pack_->EditedRow() && !LevelDiffers()))
+    if (row < 0 || row >= pack_->Count() || (row == pack_->EditedRow() && !session_.LevelDiffers()))
         return;
     if (MayLeaveLevel())
         ShowLevel(row);
@@ -862,16 +805,7 @@ void TForm1::LoadLevel(int row)
 
 void TForm1::ShowLevel(int row)
 {
-    const QByteArray level = pack_->LevelBytes(row);
-    const rb::MapReadResult read = rb::ParseMapFile(std::string_view(level.constData(), static_cast<size_t>(level.size())));
-    if (!read.ok() || read.records.size() != 1)
-        return;  // never: the pack holds only levels the reader accepted
-    // The row marked and the level shown are one step: undo goes back to the level before.
-    QUndoStack& undo = document_.UndoStack();
-    undo.beginMacro(tr("Otwórz poziom %1").arg(row + 1));
-    pack_->SetEditedRow(row);
-    document_.Open(read.records.front(), pack_->Settings(row).sectors);
-    undo.endMacro();
+    session_.OpenRow(row, tr("Otwórz poziom %1").arg(row + 1));
 }
 
 void TForm1::BLevelSaveClick()
@@ -886,19 +820,8 @@ void TForm1::BLevelNewClick()
         return;
     const QList<int> selected = ui->PackList->SelectedRows();
     const int row = selected.isEmpty() ? pack_->Count() : selected.back() + 1;
-    const rb::TMapRecord empty;
-    QUndoStack& undo = document_.UndoStack();
-    undo.beginMacro(tr("Nowy poziom"));
-    const bool inserted = ReportPack(
-        pack_->Insert(row, {QByteArray::fromStdString(rb::FormatMapRecord(empty))}, tr("Nowy poziom"), true));
-    if (inserted)
-        document_.Open(empty);
-    undo.endMacro();
-    if (!inserted) {
-        undo.undo();  // the step is empty; taken back, the next change drops it
-        return;
-    }
-    ui->PackList->SelectRows({row});
+    if (ReportPack(session_.NewLevel(row, tr("Nowy poziom"))))
+        ui->PackList->SelectRows({row});
 }
 
 void TForm1::BLevelDuplicateClick()
@@ -964,7 +887,7 @@ void TForm1::OpenPack(const QString& path)
 {
     QString file = path;
     PackReadingUse use = PackReadingUse::Open;
-    if (QFileInfo(path) == QFileInfo(BackupPath())) {
+    if (QFileInfo(path) == QFileInfo(session_.BackupPath())) {
         // The next start replaces the backup, so work done in it would be lost: its levels go to
         // the front of map.RBM instead.
         if (dialogs::Ask(this,
@@ -972,7 +895,7 @@ void TForm1::OpenPack(const QString& path)
                             "pracować. Przywrócić jego poziomy na początek pliku 'map.RBM'?"),
                          QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) != QMessageBox::Yes)
             return;
-        if (PackIsWorkingMap()) {
+        if (session_.PackIsWorkingMap()) {
             BPackRestoreClick();
             return;
         }
@@ -1000,7 +923,7 @@ void TForm1::TakeOpenedPack(const QString& path, const pack::ReadResult& read, b
         ShowLevel(0);  // the level before was saved or given up
         ui->PackList->SelectRows({0});
     }
-    if (restore && PackIsWorkingMap())
+    if (restore && session_.PackIsWorkingMap())
         BPackRestoreClick();
 }
 
@@ -1065,13 +988,13 @@ void TForm1::SortPackByDifficulty()
 
 void TForm1::BPackRestoreClick()
 {
-    if (PackIsWorkingMap())
-        ReadPackFile(BackupPath(), PackReadingUse::Restore);
+    if (session_.PackIsWorkingMap())
+        ReadPackFile(session_.BackupPath(), PackReadingUse::Restore);
 }
 
 void TForm1::RestoreLevels(const pack::ReadResult& read)
 {
-    if (!PackIsWorkingMap())
+    if (!session_.PackIsWorkingMap())
         return;  // its levels go only to map.RBM
     QString problem = read.error;
     if (problem.isEmpty() && read.levels.isEmpty())
@@ -1082,7 +1005,7 @@ void TForm1::RestoreLevels(const pack::ReadResult& read)
     }
     // In front of the levels saved in this run; the backup itself stays as it is.
     if (!ReportPack(
-            pack_->Insert(0, read.levels, tr("Przywróć poprzednią mapę"), false, SettingsBeside(BackupPath(), read.levels))))
+            pack_->Insert(0, read.levels, tr("Przywróć poprzednią mapę"), false, SettingsBeside(session_.BackupPath(), read.levels))))
         return;
     QList<int> added;
     for (qsizetype i = 0; i < read.levels.size(); ++i)

@@ -11,6 +11,7 @@
 #include "levelsettings.h"
 #include "maprecord.h"
 #include "packfile.h"
+#include "editsession.h"
 
 class LevelPack;
 class PackListModel;
@@ -146,15 +147,11 @@ private:
     void ShowLevel(int row);   // marks the row and shows its level, as one step
     bool SaveLevelInPlace();   // false when it could not be saved (the error box said why)
     bool MayLeaveLevel();      // asks about unsaved changes; false: the user stays with the level
-    bool LevelDiffers() const;  // the level being edited is not what its place in the pack holds
     void ChooseSectorRule(rb::SectorRule rule);
     void RenameLevel(int row, const QString& name);  // a name typed into the list (F2), one step  // the preview's list: the level's rule, one step
-    LevelSettings EditedSettings() const;  // the settings the level being edited is saved with
     static QList<LevelSettings> SettingsBeside(const QString& mapPath, const QList<QByteArray>& levels);
     bool ReportPack(const PackResult& result);  // true when it succeeded; else the error box
     void ShowPack();           // the tab's labels and buttons from the pack and the level
-    bool PackIsWorkingMap() const;
-    QString BackupPath() const;
 
     void UndoClick();
     void RedoClick();
@@ -175,12 +172,13 @@ private:
     std::unique_ptr<QTranslator> english_;
     QSet<QWidget*> unfittedPages_;  // pages whose labels have not been sized to their texts
 
-    LevelDocument document_;
+    QString mapPath_;
+    EditSession session_;                  // the level and its pack
+    LevelDocument& document_ = session_.Document();
+    LevelPack* const pack_ = &session_.Pack();
     std::unique_ptr<PreviewPanel> preview_;  // after the document: it goes first
     PackPrint* packPrint_ = nullptr;           // "Drukuj pakiet...": owned by the window
-    std::unique_ptr<LevelPack> pack_;         // its steps share the document's undo stack
     std::unique_ptr<PackListModel> packModel_;  // after the pack: it goes first
-    QString mapPath_;
     MapReading* mapReading_ = nullptr;
     QLabel* openProgress_ = nullptr;       // "reading the map... n%" beside the open button
     QPushButton* cancelOpen_ = nullptr;
