@@ -29,7 +29,7 @@ class QShortcut;
 class QTranslator;
 class RadioGroup;
 class PreviewPanel;
-class PackPrint;
+class LevelsPanel;
 class MapReading;
 namespace rb {
 struct MapIndex;
@@ -83,7 +83,7 @@ public:
 
     LevelDocument& Document() { return document_; }
     LevelPack& Pack() { return *pack_; }
-    PackListModel& PackModel() { return *packModel_; }
+    PackListModel& PackModel();
     PreviewPanel& Preview() { return *preview_; }
 
 protected:
@@ -117,42 +117,6 @@ private:
     void BSaveClick();
     void BGenerateClick();
 
-    // Levels tab: the pack.
-    void SetUpPackTab();
-    void BPackOpenClick();
-    void BLevelSaveClick();
-    void BLevelNewClick();
-    void BLevelDuplicateClick();
-    void BLevelDeleteClick();
-    void BPackAppendClick();
-    void BPackRestoreClick();
-    void BPackPrintClick();
-    void BPackGenerateClick();
-    void BPackSortClick();
-    void SortPackByDifficulty();
-    // Reading a file for the pack: what its levels are for once read.
-    enum class PackReadingUse { Open, OpenThenRestore, Append, Restore };
-    void SetUpPackReading();
-    void ReadPackFile(const QString& path, PackReadingUse use);
-    void PackFileRead(const QString& path, const pack::ReadResult& read);
-    void PackReadingProgress(int percent);
-    void CancelPackReadingClick();
-    void ShowPackReading(bool reading);
-    void TakeOpenedPack(const QString& path, const pack::ReadResult& read, bool restore);
-    void AppendLevels(const QString& path, const pack::ReadResult& read);
-    void RestoreLevels(const pack::ReadResult& read);
-    void ShiftLevels(int by);
-    void DropLevels(const QList<int>& rows, int before);
-    void LoadLevel(int row);   // asks about unsaved changes first
-    void ShowLevel(int row);   // marks the row and shows its level, as one step
-    bool SaveLevelInPlace();   // false when it could not be saved (the error box said why)
-    bool MayLeaveLevel();      // asks about unsaved changes; false: the user stays with the level
-    void ChooseSectorRule(rb::SectorRule rule);
-    void RenameLevel(int row, const QString& name);  // a name typed into the list (F2), one step  // the preview's list: the level's rule, one step
-    static QList<LevelSettings> SettingsBeside(const QString& mapPath, const QList<QByteArray>& levels);
-    bool ReportPack(const PackResult& result);  // true when it succeeded; else the error box
-    void ShowPack();           // the tab's labels and buttons from the pack and the level
-
     void UndoClick();
     void RedoClick();
 
@@ -177,21 +141,14 @@ private:
     LevelDocument& document_ = session_.Document();
     LevelPack* const pack_ = &session_.Pack();
     std::unique_ptr<PreviewPanel> preview_;  // after the document: it goes first
-    PackPrint* packPrint_ = nullptr;           // "Drukuj pakiet...": owned by the window
-    std::unique_ptr<PackListModel> packModel_;  // after the pack: it goes first
+    std::unique_ptr<LevelsPanel> levels_;     // after the session: it goes first
     MapReading* mapReading_ = nullptr;
     QLabel* openProgress_ = nullptr;       // "reading the map... n%" beside the open button
     QPushButton* cancelOpen_ = nullptr;
     QShortcut* cancelOpenKey_ = nullptr;  // Escape, while a map or a pack is being read
-    MapReading* packReading_ = nullptr;    // a file read whole for the pack
-    PackReadingUse packReadingUse_ = PackReadingUse::Open;
-    LevelState levelWhenAsked_;           // as it was when the user last agreed to leave it
-    QLabel* packProgress_ = nullptr;      // "reading the file... n%" in the Levels tab's status line
-    QPushButton* cancelPackReading_ = nullptr;
     bool firstSaveReplaces_ = false;
     std::unique_ptr<recovery::Slot> recovery_;
     QTimer* recoveryTimer_ = nullptr;
-    int recoveredRow_ = -1;  // where a recovered level of map.RBM stood, until the backup is restored
     bool showing_ = false;  // the controls are being set from the document, not by the user
     int32_t CurrentSector = 1;
     int sectorStroke_ = 0;  // a press and the drag after it paint as one step
