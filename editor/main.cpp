@@ -21,7 +21,7 @@
 #include "levelspanel.h"
 #include "mapfile.h"
 #include "mapreader.h"
-#include "mapreading.h"
+#include "mapopening.h"
 #include "pictureexport.h"
 #include "packlistmodel.h"
 #include "packlistview.h"
@@ -48,14 +48,6 @@ int ItemOfMode(int32_t mode)
 {
     const auto* item = std::find(std::begin(rb::kModeNumbers), std::end(rb::kModeNumbers), mode);
     return item == std::end(rb::kModeNumbers) ? -1 : int(item - std::begin(rb::kModeNumbers));
-}
-
-// The file a drag carries, when it carries exactly one local file.
-QString DraggedFile(const QMimeData* mime)
-{
-    if (!mime || !mime->hasUrls() || mime->urls().size() != 1 || !mime->urls().front().isLocalFile())
-        return QString();
-    return mime->urls().front().toLocalFile();
 }
 
 }  // namespace
@@ -117,7 +109,12 @@ TForm1::TForm1(const QImage& tile, const QString& mapPath, QWidget* parent)
 
     auto* open = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_O), this);
     connect(open, &QShortcut::activated, this, &TForm1::BOpenClick);
-    SetUpMapReading();
+    mapOpening_ = new MapOpening(this, ui->Panel1, document_, mapPath_);
+    cancelReadingsKey_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    cancelReadingsKey_->setEnabled(false);
+    connect(cancelReadingsKey_, &QShortcut::activated, this, &TForm1::CancelReadingsKey);
+    connect(mapOpening_, &MapOpening::readingShown, this,
+            [this](bool reading) { cancelReadingsKey_->setEnabled(reading || IsReadingPack()); });
     // The level being edited as a picture, by its own sector rule.
     auto* pictureExport = new PictureExport(this);
     pictureExport->setObjectName(QStringLiteral("PictureExport"));
@@ -146,7 +143,7 @@ TForm1::TForm1(const QImage& tile, const QString& mapPath, QWidget* parent)
     connect(levels_.get(), &LevelsPanel::editRefused, this, [this](int edit) { FocusEdit(valueEdits_[edit]); });
     connect(levels_.get(), &LevelsPanel::levelGivenUp, this, [this] { recovery_->Remove(); });
     connect(levels_.get(), &LevelsPanel::readingShown, this,
-            [this](bool reading) { cancelOpenKey_->setEnabled(reading || IsReadingMap()); });
+            [this](bool reading) { cancelReadingsKey_->setEnabled(reading || IsReadingMap()); });
 
     recovery_ = std::make_unique<recovery::Slot>(QFileInfo(mapPath_).absolutePath());
     recoveryTimer_ = new QTimer(this);
@@ -364,93 +361,25 @@ void TForm1::FocusEdit(QLineEdit* edit)
 
 void TForm1::BOpenClick()
 {
-    const QString folder = QFileInfo(mapPath_).absolutePath();
-    const QString path = dialogs::AskOpenFile(
-        this, folder, {tr("Mapy (*.RBM *.RBM.bak)"), tr("Wszystkie pliki (*)")});
-    if (!path.isEmpty())
-        OpenMapFile(path);
-}
-
-void TForm1::SetUpMapReading()
-{
-    mapReading_ = new MapReading(this);
-    // Beside the open button on the map tab, shown only while a large file is read.
-    openProgress_ = new QLabel(ui->Panel1);
-    openProgress_->setObjectName(QStringLiteral("OpenProgress"));
-    cancelOpen_ = new QPushButton(ui->Panel1);
-    cancelOpen_->setObjectName(QStringLiteral("BCancelOpen"));
-    cancelOpen_->setGeometry(372, 8, 56, 25);
-    cancelOpenKey_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    ShowMapReading(false);
-    connect(mapReading_, &MapReading::progress, this, &TForm1::MapReadingProgress);
-    connect(mapReading_, &MapReading::finished, this, &TForm1::MapFileRead);
-    connect(cancelOpen_, &QPushButton::clicked, this, &TForm1::CancelOpenClick);
-    connect(cancelOpenKey_, &QShortcut::activated, this, &TForm1::CancelReadingsKey);
+    mapOpening_->Ask();
 }
 
 void TForm1::OpenMapFile(const QString& path)
 {
-    mapReading_->Start(path);
+    mapOpening_->Open(path);
 }
 
 bool TForm1::IsReadingMap() const
 {
-    return mapReading_->Running();
-}
-
-void TForm1::ShowMapReading(bool reading)
-{
-    // Set each time: fitting the page's labels to their texts (on a language switch) would give
-    // this one, empty until a reading starts, the width of nothing.
-    openProgress_->setGeometry(232, 8, 140, 25);
-    openProgress_->setVisible(reading);
-    cancelOpen_->setVisible(reading);
-    cancelOpen_->setText(tr("Anuluj"));
-    cancelOpenKey_->setEnabled(reading || IsReadingPack());
-}
-
-void TForm1::MapReadingProgress(int percent)
-{
-    openProgress_->setText(tr("Wczytywanie: %1%").arg(percent));
-    ShowMapReading(true);
-}
-
-void TForm1::CancelOpenClick()
-{
-    mapReading_->Cancel();
-    ShowMapReading(false);
+    return mapOpening_ && mapOpening_->IsReading();
 }
 
 void TForm1::CancelReadingsKey()
 {
     if (IsReadingMap())
-        CancelOpenClick();
+        mapOpening_->Cancel();
     if (IsReadingPack())
         levels_->CancelReading();
-}
-
-void TForm1::MapFileRead(const QString& path, const rb::MapIndex& index)
-{
-    ShowMapReading(false);
-    QString problem = texts::MapReadErrorText(index.failure);
-    if (problem.isEmpty() && index.LevelCount() == 0)
-        problem = tr("plik nie zawiera żadnej mapy");
-    if (!problem.isEmpty()) {
-        errorbox::Show(tr("Nie można otworzyć mapy '%1': %2").arg(path, problem));
-        return;
-    }
-    // Map files are capped in size, so the count of their levels fits an int.
-    const int count = static_cast<int>(index.LevelCount());
-    const int chosen = count == 1 ? 0 : dialogs::AskLevel(this, count);
-    if (chosen < 0 || chosen >= count)
-        return;
-    // Only the chosen level is parsed, from the file as indexed: one changed since is refused.
-    const rb::MapLevelResult level = rb::ReadIndexedLevel(index, static_cast<size_t>(chosen));
-    if (!level.ok()) {
-        errorbox::Show(tr("Nie można otworzyć mapy '%1': %2").arg(path, texts::MapReadErrorText(level.failure)));
-        return;
-    }
-    document_.Open(level.record);
 }
 
 void TForm1::OpenPack(const QString& path)
@@ -480,13 +409,13 @@ PackListModel& TForm1::PackModel()
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (!DraggedFile(event->mimeData()).isEmpty())
+    if (!MapOpening::DraggedFile(event->mimeData()).isEmpty())
         event->acceptProposedAction();
 }
 
 void TForm1::dropEvent(QDropEvent* event)
 {
-    const QString path = DraggedFile(event->mimeData());
+    const QString path = MapOpening::DraggedFile(event->mimeData());
     if (path.isEmpty())
         return;
     event->acceptProposedAction();

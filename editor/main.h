@@ -30,10 +30,7 @@ class QTranslator;
 class RadioGroup;
 class PreviewPanel;
 class LevelsPanel;
-class MapReading;
-namespace rb {
-struct MapIndex;
-}
+class MapOpening;
 namespace recovery {
 class Slot;
 struct Snapshot;
@@ -99,12 +96,7 @@ private:
     void IFieldPressed(int column, int row);
     void IFieldDragged(int column, int row);
     void BOpenClick();
-    void SetUpMapReading();
-    void MapFileRead(const QString& path, const rb::MapIndex& index);  // the level question, then the level
-    void MapReadingProgress(int percent);
-    void CancelOpenClick();
     void CancelReadingsKey();  // Escape: every reading under way stops
-    void ShowMapReading(bool reading);
     void BLANGClick();
     // Lasers tab.
     void LGClick();
@@ -142,10 +134,8 @@ private:
     LevelPack* const pack_ = &session_.Pack();
     std::unique_ptr<PreviewPanel> preview_;  // after the document: it goes first
     std::unique_ptr<LevelsPanel> levels_;     // after the session: it goes first
-    MapReading* mapReading_ = nullptr;
-    QLabel* openProgress_ = nullptr;       // "reading the map... n%" beside the open button
-    QPushButton* cancelOpen_ = nullptr;
-    QShortcut* cancelOpenKey_ = nullptr;  // Escape, while a map or a pack is being read
+    MapOpening* mapOpening_ = nullptr;     // "Otwórz...": owned by the window
+    QShortcut* cancelReadingsKey_ = nullptr;  // Escape, while a map or a pack is being read
     bool firstSaveReplaces_ = false;
     std::unique_ptr<recovery::Slot> recovery_;
     QTimer* recoveryTimer_ = nullptr;

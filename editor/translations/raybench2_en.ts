@@ -300,22 +300,6 @@
         <translation>Show solution</translation>
     </message>
     <message>
-        <source>Mapy (*.RBM *.RBM.bak)</source>
-        <translation>Maps (*.RBM *.RBM.bak)</translation>
-    </message>
-    <message>
-        <source>Wszystkie pliki (*)</source>
-        <translation>All files (*)</translation>
-    </message>
-    <message>
-        <source>plik nie zawiera żadnej mapy</source>
-        <translation>the file holds no map</translation>
-    </message>
-    <message>
-        <source>Nie można otworzyć mapy &apos;%1&apos;: %2</source>
-        <translation>Could not open the map &apos;%1&apos;: %2</translation>
-    </message>
-    <message>
         <source>Otwórz mapę</source>
         <translation>Open map</translation>
     </message>
@@ -334,10 +318,6 @@
     <message>
         <source>Numer poziomu, od 1 do %1:</source>
         <translation>Level number, from 1 to %1:</translation>
-    </message>
-    <message>
-        <source>Wczytywanie: %1%</source>
-        <translation>Reading: %1%</translation>
     </message>
     <message>
         <source>Anuluj</source>
@@ -442,6 +422,33 @@
     <message>
         <source>Przywrócić niezapisany poziom z %1 (poziom %2 pakietu &apos;%3&apos;)?</source>
         <translation>Restore the unsaved level from %1 (level %2 of the pack &apos;%3&apos;)?</translation>
+    </message>
+</context>
+<context>
+    <name>MapOpening</name>
+    <message>
+        <source>Mapy (*.RBM *.RBM.bak)</source>
+        <translation>Maps (*.RBM *.RBM.bak)</translation>
+    </message>
+    <message>
+        <source>Wszystkie pliki (*)</source>
+        <translation>All files (*)</translation>
+    </message>
+    <message>
+        <source>Anuluj</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Wczytywanie: %1%</source>
+        <translation>Reading: %1%</translation>
+    </message>
+    <message>
+        <source>plik nie zawiera żadnej mapy</source>
+        <translation>the file holds no map</translation>
+    </message>
+    <message>
+        <source>Nie można otworzyć mapy &apos;%1&apos;: %2</source>
+        <translation>Could not open the map &apos;%1&apos;: %2</translation>
     </message>
 </context>
 <context>
