@@ -355,10 +355,7 @@ void LevelsPanel::BLevelDuplicateClick()
     const int at = rows.back() + 1;
     if (!ReportPack(pack_.Insert(at, copies, tr("Duplikuj"), false, settings)))
         return;
-    QList<int> added;
-    for (qsizetype i = 0; i < copies.size(); ++i)
-        added.push_back(at + static_cast<int>(i));
-    ui_.list->SelectRows(added);
+    ui_.list->SelectBlock(at, copies.size());
 }
 
 void LevelsPanel::BLevelDeleteClick()
@@ -386,16 +383,13 @@ void LevelsPanel::DropLevels(const QList<int>& rows, int before)
     QList<int> sorted = rows;
     std::sort(sorted.begin(), sorted.end());
     const int start = before - static_cast<int>(std::count_if(sorted.begin(), sorted.end(), [&](int r) { return r < before; }));
-    QList<int> moved;
-    for (qsizetype i = 0; i < sorted.size(); ++i)
-        moved.push_back(start + static_cast<int>(i));
-    ui_.list->SelectRows(moved);
+    ui_.list->SelectBlock(start, sorted.size());
 }
 
 void LevelsPanel::BPackOpenClick()
 {
     const QString folder = QFileInfo(pack_.Path()).absolutePath();
-    const QString path = dialogs::AskOpenFile(window_, folder, {tr("Mapy (*.RBM *.RBM.bak)"), tr("Wszystkie pliki (*)")});
+    const QString path = dialogs::AskMapFile(window_, folder);
     if (!path.isEmpty())
         OpenPack(path);
 }
@@ -447,7 +441,7 @@ void LevelsPanel::TakeOpenedPack(const QString& path, const pack::ReadResult& re
 void LevelsPanel::BPackAppendClick()
 {
     const QString folder = QFileInfo(pack_.Path()).absolutePath();
-    const QString path = dialogs::AskOpenFile(window_, folder, {tr("Mapy (*.RBM *.RBM.bak)"), tr("Wszystkie pliki (*)")});
+    const QString path = dialogs::AskMapFile(window_, folder);
     if (!path.isEmpty())
         ReadPackFile(path, PackReadingUse::Append);
 }
@@ -456,7 +450,7 @@ void LevelsPanel::AppendLevels(const QString& path, const pack::ReadResult& read
 {
     QString problem = read.error;
     if (problem.isEmpty() && read.levels.isEmpty())
-        problem = tr("plik nie zawiera żadnej mapy");
+        problem = texts::NoMapText();
     if (!problem.isEmpty()) {
         errorbox::Show(tr("Nie można otworzyć mapy '%1': %2").arg(path, problem));
         return;
@@ -464,10 +458,7 @@ void LevelsPanel::AppendLevels(const QString& path, const pack::ReadResult& read
     const int at = pack_.Count();
     if (!ReportPack(pack_.Insert(at, read.levels, tr("Dołącz z pliku"), false, SettingsBeside(path, read.levels))))
         return;
-    QList<int> added;
-    for (qsizetype i = 0; i < read.levels.size(); ++i)
-        added.push_back(at + static_cast<int>(i));
-    ui_.list->SelectRows(added);
+    ui_.list->SelectBlock(at, read.levels.size());
 }
 
 void LevelsPanel::BPackGenerateClick()
@@ -481,10 +472,7 @@ void LevelsPanel::BPackGenerateClick()
     const int at = pack_.Count();
     if (!ReportPack(pack_.Insert(at, levels, tr("Generuj pakiet"))))
         return;
-    QList<int> added;
-    for (qsizetype i = 0; i < levels.size(); ++i)
-        added.push_back(at + static_cast<int>(i));
-    ui_.list->SelectRows(added);
+    ui_.list->SelectBlock(at, levels.size());
 }
 
 void LevelsPanel::BPackSortClick()
@@ -515,7 +503,7 @@ void LevelsPanel::RestoreLevels(const pack::ReadResult& read)
         return;  // its levels go only to map.RBM
     QString problem = read.error;
     if (problem.isEmpty() && read.levels.isEmpty())
-        problem = tr("plik nie zawiera żadnej mapy");
+        problem = texts::NoMapText();
     if (!problem.isEmpty()) {
         errorbox::Show(tr("Nie można otworzyć mapy '%1': %2").arg(QStringLiteral("map.RBM.bak"), problem));
         return;
@@ -524,10 +512,7 @@ void LevelsPanel::RestoreLevels(const pack::ReadResult& read)
     if (!ReportPack(
             pack_.Insert(0, read.levels, tr("Przywróć poprzednią mapę"), false, SettingsBeside(session_.BackupPath(), read.levels))))
         return;
-    QList<int> added;
-    for (qsizetype i = 0; i < read.levels.size(); ++i)
-        added.push_back(static_cast<int>(i));
-    ui_.list->SelectRows(added);
+    ui_.list->SelectBlock(0, read.levels.size());
     // A level recovered from the last run is the unsaved version of the one now back in its place.
     if (recoveredRow_ >= 0 && recoveredRow_ < read.levels.size() && pack_.EditedRow() < 0)
         pack_.MarkEditedRow(recoveredRow_);

@@ -31,8 +31,7 @@ MapOpening::MapOpening(QWidget* window, QWidget* page, LevelDocument& document, 
 void MapOpening::Ask()
 {
     const QString folder = QFileInfo(mapPath_).absolutePath();
-    const QString path = dialogs::AskOpenFile(
-        window_, folder, {tr("Mapy (*.RBM *.RBM.bak)"), tr("Wszystkie pliki (*)")});
+    const QString path = dialogs::AskMapFile(window_, folder);
     if (!path.isEmpty())
         Open(path);
 }
@@ -82,7 +81,7 @@ void MapOpening::Read(const QString& path, const rb::MapIndex& index)
     ShowReading(false);
     QString problem = texts::MapReadErrorText(index.failure);
     if (problem.isEmpty() && index.LevelCount() == 0)
-        problem = tr("plik nie zawiera żadnej mapy");
+        problem = texts::NoMapText();
     if (!problem.isEmpty()) {
         errorbox::Show(tr("Nie można otworzyć mapy '%1': %2").arg(path, problem));
         return;

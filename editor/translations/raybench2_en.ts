@@ -384,10 +384,6 @@
         <translation>Could not save the map to the file &apos;%1&apos;: %2</translation>
     </message>
     <message>
-        <source>Dołącz z pliku</source>
-        <translation>Append from file</translation>
-    </message>
-    <message>
         <source>Zapisać zmiany w poziomie %1?</source>
         <translation>Save changes to level %1?</translation>
     </message>
@@ -412,10 +408,6 @@
         <translation>Generate pack</translation>
     </message>
     <message>
-        <source>Reguła sektorów</source>
-        <translation>Sector rule</translation>
-    </message>
-    <message>
         <source>Nie można odczytać pliku przywracania &apos;%1&apos; (%2). Plik zostaje bez zmian.</source>
         <translation>The recovery file &apos;%1&apos; cannot be read (%2). The file stays as it is.</translation>
     </message>
@@ -423,9 +415,6 @@
         <source>Przywrócić niezapisany poziom z %1 (poziom %2 pakietu &apos;%3&apos;)?</source>
         <translation>Restore the unsaved level from %1 (level %2 of the pack &apos;%3&apos;)?</translation>
     </message>
-</context>
-<context>
-    <name>MapOpening</name>
     <message>
         <source>Mapy (*.RBM *.RBM.bak)</source>
         <translation>Maps (*.RBM *.RBM.bak)</translation>
@@ -434,6 +423,9 @@
         <source>Wszystkie pliki (*)</source>
         <translation>All files (*)</translation>
     </message>
+</context>
+<context>
+    <name>MapOpening</name>
     <message>
         <source>Anuluj</source>
         <translation>Cancel</translation>
@@ -441,10 +433,6 @@
     <message>
         <source>Wczytywanie: %1%</source>
         <translation>Reading: %1%</translation>
-    </message>
-    <message>
-        <source>plik nie zawiera żadnej mapy</source>
-        <translation>the file holds no map</translation>
     </message>
     <message>
         <source>Nie można otworzyć mapy &apos;%1&apos;: %2</source>
@@ -534,20 +522,8 @@
         <translation>Duplicate</translation>
     </message>
     <message>
-        <source>Mapy (*.RBM *.RBM.bak)</source>
-        <translation>Maps (*.RBM *.RBM.bak)</translation>
-    </message>
-    <message>
-        <source>Wszystkie pliki (*)</source>
-        <translation>All files (*)</translation>
-    </message>
-    <message>
         <source>Plik &apos;map.RBM.bak&apos; jest zastępowany przy każdym uruchomieniu, więc nie można w nim pracować. Przywrócić jego poziomy na początek pliku &apos;map.RBM&apos;?</source>
         <translation>The file &apos;map.RBM.bak&apos; is replaced at every start, so it is no place to work. Put its levels at the start of &apos;map.RBM&apos;?</translation>
-    </message>
-    <message>
-        <source>plik nie zawiera żadnej mapy</source>
-        <translation>the file holds no map</translation>
     </message>
     <message>
         <source>Nie można otworzyć mapy &apos;%1&apos;: %2</source>
