@@ -14,6 +14,21 @@ QByteArray LevelBytesOf(const rb::TMapRecord& record)
     return QByteArray::fromStdString(rb::FormatMapRecord(record));
 }
 
+// A change of the pack and the level's part of it as one undo step named name: the level's part
+// is made only when the pack took its change, and a step the pack refused leaves nothing behind.
+template <typename PackStep, typename LevelStep>
+PackResult StepWithLevel(QUndoStack& undo, const QString& name, PackStep packStep, LevelStep levelStep)
+{
+    undo.beginMacro(name);
+    const PackResult result = packStep();
+    if (result.ok())
+        levelStep();
+    undo.endMacro();
+    if (!result.ok())
+        undo.undo();  // the step is empty; taken back, the next change drops it
+    return result;
+}
+
 }  // namespace
 
 EditSession::EditSession(const QString& workingMap)
@@ -83,15 +98,9 @@ bool EditSession::OpenRow(int row, const QString& stepName)
 PackResult EditSession::NewLevel(int row, const QString& stepName)
 {
     const rb::TMapRecord empty;
-    QUndoStack& undo = document_.UndoStack();
-    undo.beginMacro(stepName);
-    const PackResult result = pack_.Insert(row, {LevelBytesOf(empty)}, stepName, true);
-    if (result.ok())
-        document_.Open(empty);
-    undo.endMacro();
-    if (!result.ok())
-        undo.undo();  // the step is empty; taken back, the next change drops it
-    return result;
+    return StepWithLevel(
+        document_.UndoStack(), stepName, [&] { return pack_.Insert(row, {LevelBytesOf(empty)}, stepName, true); },
+        [&] { document_.Open(empty); });
 }
 
 PackResult EditSession::SaveLevel(const QByteArray& bytes, const QString& appendName)
@@ -108,15 +117,9 @@ PackResult EditSession::ChooseSectorRule(rb::SectorRule rule, const QString& ste
         document_.SetSectorRule(rule);  // goes into the pack with the level when it is saved
         return {};
     }
-    QUndoStack& undo = document_.UndoStack();
-    undo.beginMacro(stepName);
     LevelSettings settings = pack_.Settings(pack_.EditedRow());
     settings.sectors = rule;
-    const PackResult result = pack_.SetSettings(pack_.EditedRow(), settings, stepName);
-    if (result.ok())
-        document_.SetSectorRule(rule);
-    undo.endMacro();
-    if (!result.ok())
-        undo.undo();  // the step is empty; taken back, the next change drops it
-    return result;
+    return StepWithLevel(
+        document_.UndoStack(), stepName, [&] { return pack_.SetSettings(pack_.EditedRow(), settings, stepName); },
+        [&] { document_.SetSectorRule(rule); });
 }

@@ -5,24 +5,12 @@
 #include <QTest>
 #include <QUndoStack>
 
-#include "mapfile.h"
 #include "editsession.h"
+#include "file_bytes.h"
+#include "mapfile.h"
 #include "tempdir.h"
 
 namespace {
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-void WriteAll(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
-}
 
 QByteArray BytesOf(const rb::TMapRecord& record)
 {

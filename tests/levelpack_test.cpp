@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 
+#include "file_bytes.h"
 #include "file_size_limit.h"
 #include "levelpack.h"
 #include "mapfile.h"
@@ -17,19 +18,6 @@
 #include "tempdir.h"
 
 namespace {
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-void WriteAll(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
-}
 
 // Levels named by letters, each with bytes of its own: A to E are in the pack at the start, X is
 // a level that comes from elsewhere.
