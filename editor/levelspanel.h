@@ -52,7 +52,10 @@ public:
 
     PackListModel& Model() { return *model_; }
 
-    // See TForm1::OpenPack: another file becomes the pack, after asking about the level.
+    // Makes another map file the pack, after asking about unsaved changes of the level being
+    // edited; a file that is not a map file is refused in the error box. A large one is read in
+    // the background with a progress line, the pack staying the one before until then; the backup
+    // (map.RBM.bak) is not worked in: its levels go to the front of map.RBM instead.
     void OpenPack(const QString& path);
     // A large file is being read for the pack (opened, appended or restored).
     bool IsReading() const;
