@@ -87,6 +87,11 @@ QString AskOpenFile(QWidget* parent, const QString& folder, const QStringList& f
     return QFileDialog::getOpenFileName(parent, Tr("Otwórz mapę"), folder, filters.join(QStringLiteral(";;")));
 }
 
+QString AskMapFile(QWidget* parent, const QString& folder)
+{
+    return AskOpenFile(parent, folder, {Tr("Mapy (*.RBM *.RBM.bak)"), Tr("Wszystkie pliki (*)")});
+}
+
 int AskLevel(QWidget* parent, int count)
 {
     QInputDialog dialog(parent);

@@ -20,6 +20,10 @@ namespace dialogs {
 // Asks for a file to open, starting in folder with the name filters given; empty when cancelled.
 QString AskOpenFile(QWidget* parent, const QString& folder, const QStringList& filters);
 
+// Asks for a map file to open (maps first, every file as the other choice), starting in folder;
+// empty when cancelled.
+QString AskMapFile(QWidget* parent, const QString& folder);
+
 // Receives what the file dialog would be asked and answers for the user; tests install one.
 using OpenFileAnswer = std::function<QString(const QString& folder, const QStringList& filters)>;
 void SetOpenFileAnswer(OpenFileAnswer answer);  // an empty one restores the real dialog

@@ -9,7 +9,6 @@
 #include <QShortcut>
 #include <QTimer>
 #include <QUndoStack>
-#include <algorithm>
 #include <QTranslator>
 #include <algorithm>
 #include <iterator>
@@ -19,15 +18,14 @@
 #include "fileerrortext.h"
 #include "intfield.h"
 #include "levelpack.h"
+#include "levelspanel.h"
 #include "mapfile.h"
 #include "mapreader.h"
-#include "mapreading.h"
+#include "mapopening.h"
 #include "pictureexport.h"
-#include "packitemdelegate.h"
 #include "packlistmodel.h"
 #include "packlistview.h"
 #include "outcomeline.h"
-#include "packprint.h"
 #include "previewpanel.h"
 #include "radiogroup.h"
 #include "recovery.h"
@@ -52,18 +50,10 @@ int ItemOfMode(int32_t mode)
     return item == std::end(rb::kModeNumbers) ? -1 : int(item - std::begin(rb::kModeNumbers));
 }
 
-// The file a drag carries, when it carries exactly one local file.
-QString DraggedFile(const QMimeData* mime)
-{
-    if (!mime || !mime->hasUrls() || mime->urls().size() != 1 || !mime->urls().front().isLocalFile())
-        return QString();
-    return mime->urls().front().toLocalFile();
-}
-
 }  // namespace
 
 TForm1::TForm1(const QImage& tile, const QString& mapPath, QWidget* parent)
-    : QWidget(parent), ui(std::make_unique<Ui::TForm1>()), mapPath_(mapPath)
+    : QWidget(parent), ui(std::make_unique<Ui::TForm1>()), mapPath_(mapPath), session_(mapPath)
 {
     ui->setupUi(this);
     move(192, 114);
@@ -95,7 +85,7 @@ TForm1::TForm1(const QImage& tile, const QString& mapPath, QWidget* parent)
                                ui->PreviewSolved, ui->BClearTrial, ui->PreviewVerdict, ui->BShowSolution,
                                ui->BFixUnique},
         document_);
-    preview_->SetRuleChooser([this](rb::SectorRule rule) { ChooseSectorRule(rule); });
+    preview_->SetRuleChooser([this](rb::SectorRule rule) { levels_->ChooseSectorRule(rule); });
 
     connect(&document_, &LevelDocument::changed, this, &TForm1::ShowDocument);
     connect(sizeGroup_, &RadioGroup::selectionChanged, this, &TForm1::RadioGroup1Click);
@@ -119,7 +109,12 @@ TForm1::TForm1(const QImage& tile, const QString& mapPath, QWidget* parent)
 
     auto* open = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_O), this);
     connect(open, &QShortcut::activated, this, &TForm1::BOpenClick);
-    SetUpMapReading();
+    mapOpening_ = new MapOpening(this, ui->Panel1, document_, mapPath_);
+    cancelReadingsKey_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    cancelReadingsKey_->setEnabled(false);
+    connect(cancelReadingsKey_, &QShortcut::activated, this, &TForm1::CancelReadingsKey);
+    connect(mapOpening_, &MapOpening::readingShown, this,
+            [this](bool reading) { cancelReadingsKey_->setEnabled(reading || IsReadingPack()); });
     // The level being edited as a picture, by its own sector rule.
     auto* pictureExport = new PictureExport(this);
     pictureExport->setObjectName(QStringLiteral("PictureExport"));
@@ -140,7 +135,15 @@ TForm1::TForm1(const QImage& tile, const QString& mapPath, QWidget* parent)
         auto* redo = new QShortcut(keys, this);
         connect(redo, &QShortcut::activated, this, &TForm1::RedoClick);
     }
-    SetUpPackTab();
+    levels_ = std::make_unique<LevelsPanel>(
+        LevelsPanel::Controls{ui->PackList, ui->PackFile, ui->PackState, ui->BPackOpen, ui->BLevelSave, ui->BLevelNew,
+                              ui->BLevelDuplicate, ui->BLevelDelete, ui->BLevelUp, ui->BLevelDown, ui->BPackAppend,
+                              ui->BPackRestore, ui->BPackPrint, ui->BPackGenerate, ui->BPackSort},
+        session_, this);
+    connect(levels_.get(), &LevelsPanel::editRefused, this, [this](int edit) { FocusEdit(valueEdits_[edit]); });
+    connect(levels_.get(), &LevelsPanel::levelGivenUp, this, [this] { recovery_->Remove(); });
+    connect(levels_.get(), &LevelsPanel::readingShown, this,
+            [this](bool reading) { cancelReadingsKey_->setEnabled(reading || IsReadingMap()); });
 
     recovery_ = std::make_unique<recovery::Slot>(QFileInfo(mapPath_).absolutePath());
     recoveryTimer_ = new QTimer(this);
@@ -148,8 +151,8 @@ TForm1::TForm1(const QImage& tile, const QString& mapPath, QWidget* parent)
     recoveryTimer_->setInterval(kRecoveryDelayMs);
     connect(recoveryTimer_, &QTimer::timeout, this, &TForm1::WriteRecovery);
     connect(&document_, &LevelDocument::changed, this, &TForm1::NoteChangeForRecovery);
-    connect(pack_.get(), &LevelPack::levelsChanged, this, &TForm1::NoteChangeForRecovery);
-    connect(pack_.get(), &LevelPack::editedRowChanged, this, &TForm1::NoteChangeForRecovery);
+    connect(pack_, &LevelPack::levelsChanged, this, &TForm1::NoteChangeForRecovery);
+    connect(pack_, &LevelPack::editedRowChanged, this, &TForm1::NoteChangeForRecovery);
 }
 
 TForm1::~TForm1()
@@ -168,18 +171,16 @@ void TForm1::NoteChangeForRecovery()
 
 void TForm1::WriteRecovery()
 {
-    if (!LevelDiffers()) {
+    if (!session_.LevelDiffers()) {
         recovery_->Remove();
         return;
     }
     recovery::Snapshot snapshot;
     snapshot.state = document_.State();
     snapshot.packPath = QFileInfo(pack_->Path()).absoluteFilePath();
-    const int row = pack_->EditedRow();
-    const bool inPack = row >= 0 && row < pack_->Count();
-    snapshot.row = inPack ? row : -1;
-    snapshot.number = inPack ? row + 1 : pack_->Count() + 1;
-    snapshot.settings = EditedSettings();
+    snapshot.row = session_.EditsRow() ? pack_->EditedRow() : -1;
+    snapshot.number = session_.EditedNumber();
+    snapshot.settings = session_.EditedSettings();
     snapshot.savedAt = QDateTime::currentDateTime();
     // Not the error box: a full disk would raise it every second while the designer works, and the
     // saves, which do say why, are where the work is kept.
@@ -188,16 +189,7 @@ void TForm1::WriteRecovery()
 
 void TForm1::RestoreRecovered(const recovery::Snapshot& snapshot)
 {
-    const bool workingMap = QFileInfo(snapshot.packPath) == QFileInfo(mapPath_);
-    if (workingMap) {
-        recoveredRow_ = snapshot.row;
-    } else if (QFileInfo::exists(snapshot.packPath)) {
-        QString error;
-        if (!pack_->Open(snapshot.packPath, &error))
-            errorbox::Show(tr("Nie można otworzyć pakietu '%1': %2").arg(QFileInfo(snapshot.packPath).fileName(), error));
-        else if (snapshot.row >= 0 && snapshot.row < pack_->Count())
-            pack_->MarkEditedRow(snapshot.row);
-    }
+    levels_->PlaceRecovered(snapshot.packPath, snapshot.row);
     document_.Restore(snapshot.state);
     WriteRecovery();
 }
@@ -328,10 +320,10 @@ void TForm1::BSaveClick()
             throw;
         }
         // The level goes to the end of the pack's file, which is map.RBM unless another pack was opened.
-        const bool workingMap = PackIsWorkingMap();
+        const bool workingMap = session_.PackIsWorkingMap();
         const PackResult result =
             pack_->SaveAppended(QByteArray::fromStdString(rb::FormatMapRecord(record)), firstSaveReplaces_ && workingMap,
-                                EditedSettings());
+                                session_.EditedSettings());
         if (!result.ok() && workingMap)
             throw errorbox::EditorError(tr("Nie udało się zapisać mapy do pliku 'map.RBM': %1")
                                             .arg(texts::FileErrorText(result.fileError)));
@@ -358,44 +350,6 @@ void TForm1::BGenerateClick()
     document_.Open(level->record, level->sectors);
 }
 
-void TForm1::ChooseSectorRule(rb::SectorRule rule)
-{
-    const int row = pack_->EditedRow();
-    if (row < 0 || row >= pack_->Count()) {
-        document_.SetSectorRule(rule);  // goes into the pack with the level when it is saved
-        return;
-    }
-    // A level of the pack keeps its rule beside the map file at once, as one step with the level's.
-    QUndoStack& undo = document_.UndoStack();
-    undo.beginMacro(tr("Reguła sektorów"));
-    LevelSettings settings = pack_->Settings(row);
-    settings.sectors = rule;
-    const bool written = ReportPack(pack_->SetSettings(row, settings, tr("Reguła sektorów")));
-    if (written)
-        document_.SetSectorRule(rule);
-    undo.endMacro();
-    if (!written)
-        undo.undo();  // the step is empty; taken back, the next change drops it
-}
-
-void TForm1::RenameLevel(int row, const QString& name)
-{
-    if (row < 0 || row >= pack_->Count())
-        return;
-    LevelSettings settings = pack_->Settings(row);
-    settings.name = name;
-    if (ReportPack(pack_->SetSettings(row, settings, tr("Nazwa poziomu %1").arg(row + 1))))
-        ui->PackList->SelectRows({row});
-}
-
-LevelSettings TForm1::EditedSettings() const
-{
-    const int row = pack_->EditedRow();
-    LevelSettings settings = row >= 0 && row < pack_->Count() ? pack_->Settings(row) : LevelSettings();
-    settings.sectors = document_.State().sectorRule;
-    return settings;
-}
-
 void TForm1::FocusEdit(QLineEdit* edit)
 {
     for (int i = 0; i < ui->TabControl1->count(); ++i)
@@ -407,104 +361,61 @@ void TForm1::FocusEdit(QLineEdit* edit)
 
 void TForm1::BOpenClick()
 {
-    const QString folder = QFileInfo(mapPath_).absolutePath();
-    const QString path = dialogs::AskOpenFile(
-        this, folder, {tr("Mapy (*.RBM *.RBM.bak)"), tr("Wszystkie pliki (*)")});
-    if (!path.isEmpty())
-        OpenMapFile(path);
-}
-
-void TForm1::SetUpMapReading()
-{
-    mapReading_ = new MapReading(this);
-    // Beside the open button on the map tab, shown only while a large file is read.
-    openProgress_ = new QLabel(ui->Panel1);
-    openProgress_->setObjectName(QStringLiteral("OpenProgress"));
-    cancelOpen_ = new QPushButton(ui->Panel1);
-    cancelOpen_->setObjectName(QStringLiteral("BCancelOpen"));
-    cancelOpen_->setGeometry(372, 8, 56, 25);
-    cancelOpenKey_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    ShowMapReading(false);
-    connect(mapReading_, &MapReading::progress, this, &TForm1::MapReadingProgress);
-    connect(mapReading_, &MapReading::finished, this, &TForm1::MapFileRead);
-    connect(cancelOpen_, &QPushButton::clicked, this, &TForm1::CancelOpenClick);
-    connect(cancelOpenKey_, &QShortcut::activated, this, &TForm1::CancelReadingsKey);
+    mapOpening_->Ask();
 }
 
 void TForm1::OpenMapFile(const QString& path)
 {
-    mapReading_->Start(path);
+    mapOpening_->Open(path);
 }
 
 bool TForm1::IsReadingMap() const
 {
-    return mapReading_->Running();
-}
-
-void TForm1::ShowMapReading(bool reading)
-{
-    // Set each time: fitting the page's labels to their texts (on a language switch) would give
-    // this one, empty until a reading starts, the width of nothing.
-    openProgress_->setGeometry(232, 8, 140, 25);
-    openProgress_->setVisible(reading);
-    cancelOpen_->setVisible(reading);
-    cancelOpen_->setText(tr("Anuluj"));
-    cancelOpenKey_->setEnabled(reading || IsReadingPack());
-}
-
-void TForm1::MapReadingProgress(int percent)
-{
-    openProgress_->setText(tr("Wczytywanie: %1%").arg(percent));
-    ShowMapReading(true);
-}
-
-void TForm1::CancelOpenClick()
-{
-    mapReading_->Cancel();
-    ShowMapReading(false);
+    return mapOpening_ && mapOpening_->IsReading();
 }
 
 void TForm1::CancelReadingsKey()
 {
     if (IsReadingMap())
-        CancelOpenClick();
+        mapOpening_->Cancel();
     if (IsReadingPack())
-        CancelPackReadingClick();
+        levels_->CancelReading();
 }
 
-void TForm1::MapFileRead(const QString& path, const rb::MapIndex& index)
+void TForm1::OpenPack(const QString& path)
 {
-    ShowMapReading(false);
-    QString problem = texts::MapReadErrorText(index.failure);
-    if (problem.isEmpty() && index.LevelCount() == 0)
-        problem = tr("plik nie zawiera żadnej mapy");
-    if (!problem.isEmpty()) {
-        errorbox::Show(tr("Nie można otworzyć mapy '%1': %2").arg(path, problem));
-        return;
-    }
-    // Map files are capped in size, so the count of their levels fits an int.
-    const int count = static_cast<int>(index.LevelCount());
-    const int chosen = count == 1 ? 0 : dialogs::AskLevel(this, count);
-    if (chosen < 0 || chosen >= count)
-        return;
-    // Only the chosen level is parsed, from the file as indexed: one changed since is refused.
-    const rb::MapLevelResult level = rb::ReadIndexedLevel(index, static_cast<size_t>(chosen));
-    if (!level.ok()) {
-        errorbox::Show(tr("Nie można otworzyć mapy '%1': %2").arg(path, texts::MapReadErrorText(level.failure)));
-        return;
-    }
-    document_.Open(level.record);
+    levels_->OpenPack(path);
+}
+
+bool TForm1::IsReadingPack() const
+{
+    return levels_ && levels_->IsReading();
+}
+
+void TForm1::ReadPackAfterReset()
+{
+    levels_->ReadAfterReset();
+}
+
+void TForm1::ReportSettingsRead()
+{
+    levels_->ReportSettingsRead();
+}
+
+PackListModel& TForm1::PackModel()
+{
+    return levels_->Model();
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (!DraggedFile(event->mimeData()).isEmpty())
+    if (!MapOpening::DraggedFile(event->mimeData()).isEmpty())
         event->acceptProposedAction();
 }
 
 void TForm1::dropEvent(QDropEvent* event)
 {
-    const QString path = DraggedFile(event->mimeData());
+    const QString path = MapOpening::DraggedFile(event->mimeData());
     if (path.isEmpty())
         return;
     event->acceptProposedAction();
@@ -542,556 +453,9 @@ void TForm1::BLANGClick()
     MarkLabelsUnfitted();
     TabControl1Change();
     preview_->LanguageChanged();
-    ShowPack();
+    levels_->LanguageChanged();
     ui->BLANG->hide();
     Language = 2;
-}
-
-// The Levels tab: the pack, the map file as a list of levels.
-
-void TForm1::SetUpPackTab()
-{
-    pack_ = std::make_unique<LevelPack>(document_.UndoStack());
-    // Read after start-up has emptied the file (ReadPackAfterReset): the previous run's levels,
-    // however many, are not read only to be thrown away.
-    pack_->SetUnread(mapPath_);
-    packModel_ = std::make_unique<PackListModel>(*pack_);
-    packPrint_ = new PackPrint(this);
-    packPrint_->setObjectName(QStringLiteral("PackPrint"));
-    // Under the print button, where the reading's cancel button stands only while a file is read.
-    auto* printOutcome = new OutcomeLine(ui->BPackPrint->parentWidget());
-    printOutcome->setObjectName(QStringLiteral("PackPrintOutcome"));
-    printOutcome->setGeometry(ui->BPackPrint->x(), ui->BPackPrint->y() + 64, ui->BPackPrint->width(), 40);
-    printOutcome->hide();
-    packPrint_->SetOutcomeLine(printOutcome);
-    ui->PackList->setModel(packModel_.get());
-    ui->PackList->setItemDelegate(new PackItemDelegate(ui->PackList));
-
-    connect(pack_.get(), &LevelPack::levelsChanged, this, &TForm1::ShowPack);
-    connect(pack_.get(), &LevelPack::editedRowChanged, this, &TForm1::ShowPack);
-    connect(pack_.get(), &LevelPack::stepFailed, this, [this](const PackResult& result) { ReportPack(result); });
-    connect(&document_, &LevelDocument::changed, this, &TForm1::ShowPack);
-    connect(ui->BPackOpen, &QPushButton::clicked, this, &TForm1::BPackOpenClick);
-    connect(ui->BLevelSave, &QPushButton::clicked, this, &TForm1::BLevelSaveClick);
-    connect(ui->BLevelNew, &QPushButton::clicked, this, &TForm1::BLevelNewClick);
-    connect(ui->BLevelDuplicate, &QPushButton::clicked, this, &TForm1::BLevelDuplicateClick);
-    connect(ui->BLevelDelete, &QPushButton::clicked, this, &TForm1::BLevelDeleteClick);
-    connect(ui->BLevelUp, &QPushButton::clicked, this, [this] { ShiftLevels(-1); });
-    connect(ui->BLevelDown, &QPushButton::clicked, this, [this] { ShiftLevels(1); });
-    connect(ui->BPackAppend, &QPushButton::clicked, this, &TForm1::BPackAppendClick);
-    connect(ui->BPackRestore, &QPushButton::clicked, this, &TForm1::BPackRestoreClick);
-    connect(ui->BPackPrint, &QPushButton::clicked, this, &TForm1::BPackPrintClick);
-    connect(ui->BPackGenerate, &QPushButton::clicked, this, &TForm1::BPackGenerateClick);
-    connect(ui->BPackSort, &QPushButton::clicked, this, &TForm1::BPackSortClick);
-    connect(packModel_.get(), &PackListModel::allAssessed, this, &TForm1::SortPackByDifficulty);
-    // A sort waiting for grades is given up when the list changes first.
-    connect(pack_.get(), &LevelPack::levelsChanged, this, [this] { ui->BPackSort->setEnabled(true); });
-    connect(ui->PackList, &PackListView::loadRequested, this, &TForm1::LoadLevel);
-    connect(ui->PackList, &PackListView::deleteRequested, this, &TForm1::BLevelDeleteClick);
-    connect(ui->PackList, &PackListView::duplicateRequested, this, &TForm1::BLevelDuplicateClick);
-    connect(ui->PackList, &PackListView::shiftRequested, this, &TForm1::ShiftLevels);
-    connect(packModel_.get(), &PackListModel::moveRequested, this, &TForm1::DropLevels);
-    connect(packModel_.get(), &PackListModel::nameEdited, this, &TForm1::RenameLevel);
-
-    auto* save = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this);
-    connect(save, &QShortcut::activated, this, &TForm1::BLevelSaveClick);
-    auto* openPack = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O), this);
-    connect(openPack, &QShortcut::activated, this, &TForm1::BPackOpenClick);
-    SetUpPackReading();
-    ShowPack();
-}
-
-// Reading a file for the pack. While a large file is read the pack stays what it was and every
-// change of it works as always (each is written at once to the pack's own file); the levels read
-// are taken only when the reading has finished whole.
-
-void TForm1::SetUpPackReading()
-{
-    packReading_ = new MapReading(this);
-    packReading_->setObjectName(QStringLiteral("PackReading"));
-    QWidget* page = ui->PackState->parentWidget();
-    // In the tab's status line, in place of the edited level's state, only while a file is read.
-    packProgress_ = new QLabel(page);
-    packProgress_->setObjectName(QStringLiteral("PackProgress"));
-    cancelPackReading_ = new QPushButton(page);
-    cancelPackReading_->setObjectName(QStringLiteral("BCancelPackReading"));
-    ShowPackReading(false);
-    connect(packReading_, &MapReading::progress, this, &TForm1::PackReadingProgress);
-    connect(packReading_, &MapReading::levelsRead, this, &TForm1::PackFileRead);
-    connect(cancelPackReading_, &QPushButton::clicked, this, &TForm1::CancelPackReadingClick);
-}
-
-bool TForm1::IsReadingPack() const
-{
-    return packReading_ && packReading_->Running();
-}
-
-void TForm1::ReadPackFile(const QString& path, PackReadingUse use)
-{
-    packReadingUse_ = use;
-    packReading_->StartLevels(path);
-}
-
-void TForm1::ShowPackReading(bool reading)
-{
-    // Set each time, as the map tab's progress line: fitting the page's labels to their texts
-    // would give this one, empty until a reading starts, the width of nothing.
-    packProgress_->setGeometry(ui->PackState->x(), ui->PackState->y(), 472, 13);
-    cancelPackReading_->setGeometry(ui->BPackGenerate->x(), ui->BPackGenerate->y() + 36, ui->BPackGenerate->width(), 25);
-    cancelPackReading_->setText(tr("Anuluj"));
-    packProgress_->setVisible(reading);
-    cancelPackReading_->setVisible(reading);
-    ui->PackState->setVisible(!reading);
-    cancelOpenKey_->setEnabled(reading || IsReadingMap());
-}
-
-void TForm1::PackReadingProgress(int percent)
-{
-    const QFontMetrics metrics(packProgress_->font());
-    const QString name = metrics.elidedText(QFileInfo(packReading_->Path()).fileName(), Qt::ElideMiddle, 300);
-    packProgress_->setText(tr("Wczytywanie pliku '%1': %2%").arg(name).arg(percent));
-    ShowPackReading(true);
-}
-
-void TForm1::CancelPackReadingClick()
-{
-    packReading_->Cancel();
-    ShowPackReading(false);
-}
-
-void TForm1::PackFileRead(const QString& path, const pack::ReadResult& read)
-{
-    if (pack_->Writing()) {  // a large write runs the window's events while it waits: take the levels after it
-        QTimer::singleShot(1, this, [this, path, read] { PackFileRead(path, read); });
-        return;
-    }
-    ShowPackReading(false);
-    switch (packReadingUse_) {
-    case PackReadingUse::Open:
-    case PackReadingUse::OpenThenRestore:
-        TakeOpenedPack(path, read, packReadingUse_ == PackReadingUse::OpenThenRestore);
-        return;
-    case PackReadingUse::Append:
-        AppendLevels(path, read);
-        return;
-    case PackReadingUse::Restore:
-        RestoreLevels(read);
-        return;
-    }
-}
-
-void TForm1::BPackPrintClick()
-{
-    // The whole pack in its order; the booklet's dialog offers the selected levels instead.
-    const QList<int> rows = ui->PackList->SelectedRows();
-    std::vector<rb::TMapRecord> records;
-    std::vector<rb::SectorRule> sectors;
-    QStringList names;
-    QList<int> selected;
-    const QSet<int> chosen(rows.begin(), rows.end());
-    for (int row = 0; row < pack_->Count(); ++row) {
-        const rb::MapReadResult read = rb::ParseMapFile(pack_->LevelBytes(row).toStdString());
-        if (!read.ok() || read.records.size() != 1)
-            continue;
-        if (chosen.contains(row))
-            selected << static_cast<int>(records.size());
-        records.push_back(read.records.front());
-        sectors.push_back(pack_->Settings(row).sectors);
-        names.push_back(pack_->Settings(row).name);
-    }
-    if (records.empty()) {
-        errorbox::Show(tr("Pakiet nie zawiera żadnego poziomu do wydrukowania"));
-        return;
-    }
-    packPrint_->Start(records, QFileInfo(pack_->Path()).completeBaseName(), sectors, names,
-                      QFileInfo(pack_->Path()).absolutePath(), selected);
-}
-
-void TForm1::ReadPackAfterReset()
-{
-    pack_->StartOn(mapPath_);
-    ReportSettingsRead();
-}
-
-void TForm1::ReportSettingsRead()
-{
-    const levelsettings::ReadResult& read = pack_->SettingsRead();
-    QString why;
-    switch (read.problem) {
-    case levelsettings::Problem::None:
-    case levelsettings::Problem::Missing: return;
-    case levelsettings::Problem::CannotRead: why = tr("nie można go odczytać: %1").arg(read.detail); break;
-    case levelsettings::Problem::NotJson: why = tr("to nie jest plik JSON (bajt %1)").arg(read.detail); break;
-    case levelsettings::Problem::Foreign: why = tr("to nie jest plik ustawień poziomów tej wersji"); break;
-    }
-    errorbox::Show(tr("Ustawień poziomów z pliku '%1' nie wczytano (%2). Poziomy mają regułę sektorów \"brak\"; "
-                      "plik zostaje bez zmian, dopóki nie zmienisz ustawienia poziomu.")
-                       .arg(QFileInfo(levelsettings::SettingsPath(pack_->Path())).fileName(), why));
-}
-
-bool TForm1::PackIsWorkingMap() const
-{
-    return QFileInfo(pack_->Path()) == QFileInfo(mapPath_);
-}
-
-QString TForm1::BackupPath() const
-{
-    return mapPath_ + QString::fromStdString(rb::kBackupSuffix);
-}
-
-void TForm1::ShowPack()
-{
-    const QString name = QFileInfo(pack_->Path()).fileName();
-    const QFontMetrics metrics(ui->PackFile->font());
-    ui->PackFile->setText(tr("Pakiet: %1 (poziomów: %2)")
-                              .arg(metrics.elidedText(name, Qt::ElideMiddle, 300))
-                              .arg(pack_->Count()));
-    const int row = pack_->EditedRow();
-    const bool inPack = row >= 0 && row < pack_->Count();
-    const bool differs = LevelDiffers();
-    if (inPack)
-        ui->PackState->setText(differs ? tr("Edytowany poziom %1: niezapisane zmiany").arg(row + 1)
-                                       : tr("Edytowany poziom %1: zapisany").arg(row + 1));
-    else
-        ui->PackState->setText(differs ? tr("Edytowany poziom nie należy do pakietu: niezapisany")
-                                       : tr("Nowy poziom"));
-    ui->PackFile->adjustSize();
-    ui->PackState->adjustSize();
-    ui->BLevelSave->setText(tr("Zapisz poziom %1").arg(inPack ? row + 1 : pack_->Count() + 1));
-    ui->BPackRestore->setEnabled(PackIsWorkingMap() && QFileInfo(BackupPath()).size() > 0);
-}
-
-QList<LevelSettings> TForm1::SettingsBeside(const QString& mapPath, const QList<QByteArray>& levels)
-{
-    // Levels taken from another file bring the settings kept beside it; a file of settings that
-    // cannot be read gives them none, and the levels come all the same.
-    const levelsettings::ReadResult read = levelsettings::Read(levelsettings::SettingsPath(mapPath));
-    return read.ok() ? levelsettings::Match(read.entries, levels) : QList<LevelSettings>();
-}
-
-bool TForm1::LevelDiffers() const
-{
-    const int row = pack_->EditedRow();
-    if (row < 0 || row >= pack_->Count())
-        return !(document_.State() == LevelState());
-    if (document_.State().sectorRule != pack_->Settings(row).sectors)
-        return true;
-    try {
-        return QByteArray::fromStdString(rb::FormatMapRecord(SaveRecord(document_.State()))) != pack_->LevelBytes(row);
-    } catch (const EditTextError&) {
-        return true;  // a text that is no number is a change the pack does not hold
-    }
-}
-
-bool TForm1::ReportPack(const PackResult& result)
-{
-    const QString name = QFileInfo(pack_->Path()).fileName();
-    switch (result.problem) {
-    case PackResult::None:
-        return true;
-    case PackResult::BadRows:
-    case PackResult::Busy:  // the change came while a large write was under way: it is not made
-        return false;  // nothing to do: a move past the edge, an empty selection
-    case PackResult::WriteFailed:
-        errorbox::Show(tr("Nie udało się zapisać pliku '%1': %2. Plik zawiera to, co przedtem.")
-                           .arg(name, texts::FileErrorText(result.fileError)));
-        return false;
-    case PackResult::ChangedOnDisk:
-        if (dialogs::Ask(this,
-                         tr("Plik '%1' został zmieniony przez inny program, więc nic w nim nie zapisano. "
-                            "Wczytać go ponownie?")
-                             .arg(name),
-                         QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes) {
-            QString error;
-            if (!pack_->Reload(&error))
-                errorbox::Show(tr("Nie można otworzyć pakietu '%1': %2").arg(name, error));
-        }
-        return false;
-    }
-    return false;
-}
-
-bool TForm1::SaveLevelInPlace()
-{
-    QByteArray bytes;
-    int failedEdit = -1;
-    errorbox::ReportErrors([&] {
-        try {
-            bytes = QByteArray::fromStdString(rb::FormatMapRecord(SaveRecord(document_.State())));
-        } catch (const EditTextError& e) {
-            failedEdit = e.edit;
-            throw;
-        }
-    });
-    if (failedEdit >= 0)
-        FocusEdit(valueEdits_[failedEdit]);
-    if (bytes.isEmpty())
-        return false;
-    const int row = pack_->EditedRow();
-    if (row >= 0 && row < pack_->Count())
-        return ReportPack(pack_->Replace(row, bytes, EditedSettings()));
-    // A level that is not in the pack joins it at the end.
-    return ReportPack(pack_->Insert(pack_->Count(), {bytes}, tr("Zapisz poziom %1").arg(pack_->Count() + 1), true,
-                                    {EditedSettings()}));
-}
-
-bool TForm1::MayLeaveLevel()
-{
-    if (!LevelDiffers())
-        return true;
-    const int row = pack_->EditedRow();
-    const int number = row >= 0 && row < pack_->Count() ? row + 1 : pack_->Count() + 1;
-    switch (dialogs::AskSaveChanges(this, number)) {
-    case QMessageBox::Save:
-        return SaveLevelInPlace();
-    case QMessageBox::Discard:
-        recovery_->Remove();
-        return true;
-    default:
-        return false;
-    }
-}
-
-void TForm1::LoadLevel(int row)
-{
-    if (row < 0 || row >= pack_->Count() || (row == pack_->EditedRow() && !LevelDiffers()))
-        return;
-    if (MayLeaveLevel())
-        ShowLevel(row);
-}
-
-void TForm1::ShowLevel(int row)
-{
-    const QByteArray level = pack_->LevelBytes(row);
-    const rb::MapReadResult read = rb::ParseMapFile(std::string_view(level.constData(), static_cast<size_t>(level.size())));
-    if (!read.ok() || read.records.size() != 1)
-        return;  // never: the pack holds only levels the reader accepted
-    // The row marked and the level shown are one step: undo goes back to the level before.
-    QUndoStack& undo = document_.UndoStack();
-    undo.beginMacro(tr("Otwórz poziom %1").arg(row + 1));
-    pack_->SetEditedRow(row);
-    document_.Open(read.records.front(), pack_->Settings(row).sectors);
-    undo.endMacro();
-}
-
-void TForm1::BLevelSaveClick()
-{
-    if (SaveLevelInPlace())
-        ui->PackList->SelectRows({pack_->EditedRow()});
-}
-
-void TForm1::BLevelNewClick()
-{
-    if (!MayLeaveLevel())
-        return;
-    const QList<int> selected = ui->PackList->SelectedRows();
-    const int row = selected.isEmpty() ? pack_->Count() : selected.back() + 1;
-    const rb::TMapRecord empty;
-    QUndoStack& undo = document_.UndoStack();
-    undo.beginMacro(tr("Nowy poziom"));
-    const bool inserted = ReportPack(
-        pack_->Insert(row, {QByteArray::fromStdString(rb::FormatMapRecord(empty))}, tr("Nowy poziom"), true));
-    if (inserted)
-        document_.Open(empty);
-    undo.endMacro();
-    if (!inserted) {
-        undo.undo();  // the step is empty; taken back, the next change drops it
-        return;
-    }
-    ui->PackList->SelectRows({row});
-}
-
-void TForm1::BLevelDuplicateClick()
-{
-    const QList<int> rows = ui->PackList->SelectedRows();
-    if (rows.isEmpty())
-        return;
-    QList<QByteArray> copies;
-    QList<LevelSettings> settings;
-    for (int row : rows) {
-        copies.push_back(pack_->LevelBytes(row));
-        settings.push_back(pack_->Settings(row));
-    }
-    const int at = rows.back() + 1;
-    if (!ReportPack(pack_->Insert(at, copies, tr("Duplikuj"), false, settings)))
-        return;
-    QList<int> added;
-    for (qsizetype i = 0; i < copies.size(); ++i)
-        added.push_back(at + static_cast<int>(i));
-    ui->PackList->SelectRows(added);
-}
-
-void TForm1::BLevelDeleteClick()
-{
-    const QList<int> rows = ui->PackList->SelectedRows();
-    if (rows.isEmpty() || !ReportPack(pack_->Remove(rows)))
-        return;
-    ui->PackList->SelectRows({std::min(rows.front(), pack_->Count() - 1)});
-}
-
-void TForm1::ShiftLevels(int by)
-{
-    QList<int> rows = ui->PackList->SelectedRows();
-    if (!ReportPack(pack_->Shift(rows, by)))
-        return;
-    for (int& row : rows)
-        row += by;
-    ui->PackList->SelectRows(rows);
-}
-
-void TForm1::DropLevels(const QList<int>& rows, int before)
-{
-    if (!ReportPack(pack_->MoveBefore(rows, before)))
-        return;
-    QList<int> sorted = rows;
-    std::sort(sorted.begin(), sorted.end());
-    const int start = before - static_cast<int>(std::count_if(sorted.begin(), sorted.end(), [&](int r) { return r < before; }));
-    QList<int> moved;
-    for (qsizetype i = 0; i < sorted.size(); ++i)
-        moved.push_back(start + static_cast<int>(i));
-    ui->PackList->SelectRows(moved);
-}
-
-void TForm1::BPackOpenClick()
-{
-    const QString folder = QFileInfo(pack_->Path()).absolutePath();
-    const QString path = dialogs::AskOpenFile(this, folder, {tr("Mapy (*.RBM *.RBM.bak)"), tr("Wszystkie pliki (*)")});
-    if (!path.isEmpty())
-        OpenPack(path);
-}
-
-void TForm1::OpenPack(const QString& path)
-{
-    QString file = path;
-    PackReadingUse use = PackReadingUse::Open;
-    if (QFileInfo(path) == QFileInfo(BackupPath())) {
-        // The next start replaces the backup, so work done in it would be lost: its levels go to
-        // the front of map.RBM instead.
-        if (dialogs::Ask(this,
-                         tr("Plik 'map.RBM.bak' jest zastępowany przy każdym uruchomieniu, więc nie można w nim "
-                            "pracować. Przywrócić jego poziomy na początek pliku 'map.RBM'?"),
-                         QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) != QMessageBox::Yes)
-            return;
-        if (PackIsWorkingMap()) {
-            BPackRestoreClick();
-            return;
-        }
-        file = mapPath_;
-        use = PackReadingUse::OpenThenRestore;
-    }
-    if (!MayLeaveLevel())
-        return;
-    levelWhenAsked_ = document_.State();
-    ReadPackFile(file, use);
-}
-
-void TForm1::TakeOpenedPack(const QString& path, const pack::ReadResult& read, bool restore)
-{
-    // The level may have been changed while a large file was read: it is asked about again then.
-    if (!(document_.State() == levelWhenAsked_) && !MayLeaveLevel())
-        return;
-    QString error;
-    if (!pack_->Adopt(path, read, &error)) {
-        errorbox::Show(tr("Nie można otworzyć pakietu '%1': %2").arg(QFileInfo(path).fileName(), error));
-        return;
-    }
-    ReportSettingsRead();
-    if (pack_->Count() > 0) {
-        ShowLevel(0);  // the level before was saved or given up
-        ui->PackList->SelectRows({0});
-    }
-    if (restore && PackIsWorkingMap())
-        BPackRestoreClick();
-}
-
-void TForm1::BPackAppendClick()
-{
-    const QString folder = QFileInfo(pack_->Path()).absolutePath();
-    const QString path = dialogs::AskOpenFile(this, folder, {tr("Mapy (*.RBM *.RBM.bak)"), tr("Wszystkie pliki (*)")});
-    if (!path.isEmpty())
-        ReadPackFile(path, PackReadingUse::Append);
-}
-
-void TForm1::AppendLevels(const QString& path, const pack::ReadResult& read)
-{
-    QString problem = read.error;
-    if (problem.isEmpty() && read.levels.isEmpty())
-        problem = tr("plik nie zawiera żadnej mapy");
-    if (!problem.isEmpty()) {
-        errorbox::Show(tr("Nie można otworzyć mapy '%1': %2").arg(path, problem));
-        return;
-    }
-    const int at = pack_->Count();
-    if (!ReportPack(pack_->Insert(at, read.levels, tr("Dołącz z pliku"), false, SettingsBeside(path, read.levels))))
-        return;
-    QList<int> added;
-    for (qsizetype i = 0; i < read.levels.size(); ++i)
-        added.push_back(at + static_cast<int>(i));
-    ui->PackList->SelectRows(added);
-}
-
-void TForm1::BPackGenerateClick()
-{
-    const std::optional<std::vector<rb::TMapRecord>> made = dialogs::AskGeneratedPack(this);
-    if (!made || made->empty())
-        return;
-    QList<QByteArray> levels;
-    for (const rb::TMapRecord& record : *made)
-        levels.push_back(QByteArray::fromStdString(rb::FormatMapRecord(record)));
-    const int at = pack_->Count();
-    if (!ReportPack(pack_->Insert(at, levels, tr("Generuj pakiet"))))
-        return;
-    QList<int> added;
-    for (qsizetype i = 0; i < levels.size(); ++i)
-        added.push_back(at + static_cast<int>(i));
-    ui->PackList->SelectRows(added);
-}
-
-void TForm1::BPackSortClick()
-{
-    // The grades are worked out in the background; the sort is made once every level has one.
-    if (packModel_->AssessAll())
-        SortPackByDifficulty();
-    else
-        ui->BPackSort->setEnabled(false);
-}
-
-void TForm1::SortPackByDifficulty()
-{
-    ui->BPackSort->setEnabled(true);
-    if (pack_->Count() > 1)
-        ReportPack(pack_->Reorder(packModel_->DifficultyOrder(), tr("Sortuj według trudności")));
-}
-
-void TForm1::BPackRestoreClick()
-{
-    if (PackIsWorkingMap())
-        ReadPackFile(BackupPath(), PackReadingUse::Restore);
-}
-
-void TForm1::RestoreLevels(const pack::ReadResult& read)
-{
-    if (!PackIsWorkingMap())
-        return;  // its levels go only to map.RBM
-    QString problem = read.error;
-    if (problem.isEmpty() && read.levels.isEmpty())
-        problem = tr("plik nie zawiera żadnej mapy");
-    if (!problem.isEmpty()) {
-        errorbox::Show(tr("Nie można otworzyć mapy '%1': %2").arg(QStringLiteral("map.RBM.bak"), problem));
-        return;
-    }
-    // In front of the levels saved in this run; the backup itself stays as it is.
-    if (!ReportPack(
-            pack_->Insert(0, read.levels, tr("Przywróć poprzednią mapę"), false, SettingsBeside(BackupPath(), read.levels))))
-        return;
-    QList<int> added;
-    for (qsizetype i = 0; i < read.levels.size(); ++i)
-        added.push_back(static_cast<int>(i));
-    ui->PackList->SelectRows(added);
-    // A level recovered from the last run is the unsaved version of the one now back in its place.
-    if (recoveredRow_ >= 0 && recoveredRow_ < read.levels.size() && pack_->EditedRow() < 0)
-        pack_->MarkEditedRow(recoveredRow_);
-    recoveredRow_ = -1;
 }
 
 void TForm1::closeEvent(QCloseEvent* event)
@@ -1101,7 +465,7 @@ void TForm1::closeEvent(QCloseEvent* event)
         QTimer::singleShot(10, this, &QWidget::close);
         return;
     }
-    if (!MayLeaveLevel()) {
+    if (!levels_->MayLeaveLevel()) {
         event->ignore();
         return;
     }

@@ -11,6 +11,7 @@
 #include "levelsettings.h"
 #include "maprecord.h"
 #include "packfile.h"
+#include "editsession.h"
 
 class LevelPack;
 class PackListModel;
@@ -28,11 +29,8 @@ class QShortcut;
 class QTranslator;
 class RadioGroup;
 class PreviewPanel;
-class PackPrint;
-class MapReading;
-namespace rb {
-struct MapIndex;
-}
+class LevelsPanel;
+class MapOpening;
 namespace recovery {
 class Slot;
 struct Snapshot;
@@ -82,7 +80,7 @@ public:
 
     LevelDocument& Document() { return document_; }
     LevelPack& Pack() { return *pack_; }
-    PackListModel& PackModel() { return *packModel_; }
+    PackListModel& PackModel();
     PreviewPanel& Preview() { return *preview_; }
 
 protected:
@@ -98,12 +96,7 @@ private:
     void IFieldPressed(int column, int row);
     void IFieldDragged(int column, int row);
     void BOpenClick();
-    void SetUpMapReading();
-    void MapFileRead(const QString& path, const rb::MapIndex& index);  // the level question, then the level
-    void MapReadingProgress(int percent);
-    void CancelOpenClick();
     void CancelReadingsKey();  // Escape: every reading under way stops
-    void ShowMapReading(bool reading);
     void BLANGClick();
     // Lasers tab.
     void LGClick();
@@ -115,46 +108,6 @@ private:
     void BAccClick();
     void BSaveClick();
     void BGenerateClick();
-
-    // Levels tab: the pack.
-    void SetUpPackTab();
-    void BPackOpenClick();
-    void BLevelSaveClick();
-    void BLevelNewClick();
-    void BLevelDuplicateClick();
-    void BLevelDeleteClick();
-    void BPackAppendClick();
-    void BPackRestoreClick();
-    void BPackPrintClick();
-    void BPackGenerateClick();
-    void BPackSortClick();
-    void SortPackByDifficulty();
-    // Reading a file for the pack: what its levels are for once read.
-    enum class PackReadingUse { Open, OpenThenRestore, Append, Restore };
-    void SetUpPackReading();
-    void ReadPackFile(const QString& path, PackReadingUse use);
-    void PackFileRead(const QString& path, const pack::ReadResult& read);
-    void PackReadingProgress(int percent);
-    void CancelPackReadingClick();
-    void ShowPackReading(bool reading);
-    void TakeOpenedPack(const QString& path, const pack::ReadResult& read, bool restore);
-    void AppendLevels(const QString& path, const pack::ReadResult& read);
-    void RestoreLevels(const pack::ReadResult& read);
-    void ShiftLevels(int by);
-    void DropLevels(const QList<int>& rows, int before);
-    void LoadLevel(int row);   // asks about unsaved changes first
-    void ShowLevel(int row);   // marks the row and shows its level, as one step
-    bool SaveLevelInPlace();   // false when it could not be saved (the error box said why)
-    bool MayLeaveLevel();      // asks about unsaved changes; false: the user stays with the level
-    bool LevelDiffers() const;  // the level being edited is not what its place in the pack holds
-    void ChooseSectorRule(rb::SectorRule rule);
-    void RenameLevel(int row, const QString& name);  // a name typed into the list (F2), one step  // the preview's list: the level's rule, one step
-    LevelSettings EditedSettings() const;  // the settings the level being edited is saved with
-    static QList<LevelSettings> SettingsBeside(const QString& mapPath, const QList<QByteArray>& levels);
-    bool ReportPack(const PackResult& result);  // true when it succeeded; else the error box
-    void ShowPack();           // the tab's labels and buttons from the pack and the level
-    bool PackIsWorkingMap() const;
-    QString BackupPath() const;
 
     void UndoClick();
     void RedoClick();
@@ -175,25 +128,17 @@ private:
     std::unique_ptr<QTranslator> english_;
     QSet<QWidget*> unfittedPages_;  // pages whose labels have not been sized to their texts
 
-    LevelDocument document_;
-    std::unique_ptr<PreviewPanel> preview_;  // after the document: it goes first
-    PackPrint* packPrint_ = nullptr;           // "Drukuj pakiet...": owned by the window
-    std::unique_ptr<LevelPack> pack_;         // its steps share the document's undo stack
-    std::unique_ptr<PackListModel> packModel_;  // after the pack: it goes first
     QString mapPath_;
-    MapReading* mapReading_ = nullptr;
-    QLabel* openProgress_ = nullptr;       // "reading the map... n%" beside the open button
-    QPushButton* cancelOpen_ = nullptr;
-    QShortcut* cancelOpenKey_ = nullptr;  // Escape, while a map or a pack is being read
-    MapReading* packReading_ = nullptr;    // a file read whole for the pack
-    PackReadingUse packReadingUse_ = PackReadingUse::Open;
-    LevelState levelWhenAsked_;           // as it was when the user last agreed to leave it
-    QLabel* packProgress_ = nullptr;      // "reading the file... n%" in the Levels tab's status line
-    QPushButton* cancelPackReading_ = nullptr;
+    EditSession session_;                  // the level and its pack
+    LevelDocument& document_ = session_.Document();
+    LevelPack* const pack_ = &session_.Pack();
+    std::unique_ptr<PreviewPanel> preview_;  // after the document: it goes first
+    std::unique_ptr<LevelsPanel> levels_;     // after the session: it goes first
+    MapOpening* mapOpening_ = nullptr;     // "Otwórz...": owned by the window
+    QShortcut* cancelReadingsKey_ = nullptr;  // Escape, while a map or a pack is being read
     bool firstSaveReplaces_ = false;
     std::unique_ptr<recovery::Slot> recovery_;
     QTimer* recoveryTimer_ = nullptr;
-    int recoveredRow_ = -1;  // where a recovered level of map.RBM stood, until the backup is restored
     bool showing_ = false;  // the controls are being set from the document, not by the user
     int32_t CurrentSector = 1;
     int sectorStroke_ = 0;  // a press and the drag after it paint as one step

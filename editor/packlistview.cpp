@@ -60,6 +60,14 @@ void PackListView::SelectRows(const QList<int>& rows)
     scrollTo(first);
 }
 
+void PackListView::SelectBlock(int first, qsizetype count)
+{
+    QList<int> rows;
+    for (qsizetype i = 0; i < count; ++i)
+        rows.push_back(first + static_cast<int>(i));
+    SelectRows(rows);
+}
+
 void PackListView::keyPressEvent(QKeyEvent* event)
 {
     // The Return that ends typing a name comes on from the name's editor: it loads no level.

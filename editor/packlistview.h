@@ -14,6 +14,8 @@ public:
     QList<int> SelectedRows() const;
     // Selects exactly these rows and makes the first current, scrolled into view.
     void SelectRows(const QList<int>& rows);
+    // Selects count rows from first on, as levels just added or moved together stand.
+    void SelectBlock(int first, qsizetype count);
 
 signals:
     void loadRequested(int row);

@@ -1,5 +1,5 @@
-// The pack tests' small world: levels named by letters, each with bytes of its own, and whole
-// files read and written in one call.
+// The pack tests' small world: levels named by letters, each with bytes of its own (and, from
+// file_bytes.h, whole files read and written in one call).
 #pragma once
 
 #include <QByteArray>
@@ -7,21 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include "file_bytes.h"
 #include "mapfile.h"
-
-// A file's bytes, or a marker no map file can hold when it cannot be read.
-inline QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-inline void WriteAll(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
-}
 
 // The level a letter names: A, B, C... differ in size, first sector and mode.
 inline QByteArray LevelNamed(QChar letter)

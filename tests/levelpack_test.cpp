@@ -10,10 +10,10 @@
 #include <atomic>
 
 #include "file_size_limit.h"
+#include "letter_levels.h"
 #include "levelpack.h"
 #include "mapfile.h"
 #include "mapreader.h"
-#include "letter_levels.h"
 #include "packfile.h"
 #include "tempdir.h"
 

@@ -96,6 +96,11 @@ QString FileErrorText(const rb::FileError& error)
     return QString();
 }
 
+QString NoMapText()
+{
+    return Tr("plik nie zawiera żadnej mapy");
+}
+
 QString MissingModuleText(const QString& module)
 {
     return QCoreApplication::translate("FileErrorText", "nie można wczytać części programu '%1'").arg(module);

@@ -17,6 +17,10 @@ QString FileErrorText(const rb::FileError& error);
 // 'x'" / "line 12: expected a sector number, found 'x'". Empty for no error.
 QString MapReadErrorText(const rb::MapReadError& error);
 
+// A file that was read whole and holds no level: "plik nie zawiera żadnej mapy" / "the file
+// holds no map".
+QString NoMapText();
+
 // A part of the program that is loaded on first use could not be: "nie można wczytać części
 // programu 'raybench2-svg'" / "the part of the program 'raybench2-svg' cannot be loaded".
 QString MissingModuleText(const QString& module);

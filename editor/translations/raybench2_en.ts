@@ -288,22 +288,6 @@
         <translation>Show solution</translation>
     </message>
     <message>
-        <source>Mapy (*.RBM *.RBM.bak)</source>
-        <translation>Maps (*.RBM *.RBM.bak)</translation>
-    </message>
-    <message>
-        <source>Wszystkie pliki (*)</source>
-        <translation>All files (*)</translation>
-    </message>
-    <message>
-        <source>plik nie zawiera żadnej mapy</source>
-        <translation>the file holds no map</translation>
-    </message>
-    <message>
-        <source>Nie można otworzyć mapy &apos;%1&apos;: %2</source>
-        <translation>Could not open the map &apos;%1&apos;: %2</translation>
-    </message>
-    <message>
         <source>Otwórz mapę</source>
         <translation>Open map</translation>
     </message>
@@ -322,14 +306,6 @@
     <message>
         <source>Numer poziomu, od 1 do %1:</source>
         <translation>Level number, from 1 to %1:</translation>
-    </message>
-    <message>
-        <source>Wczytywanie: %1%</source>
-        <translation>Reading: %1%</translation>
-    </message>
-    <message>
-        <source>Wczytywanie pliku &apos;%1&apos;: %2%</source>
-        <translation>Reading the file &apos;%1&apos;: %2%</translation>
     </message>
     <message>
         <source>Anuluj</source>
@@ -392,12 +368,106 @@
         <translation>Print pack...</translation>
     </message>
     <message>
+        <source>Nie udało się zapisać mapy do pliku &apos;%1&apos;: %2</source>
+        <translation>Could not save the map to the file &apos;%1&apos;: %2</translation>
+    </message>
+    <message>
+        <source>Zapisać zmiany w poziomie %1?</source>
+        <translation>Save changes to level %1?</translation>
+    </message>
+    <message>
+        <source>Generuj poziom...</source>
+        <translation>Generate level...</translation>
+    </message>
+    <message>
+        <source>Popraw...</source>
+        <translation>Fix...</translation>
+    </message>
+    <message>
+        <source>Generuj pakiet...</source>
+        <translation>Generate pack...</translation>
+    </message>
+    <message>
+        <source>Sortuj według trudności</source>
+        <translation>Sort by difficulty</translation>
+    </message>
+    <message>
+        <source>Generuj pakiet</source>
+        <translation>Generate pack</translation>
+    </message>
+    <message>
+        <source>Nie można odczytać pliku przywracania &apos;%1&apos; (%2). Plik zostaje bez zmian.</source>
+        <translation>The recovery file &apos;%1&apos; cannot be read (%2). The file stays as it is.</translation>
+    </message>
+    <message>
+        <source>Przywrócić niezapisany poziom z %1 (poziom %2 pakietu &apos;%3&apos;)?</source>
+        <translation>Restore the unsaved level from %1 (level %2 of the pack &apos;%3&apos;)?</translation>
+    </message>
+    <message>
+        <source>Mapy (*.RBM *.RBM.bak)</source>
+        <translation>Maps (*.RBM *.RBM.bak)</translation>
+    </message>
+    <message>
+        <source>Wszystkie pliki (*)</source>
+        <translation>All files (*)</translation>
+    </message>
+</context>
+<context>
+    <name>MapOpening</name>
+    <message>
+        <source>Anuluj</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Wczytywanie: %1%</source>
+        <translation>Reading: %1%</translation>
+    </message>
+    <message>
+        <source>Nie można otworzyć mapy &apos;%1&apos;: %2</source>
+        <translation>Could not open the map &apos;%1&apos;: %2</translation>
+    </message>
+</context>
+<context>
+    <name>LevelsPanel</name>
+    <message>
+        <source>Nie można otworzyć pakietu &apos;%1&apos;: %2</source>
+        <translation>Cannot open the level pack &apos;%1&apos;: %2</translation>
+    </message>
+    <message>
+        <source>Reguła sektorów</source>
+        <translation>Sector rule</translation>
+    </message>
+    <message>
+        <source>Nazwa poziomu %1</source>
+        <translation>Name of level %1</translation>
+    </message>
+    <message>
+        <source>Anuluj</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Wczytywanie pliku &apos;%1&apos;: %2%</source>
+        <translation>Reading the file &apos;%1&apos;: %2%</translation>
+    </message>
+    <message>
         <source>Pakiet nie zawiera żadnego poziomu do wydrukowania</source>
         <translation>The pack holds no level to print</translation>
     </message>
     <message>
-        <source>Nie udało się zapisać mapy do pliku &apos;%1&apos;: %2</source>
-        <translation>Could not save the map to the file &apos;%1&apos;: %2</translation>
+        <source>nie można go odczytać: %1</source>
+        <translation>it cannot be read: %1</translation>
+    </message>
+    <message>
+        <source>to nie jest plik JSON (bajt %1)</source>
+        <translation>it is not JSON (byte %1)</translation>
+    </message>
+    <message>
+        <source>to nie jest plik ustawień poziomów tej wersji</source>
+        <translation>it is not a level settings file of this version</translation>
+    </message>
+    <message>
+        <source>Ustawień poziomów z pliku &apos;%1&apos; nie wczytano (%2). Poziomy mają regułę sektorów &quot;brak&quot;; plik zostaje bez zmian, dopóki nie zmienisz ustawienia poziomu.</source>
+        <translation>The level settings in &apos;%1&apos; were not read (%2). The levels have the sector rule &quot;none&quot;; the file stays as it is until you change a level&apos;s setting.</translation>
     </message>
     <message>
         <source>Pakiet: %1 (poziomów: %2)</source>
@@ -432,76 +502,36 @@
         <translation>The file &apos;%1&apos; was changed by another program, so nothing was written to it. Read it again?</translation>
     </message>
     <message>
-        <source>Nie można otworzyć pakietu &apos;%1&apos;: %2</source>
-        <translation>Cannot open the level pack &apos;%1&apos;: %2</translation>
-    </message>
-    <message>
         <source>Otwórz poziom %1</source>
         <translation>Open level %1</translation>
     </message>
     <message>
-        <source>Dołącz z pliku</source>
-        <translation>Append from file</translation>
+        <source>Duplikuj</source>
+        <translation>Duplicate</translation>
     </message>
     <message>
         <source>Plik &apos;map.RBM.bak&apos; jest zastępowany przy każdym uruchomieniu, więc nie można w nim pracować. Przywrócić jego poziomy na początek pliku &apos;map.RBM&apos;?</source>
         <translation>The file &apos;map.RBM.bak&apos; is replaced at every start, so it is no place to work. Put its levels at the start of &apos;map.RBM&apos;?</translation>
     </message>
     <message>
-        <source>Zapisać zmiany w poziomie %1?</source>
-        <translation>Save changes to level %1?</translation>
+        <source>Nie można otworzyć mapy &apos;%1&apos;: %2</source>
+        <translation>Could not open the map &apos;%1&apos;: %2</translation>
     </message>
     <message>
-        <source>Generuj poziom...</source>
-        <translation>Generate level...</translation>
-    </message>
-    <message>
-        <source>Popraw...</source>
-        <translation>Fix...</translation>
-    </message>
-    <message>
-        <source>Generuj pakiet...</source>
-        <translation>Generate pack...</translation>
-    </message>
-    <message>
-        <source>Sortuj według trudności</source>
-        <translation>Sort by difficulty</translation>
+        <source>Dołącz z pliku</source>
+        <translation>Append from file</translation>
     </message>
     <message>
         <source>Generuj pakiet</source>
         <translation>Generate pack</translation>
     </message>
     <message>
-        <source>Reguła sektorów</source>
-        <translation>Sector rule</translation>
+        <source>Sortuj według trudności</source>
+        <translation>Sort by difficulty</translation>
     </message>
     <message>
-        <source>Nazwa poziomu %1</source>
-        <translation>Name of level %1</translation>
-    </message>
-    <message>
-        <source>nie można go odczytać: %1</source>
-        <translation>it cannot be read: %1</translation>
-    </message>
-    <message>
-        <source>to nie jest plik JSON (bajt %1)</source>
-        <translation>it is not JSON (byte %1)</translation>
-    </message>
-    <message>
-        <source>to nie jest plik ustawień poziomów tej wersji</source>
-        <translation>it is not a level settings file of this version</translation>
-    </message>
-    <message>
-        <source>Ustawień poziomów z pliku &apos;%1&apos; nie wczytano (%2). Poziomy mają regułę sektorów &quot;brak&quot;; plik zostaje bez zmian, dopóki nie zmienisz ustawienia poziomu.</source>
-        <translation>The level settings in &apos;%1&apos; were not read (%2). The levels have the sector rule &quot;none&quot;; the file stays as it is until you change a level&apos;s setting.</translation>
-    </message>
-    <message>
-        <source>Nie można odczytać pliku przywracania &apos;%1&apos; (%2). Plik zostaje bez zmian.</source>
-        <translation>The recovery file &apos;%1&apos; cannot be read (%2). The file stays as it is.</translation>
-    </message>
-    <message>
-        <source>Przywrócić niezapisany poziom z %1 (poziom %2 pakietu &apos;%3&apos;)?</source>
-        <translation>Restore the unsaved level from %1 (level %2 of the pack &apos;%3&apos;)?</translation>
+        <source>Przywróć poprzednią mapę</source>
+        <translation>Restore previous map</translation>
     </message>
 </context>
 <context>

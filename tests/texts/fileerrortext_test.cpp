@@ -111,6 +111,12 @@ TEST(MapReadErrorText, EveryExpectedLineInBothLanguages)
     }
 }
 
+TEST(NoMapText, InBothLanguages)
+{
+    EXPECT_EQ(texts::NoMapText().toStdString(), "plik nie zawiera żadnej mapy");
+    EXPECT_EQ(InEnglish([] { return texts::NoMapText(); }).toStdString(), "the file holds no map");
+}
+
 TEST(MissingModuleText, NamesTheModuleInBothLanguages)
 {
     const QString module = QStringLiteral("raybench2-svg");

@@ -375,6 +375,10 @@
         <source>nie można wczytać części programu &apos;%1&apos;</source>
         <translation>the part of the program &apos;%1&apos; cannot be loaded</translation>
     </message>
+    <message>
+        <source>plik nie zawiera żadnej mapy</source>
+        <translation>the file holds no map</translation>
+    </message>
 </context>
 <context>
     <name>GradeText</name>
