@@ -87,6 +87,23 @@ QByteArray ReadAll(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// What pdftotext reads in a PDF (with its options first, "-bbox" or a page range): the text a
+// reader finds in the booklet. Empty when the PDF cannot be written or read.
+QString PdfText(const QByteArray& pdf, const QStringList& options = {})
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("b.pdf"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size())
+        return {};
+    file.close();
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), options + QStringList{path, QStringLiteral("-")});
+    if (!text.waitForFinished(60000))
+        return {};
+    return QString::fromUtf8(text.readAllStandardOutput());
+}
+
 }  // namespace
 
 class RenderTest : public QObject {
@@ -339,16 +356,7 @@ private slots:
         options.perPage = 2;
         options.levelSectors = {rb::SectorRule::ExactlyOne, rb::SectorRule::None};
         options.names = {QStringLiteral("Schody"), QString()};
-        const QByteArray pdf = render::BookletPdf({OneSolutionLevel(), broken}, options);
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("b.pdf"));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(pdf) == pdf.size());
-        file.close();
-        QProcess text;
-        text.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
-        QVERIFY(text.waitForFinished(30000));
-        const QString words = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+        const QString words = PdfText(render::BookletPdf({OneSolutionLevel(), broken}, options)).simplified();
         for (const QString& expected : {QStringLiteral("1. Schody"), QStringLiteral("Poziom 2"),
                                         QStringLiteral("Reguła sektorów: dokładnie jedno lustro w sektorze."),
                                         QStringLiteral("Reguła sektorów: brak."), QStringLiteral("Poziom ma błędy: 1.")})
@@ -378,16 +386,8 @@ private slots:
         options.title = QStringLiteral("Pakiet");
         options.perPage = perPage;
         options.names = {QStringLiteral("słowo ").repeated(words) + QStringLiteral("koniec")};
-        const QByteArray pdf = render::BookletPdf({level}, options);
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("b.pdf"));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(pdf) == pdf.size());
-        file.close();
-        QProcess text;
-        text.start(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QStringLiteral("2"), path, QStringLiteral("-")});
-        QVERIFY(text.waitForFinished(30000));
-        const QStringList pageWords = QString::fromUtf8(text.readAllStandardOutput()).split(QRegularExpression(QStringLiteral("\\s+")));
+        const QStringList pageWords = PdfText(render::BookletPdf({level}, options), {QStringLiteral("-f"), QStringLiteral("2")})
+                                          .split(QRegularExpression(QStringLiteral("\\s+")));
         QVERIFY2(pageWords.contains(QStringLiteral("64")), "the board is not drawn");
         QVERIFY(!pageWords.contains(QStringLiteral("koniec")));
         QVERIFY(pageWords.join(QLatin1Char(' ')).contains(QChar(0x2026)));
@@ -428,16 +428,7 @@ private slots:
         options.sectors = rb::SectorRule::AtMostOne;
         const QByteArray pdf = render::BookletPdf({large, OneSolutionLevel(), NoSolutionLevel()}, options);
         translation.reset();
-        QTemporaryDir folder;
-        const QString path = folder.filePath(QStringLiteral("b.pdf"));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(pdf) == pdf.size());
-        file.close();
-
-        QProcess boxes;
-        boxes.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
-        QVERIFY(boxes.waitForFinished(60000));
-        const QString html = QString::fromUtf8(boxes.readAllStandardOutput());
+        const QString html = PdfText(pdf, {QStringLiteral("-bbox")});
         const QRegularExpression page(QStringLiteral("<page width=\"([\\d.]+)\""));
         const double pageWidth = page.match(html).captured(1).toDouble();
         QVERIFY(pageWidth > 500);
