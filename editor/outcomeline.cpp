@@ -1,6 +1,7 @@
 #include "outcomeline.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QTime>
 #include <algorithm>
@@ -16,24 +17,65 @@ void OutcomeLine::ShowWritten(const QString& path)
 {
     lastFailure_.clear();
     attempts_ = 0;
-    Show(tr("Zapisano '%1' (%2)").arg(QFileInfo(path).fileName(), QTime::currentTime().toString(QStringLiteral("HH:mm:ss"))),
-         QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
+    kind_ = Kind::Written;
+    path_ = path;
+    time_ = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
+    Say();
 }
 
 void OutcomeLine::ShowPrinted()
 {
     lastFailure_.clear();
     attempts_ = 0;
-    Show(tr("Wydrukowano (%1)").arg(QTime::currentTime().toString(QStringLiteral("HH:mm:ss"))), {});
+    kind_ = Kind::Printed;
+    time_ = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
+    Say();
 }
 
 void OutcomeLine::ShowFailed(const QString& reason)
 {
     attempts_ = reason == lastFailure_ ? attempts_ + 1 : 1;
     lastFailure_ = reason;
-    const QString time = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
-    const QString when = attempts_ > 1 ? tr("%1, próba %2").arg(time).arg(attempts_) : time;
-    Show(tr("Nie zapisano (%1): %2").arg(when, reason), reason);
+    kind_ = Kind::Failed;
+    time_ = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
+    Say();
+}
+
+void OutcomeLine::Say()
+{
+    switch (kind_) {
+    case Kind::None:
+        break;
+    case Kind::Written:
+        Show(tr("Zapisano '%1' (%2)").arg(QFileInfo(path_).fileName(), time_),
+             QDir::toNativeSeparators(QFileInfo(path_).absoluteFilePath()));
+        break;
+    case Kind::Printed:
+        Show(tr("Wydrukowano (%1)").arg(time_), {});
+        break;
+    case Kind::Failed: {
+        const QString when = attempts_ > 1 ? tr("%1, próba %2").arg(time_).arg(attempts_) : time_;
+        Show(tr("Nie zapisano (%1): %2").arg(when, lastFailure_), lastFailure_);
+        break;
+    }
+    }
+}
+
+void OutcomeLine::changeEvent(QEvent* event)
+{
+    QLabel::changeEvent(event);
+    if (event->type() != QEvent::LanguageChange)
+        return;
+    if (kind_ == Kind::Failed) {
+        kind_ = Kind::None;
+        lastFailure_.clear();
+        attempts_ = 0;
+        clear();
+        setToolTip({});
+        hide();
+    } else {
+        Say();
+    }
 }
 
 void OutcomeLine::Show(const QString& text, const QString& tip)

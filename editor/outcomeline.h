@@ -18,9 +18,19 @@ public:
     // in a row.
     void ShowFailed(const QString& reason);
 
+protected:
+    // The window's language changed: a written or printed line is said again in it; a failure,
+    // whose reason came worded from elsewhere, is taken away rather than left in the old one.
+    void changeEvent(QEvent* event) override;
+
 private:
+    enum class Kind { None, Written, Printed, Failed };
+    void Say();  // the line for kind_, in the present language
     void Show(const QString& text, const QString& tip);
 
+    Kind kind_ = Kind::None;
+    QString path_;
+    QString time_;
     QString lastFailure_;
     int attempts_ = 0;
 };

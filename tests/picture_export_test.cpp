@@ -221,6 +221,14 @@ private slots:
             // What the line says first is in view: the start of its text is the start of the whole.
             QVERIFY2(outcome->toolTip().startsWith(outcome->text().left(8)), qPrintable(outcome->text()));
         }
+        // The English switch says a written file again in English; a failure, worded in Polish
+        // where it came from, is taken away rather than left in the other language.
+        const bool written = expected.last().startsWith(QStringLiteral("Zapisano"));
+        s.Click(QStringLiteral("BLANG"));
+        QTRY_COMPARE(!outcome->isHidden(), written);  // its tab is not the one shown now
+        if (written)
+            QTRY_VERIFY2(outcome->text().startsWith(QStringLiteral("Saved '") + names.last().section(u'/', -1) + u'\''),
+                         qPrintable(outcome->text()));
         dialogs::SetBookletChoiceAnswer({});
     }
 };
