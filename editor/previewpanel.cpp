@@ -122,7 +122,8 @@ QPixmap ColourMark(QColor colour)
 void CheckRoomForObject(const rb::TMapRecord& record)
 {
     if (record.ObjectCount >= rb::kMaxStartObjects)
-        throw errorbox::EditorError(QCoreApplication::translate("TForm1", "Można zaakceptować najwyżej 10 obiektów."));
+        throw errorbox::EditorError(
+            QCoreApplication::translate("TForm1", "Można zaakceptować najwyżej %1 obiektów.").arg(rb::kMaxStartObjects));
 }
 
 void PreviewPanel::SetSolveFunction(SolveFunction solve)

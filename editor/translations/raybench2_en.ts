@@ -264,8 +264,8 @@
         <translation>Could not save the map to &apos;map.RBM&apos;: %1</translation>
     </message>
     <message>
-        <source>Można zaakceptować najwyżej 10 obiektów.</source>
-        <translation>At most 10 objects can be accepted.</translation>
+        <source>Można zaakceptować najwyżej %1 obiektów.</source>
+        <translation>At most %1 objects can be accepted.</translation>
     </message>
     <message>
         <source>Podgląd</source>
