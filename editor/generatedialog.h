@@ -61,7 +61,9 @@ private:
     void DiceClick();
     void ModeChange();
     void ShowProgress();
-    void Ended(const std::vector<rb::GenerateResult>& made);
+    // `made`: the levels in the order made, the last one the run's end; `last`: that one's place
+    // in the series.
+    void Ended(const std::vector<rb::GenerateResult>& made, size_t last);
     QString FailureText(const rb::GenerateResult& result) const;
 
     Kind kind_;
