@@ -3,7 +3,7 @@
 // (Spearman) of the score with those conflicts: finding a first solution, as a player does, and
 // deciding the verdict. Also the grades' mix and the grader's time.
 //
-// Two samples: seeded random levels (puzzle/levelmaker.h) that happen to have one solution, and
+// Two samples: seeded random levels (tests/support/levelmaker.h) that happen to have one solution, and
 // the generator's levels, asked for each grade in turn (a setting it cannot meet in 200 attempts
 // is skipped).
 //
