@@ -359,6 +359,25 @@ void SatModel::Encode()
                                 Clause(withCondition({-a, previous}, o.literal));
                         }
                     }
+        // Every solution's beam leaves by its exit, so it arrives at a field beside the exit
+        // heading so that the field's content sends it out there. The clauses above imply it only
+        // through the whole path; said outright, the solver reasons back from the exit as well as
+        // on from the laser (a level whose exit can be reached only through a blocked field or a
+        // full sector is then refuted at once instead of by trying every way round the board).
+        if (OnBoard(beam.first, side_)) {
+            std::vector<int> last;
+            for (const Direction out : kDirections) {
+                const Field f = Next(beam.exit, Opposite(out));
+                if (!OnBoard(f, side_))
+                    continue;
+                for (const Option& o : options(f))
+                    if (o.kind != Piece::Block)
+                        last.push_back(Arrival(b, f, Turn(o.kind, out)));
+            }
+            std::sort(last.begin(), last.end());
+            last.erase(std::unique(last.begin(), last.end()), last.end());
+            Clause(last);
+        }
         // A laser on the board: its beam must not come back onto its own first arrival.
         if (!beam.fromRing)
             for (const Option& o : options(beam.laser))
