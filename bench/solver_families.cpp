@@ -208,52 +208,44 @@ struct Options {
     bool hard = false;
 };
 
-// The slowest levels of full runs (3,000 levels a family; bench/README.md), and every level the
-// earlier search gave up on, kept to time again after changes and to compare with Z3.
+// The slowest levels of a full run (3,000 levels a family, 300 of generated-hard-8x8;
+// bench/README.md), kept to time again after changes and to compare with Z3.
 struct HardLevel {
     const char* family;
     uint64_t seed;
 };
 constexpr HardLevel kHardest[] = {
-    {"random-6x6", 6000368},
-    {"random-6x6", 6002252},
-    {"random-8x8", 8000580},
-    {"random-8x8", 8000916},
-    {"pairs-exactly-one-6x6", 16002036},
-    {"pairs-exactly-one-6x6", 16002266},
-    {"pairs-exactly-one-6x6", 16000826},
-    {"pairs-exactly-one-6x6", 16000376},
-    {"pairs-exactly-one-8x8", 18000468},
-    {"pairs-exactly-one-8x8", 18001980},
-    {"pairs-exactly-one-8x8", 18000460},
-    {"pairs-exactly-one-8x8", 18001204},
-    {"pairs-exactly-one-8x8", 18001366},
-    {"pairs-exactly-one-8x8", 18000320},  // unknown before
-    {"pairs-exactly-one-8x8", 18000674},  // unknown before
-    {"pairs-exactly-one-8x8", 18001050},  // unknown before
-    {"pairs-exactly-one-8x8", 18001760},  // unknown before
-    {"pairs-exactly-one-8x8", 18002818},  // unknown before
-    {"pairs-exactly-one-8x8", 18002906},  // unknown before
-    {"pairs-at-most-one-8x8", 28000102},
-    {"pairs-at-most-one-8x8", 28002396},
-    {"pairs-at-most-one-8x8", 28002210},  // unknown before
-    {"grown-exactly-one-8x8", 38002253},
-    {"grown-exactly-one-8x8", 38000553},
-    {"grown-exactly-one-8x8", 38002897},
-    {"grown-exactly-one-8x8", 38000253},
-    {"grown-dense-exactly-one-8x8", 39001969},  // unknown before and now
-    {"grown-dense-exactly-one-8x8", 39001613},
-    {"grown-dense-exactly-one-8x8", 39001007},
-    {"grown-dense-exactly-one-8x8", 39000657},
-    {"grown-dense-exactly-one-8x8", 39001031},
+    {"random-6x6", 6000928},
+    {"random-6x6", 6001433},
+    {"random-8x8", 8000356},
+    {"random-8x8", 8002532},
+    {"board-lasers-6x6", 7002516},
     {"board-lasers-8x8", 9001064},
-    {"long-counts-8x8", 48000478},
-    {"long-counts-8x8", 48001839},
-    {"long-counts-8x8", 48002470},
-    {"long-counts-8x8", 48002998},
-    {"long-counts-squares-8x8", 58000098},
-    {"long-counts-squares-8x8", 58002838},
-    {"long-counts-squares-8x8", 58001946},
+    {"board-lasers-8x8", 9002302},
+    {"pairs-exactly-one-6x6", 16001648},
+    {"pairs-exactly-one-6x6", 16000869},
+    {"pairs-exactly-one-6x6", 16002948},
+    {"pairs-exactly-one-8x8", 18001676},
+    {"pairs-exactly-one-8x8", 18001986},
+    {"pairs-exactly-one-8x8", 18001136},
+    {"pairs-exactly-one-8x8", 18002048},
+    {"pairs-exactly-one-8x8", 18001170},
+    {"pairs-at-most-one-8x8", 28002874},  // 4.7 s before the SAT back end was told of the exit
+    {"pairs-at-most-one-8x8", 28002954},
+    {"pairs-at-most-one-8x8", 28002756},
+    {"grown-exactly-one-8x8", 38002457},
+    {"grown-exactly-one-8x8", 38000801},
+    {"grown-exactly-one-8x8", 38002021},
+    {"grown-dense-exactly-one-8x8", 39001109},
+    {"grown-dense-exactly-one-8x8", 39000853},
+    {"grown-dense-exactly-one-8x8", 39000477},
+    {"grown-dense-exactly-one-8x8", 39000157},
+    {"long-counts-8x8", 48002507},
+    {"long-counts-8x8", 48002618},
+    {"long-counts-8x8", 48001290},
+    {"long-counts-squares-8x8", 58001514},
+    {"long-counts-squares-8x8", 58000925},
+    {"long-counts-squares-8x8", 58002954},
     {"generated-hard-8x8", 68000092},
     {"generated-hard-8x8", 68000044},
     {"generated-hard-8x8", 68000040},
