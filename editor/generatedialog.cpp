@@ -290,14 +290,7 @@ void GenerateDialog::StartClick()
     worker_.start([dialog, settings = settings_, grades = grades_, seconds = time_->value(), cancel = cancel_,
                    progress = progressState_] {
         std::vector<rb::GenerateResult> made;
-        // A grade these settings can never reach ends the run before any level is made.
-        const int impossible = rb::FirstImpossibleGrade(settings, grades);
-        if (impossible >= 0) {
-            rb::GeneratorSettings one = settings;
-            one.grade = grades[size_t(impossible)];
-            made.push_back(rb::GenerateLevel(one));
-        }
-        for (size_t i = 0; impossible < 0 && i < grades.size(); ++i) {
+        for (size_t i = 0; i < grades.size(); ++i) {
             rb::GeneratorSettings one = settings;
             one.grade = grades[i];
             one.seed = rb::SeriesSeed(settings.seed, i);
@@ -312,10 +305,9 @@ void GenerateDialog::StartClick()
             if (made.back().status != rb::GenerateStatus::Made)
                 break;
         }
-        const size_t last = impossible >= 0 ? size_t(impossible) : made.size() - 1;
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [dialog, made = std::move(made), last] {
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [dialog, made = std::move(made)] {
             if (dialog)
-                dialog->Ended(made, last);
+                dialog->Ended(made);
         });
     });
 }
@@ -344,7 +336,7 @@ QString GenerateDialog::FailureText(const rb::GenerateResult& result) const
     return texts::GenerateFailureText(settings_, result);
 }
 
-void GenerateDialog::Ended(const std::vector<rb::GenerateResult>& made, size_t last)
+void GenerateDialog::Ended(const std::vector<rb::GenerateResult>& made)
 {
     running_ = false;
     progressTimer_->stop();
@@ -364,9 +356,9 @@ void GenerateDialog::Ended(const std::vector<rb::GenerateResult>& made, size_t l
     QString text = FailureText(failed);
     if (kind_ == Kind::Pack && !made.empty() && failed.status != rb::GenerateStatus::Cancelled)
         text = tr("Poziom %1 z %2 (%3): %4 Nic nie dodano.")
-                   .arg(last + 1)
+                   .arg(made.size())
                    .arg(grades_.size())
-                   .arg(texts::GradeText(grades_[last]))
+                   .arg(texts::GradeText(grades_[made.size() - 1]))
                    .arg(text);
     // The clock time in front: a failure repeated shows as a new line, not as nothing happening.
     progress_->setText(QStringLiteral("%1 %2").arg(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")), text));

@@ -61,9 +61,7 @@ private:
     void DiceClick();
     void ModeChange();
     void ShowProgress();
-    // `made`: the levels in the order made, the last one the run's end; `last`: that one's place
-    // in the series.
-    void Ended(const std::vector<rb::GenerateResult>& made, size_t last);
+    void Ended(const std::vector<rb::GenerateResult>& made);
     QString FailureText(const rb::GenerateResult& result) const;
 
     Kind kind_;

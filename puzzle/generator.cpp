@@ -568,17 +568,6 @@ Obstacle FindObstacle(const GeneratorSettings& s)
     return Obstacle::None;
 }
 
-int FirstImpossibleGrade(const GeneratorSettings& settings, const std::vector<Grade>& grades)
-{
-    GeneratorSettings s = settings;
-    for (size_t i = 0; i < grades.size(); ++i) {
-        s.grade = grades[i];
-        if (FindObstacle(s) != Obstacle::None)
-            return int(i);
-    }
-    return -1;
-}
-
 Shortfall FindShortfall(const GeneratorSettings& s, const GenerateResult& result)
 {
     if (result.status != GenerateStatus::NotMet)

@@ -60,10 +60,6 @@ enum class Obstacle {
 // The obstacle these settings meet before any attempt, or None.
 Obstacle FindObstacle(const GeneratorSettings& settings);
 
-// The index of the first of a series' grades that these settings can never meet (FindObstacle with
-// that grade), or -1: a series is refused before any of its levels is made.
-int FirstImpossibleGrade(const GeneratorSettings& settings, const std::vector<Grade>& grades);
-
 // The level's only information is where its beams leave (no counts, no limits, no start objects,
 // no sector rule): beams then pin each other only where they cross, which is rare, so settings
 // not met in time are best mended with a sector rule.

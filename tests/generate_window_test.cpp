@@ -50,7 +50,6 @@ private slots:
     void seedFieldHoldsTheLargestSeed_data();
     void seedFieldHoldsTheLargestSeed();
     void packDialogMakesTheSeriesEasiestFirst();
-    void curveWithAGradeNoLevelCanHaveIsRefusedAtOnce();
     void emptyCurveIsRefused();
     void diceGivesANewSeed();
 };
@@ -424,28 +423,6 @@ void GenerateWindowTest::packDialogMakesTheSeriesEasiestFirst()
     // The next pack dialog of the run starts from this curve.
     GenerateDialog next(GenerateDialog::Kind::Pack, nullptr);
     QCOMPARE(next.Grades(), (std::vector<rb::Grade>(grades, grades + 3)));
-}
-
-void GenerateWindowTest::curveWithAGradeNoLevelCanHaveIsRefusedAtOnce()
-{
-    GenerateDialog dialog(GenerateDialog::Kind::Pack, nullptr);
-    dialog.show();
-    Choose(Child<QComboBox>(&dialog, "GenSize"), 3);
-    Choose(Child<QComboBox>(&dialog, "GenMode"), 2);
-    Child<QSpinBox>(&dialog, "GenLasers")->setValue(2);
-    Child<QComboBox>(&dialog, "GenSectors")->setCurrentIndex(0);
-    Child<QSpinBox>(&dialog, "GenEasy")->setValue(4);
-    Child<QSpinBox>(&dialog, "GenMedium")->setValue(4);
-    Child<QSpinBox>(&dialog, "GenHard")->setValue(3);
-    Child<QSpinBox>(&dialog, "GenExpert")->setValue(1);
-    QSignalSpy ended(&dialog, &GenerateDialog::generationEnded);
-    QTest::mouseClick(Child<QPushButton>(&dialog, "GenStart"), Qt::LeftButton);
-    QVERIFY(ended.wait(20000));
-    // The first hard level is named, with the reason, and nothing is added.
-    const QString text = Child<QLabel>(&dialog, "GenProgress")->text();
-    QVERIFY2(text.contains(QStringLiteral("Poziom 9 z 12 (trudny): Z dwoma laserami")), qPrintable(text));
-    QVERIFY2(text.endsWith(QStringLiteral("Nic nie dodano.")), qPrintable(text));
-    QVERIFY(dialog.isVisible());
 }
 
 void GenerateWindowTest::emptyCurveIsRefused()

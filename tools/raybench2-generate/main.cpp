@@ -131,17 +131,6 @@ int main(int argc, char** argv)
     if (grades.empty())
         grades.assign(size_t(options.count), options.settings.grade);
 
-    // A curve with a grade these settings can never reach is refused before anything is made.
-    if (const int impossible = FirstImpossibleGrade(options.settings, grades); impossible >= 0) {
-        GeneratorSettings settings = options.settings;
-        settings.grade = grades[size_t(impossible)];
-        Print(stderr, "raybench2-generate: level " + std::to_string(impossible + 1) + " of " +
-                          std::to_string(options.count) + ": " +
-                          texts::GenerateFailureText(settings, GenerateLevel(settings)).toStdString() +
-                          " (0 written)\n");
-        return kNotMet;
-    }
-
     const bool terminal = isatty(STDERR_FILENO) == 1;
     struct Held {
         uint64_t seed;
