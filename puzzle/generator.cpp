@@ -552,19 +552,6 @@ Obstacle FindObstacle(const GeneratorSettings& s)
     // cross (four beams straight across a 4 x 4 board have one solution), so only one is refused.
     if (OnlyExitsPin(s) && s.lasers == 1)
         return Obstacle::NothingPinsTheBeams;
-    // Without a sector rule or mirror limits nothing ties the beams together but the fields they
-    // share, so a way one beam takes through the fields the board and the other beams allow never
-    // harms a beam that is already laid. One beam: its first way is a solution. Two: after one way,
-    // the other beam's ways are counted, and any of them completes a solution; none at all refutes
-    // the first way there and then (grader.h: a way refuted at once makes a level medium).
-    TMapRecord probe;
-    probe.Mode = s.mode;
-    if (s.sectors == SectorRule::None && !probe.HasMirrorLimits()) {
-        if (s.lasers == 1 && s.grade > Grade::Easy)
-            return Obstacle::OneBeamIsEasy;
-        if (s.lasers == 2 && s.grade > Grade::Medium)
-            return Obstacle::TwoBeamsAtMostMedium;
-    }
     return Obstacle::None;
 }
 

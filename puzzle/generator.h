@@ -48,13 +48,6 @@ enum class Obstacle {
     // One laser and nothing but its exit to go by (mode 1, or mode 3 without start objects, and no
     // sector rule): the beam always has another way to its exit, so no level has one solution.
     NothingPinsTheBeams,
-    // One laser, no sector rule, no mirror limits, a grade above easy: the first way the board
-    // allows the beam is a solution, so a level with one solution is always easy.
-    OneBeamIsEasy,
-    // Two lasers, no sector rule, no mirror limits, hard or expert: once one beam's way is laid,
-    // the other has a way (and the two are a solution) or has none, which shows when its ways are
-    // counted, so no wrong way is followed deeper than that and a level is at most medium.
-    TwoBeamsAtMostMedium,
 };
 
 // The obstacle these settings meet before any attempt, or None.

@@ -201,10 +201,10 @@ void GenerateWindowTest::stoppingKeepsTheDialogOpen()
 {
     GenerateDialog dialog;
     dialog.show();
-    // Three lasers with counts on a 4 x 4 board are never expert: no attempt succeeds, so the run lasts.
+    // One laser with a count on a 4 x 4 board is never expert: no attempt succeeds, so the run lasts.
     Choose(Child<QComboBox>(&dialog, "GenSize"), 2);
     Choose(Child<QComboBox>(&dialog, "GenMode"), 2);
-    Child<QSpinBox>(&dialog, "GenLasers")->setValue(3);
+    Child<QSpinBox>(&dialog, "GenLasers")->setValue(1);
     Child<QComboBox>(&dialog, "GenSectors")->setCurrentIndex(0);
     Choose(Child<QComboBox>(&dialog, "GenGrade"), int(rb::Grade::Expert));
     QSignalSpy ended(&dialog, &GenerateDialog::generationEnded);
@@ -248,36 +248,31 @@ void GenerateWindowTest::diceGivesANewSeed()
 void GenerateWindowTest::failureSaysWhatToChangeEachTime_data()
 {
     QTest::addColumn<int>("mode");
-    QTest::addColumn<int>("lasers");
     QTest::addColumn<int>("sectors");
     QTest::addColumn<int>("objects");
     QTest::addColumn<int>("grade");
     QTest::addColumn<bool>("english");
     QTest::addColumn<QString>("says");
-    QTest::newRow("mode 1 with no sector rule") << 1 << 1 << 0 << 0 << 0 << false
+    QTest::newRow("mode 1 with no sector rule") << 1 << 0 << 0 << 0 << false
                                                 << QStringLiteral("Tryb 1 nie ma liczby odbić ani limitów: bez reguły "
                                                                   "sektorów jeden promień zawsze ma drogę naokoło. "
                                                                   "Wybierz regułę sektorów lub więcej laserów.");
     QTest::newRow("mode 1 with no sector rule, English")
-        << 1 << 1 << 0 << 0 << 0 << true
+        << 1 << 0 << 0 << 0 << true
         << QStringLiteral("Mode 1 has no counts or limits: without a sector rule a beam always has a way round; choose "
                           "a sector rule or more lasers.");
-    QTest::newRow("mode 3 with no objects") << 3 << 1 << 0 << 0 << 1 << false
+    QTest::newRow("mode 3 with no objects") << 3 << 0 << 0 << 1 << false
                                             << QStringLiteral("Wybierz regułę sektorów, więcej laserów lub obiekty na starcie.");
-    QTest::newRow("one laser with a count, expert") << 2 << 1 << 0 << 0 << 3 << false
-                                                    << QStringLiteral("więc taki poziom jest zawsze łatwy.");
-    QTest::newRow("two lasers with counts, hard, English")
-        << 2 << 2 << 0 << 0 << 2 << true << QStringLiteral("such a level is at most medium; choose a sector rule");
-    // Three lasers with counts on 4 x 4 are never expert: the time runs out, and the line says
-    // why, in the same words as raybench2-generate.
-    QTest::newRow("not met in time") << 2 << 3 << 0 << 0 << 3 << false << QStringLiteral(" s (próby: ");
-    QTest::newRow("not met in time: why") << 2 << 3 << 0 << 0 << 3 << false
+    // One laser with a count on 4 x 4 is never expert: the time runs out, and the line says why,
+    // in the same words as raybench2-generate.
+    QTest::newRow("not met in time") << 2 << 0 << 0 << 3 << false << QStringLiteral(" s (próby: ");
+    QTest::newRow("not met in time: why") << 2 << 0 << 0 << 3 << false
                                           << QStringLiteral("bez reguły sektorów to, co tryb 2 mówi graczowi, przypina "
                                                             "promienie głównie tam, gdzie od razu je widać. Wybierz "
                                                             "regułę sektorów, daj więcej czasu lub wybierz łatwiejszą "
                                                             "trudność.");
     QTest::newRow("not met in time: why, English")
-        << 2 << 3 << 0 << 0 << 3 << true
+        << 2 << 0 << 0 << 3 << true
         << QStringLiteral("came out easier: without a sector rule, what mode 2 tells a player pins the beams mostly "
                           "where they are worked out at once; choose a sector rule, allow more time or ask for an "
                           "easier grade.");
@@ -286,7 +281,6 @@ void GenerateWindowTest::failureSaysWhatToChangeEachTime_data()
 void GenerateWindowTest::failureSaysWhatToChangeEachTime()
 {
     QFETCH(int, mode);
-    QFETCH(int, lasers);
     QFETCH(int, sectors);
     QFETCH(int, objects);
     QFETCH(int, grade);
@@ -304,7 +298,7 @@ void GenerateWindowTest::failureSaysWhatToChangeEachTime()
     dialog.show();
     Choose(Child<QComboBox>(&dialog, "GenSize"), 2);
     Choose(Child<QComboBox>(&dialog, "GenMode"), mode);
-    Child<QSpinBox>(&dialog, "GenLasers")->setValue(lasers);
+    Child<QSpinBox>(&dialog, "GenLasers")->setValue(1);
     Child<QComboBox>(&dialog, "GenSectors")->setCurrentIndex(sectors);
     Choose(Child<QComboBox>(&dialog, "GenGrade"), grade);
     Child<QSpinBox>(&dialog, "GenObjects")->setValue(objects);

@@ -25,15 +25,6 @@ QString ObstacleText(const rb::GeneratorSettings& settings, rb::Obstacle obstacl
         return Tr("Tryb %1 nie ma liczby odbić ani limitów: bez reguły sektorów jeden promień zawsze ma drogę naokoło. "
                   "Wybierz regułę sektorów lub więcej laserów.")
             .arg(settings.mode);
-    case rb::Obstacle::OneBeamIsEasy:
-        return Tr("Z jednym laserem, bez reguły sektorów i bez limitów pierwsza droga, na jaką plansza pozwala "
-                  "promieniowi, jest rozwiązaniem, więc taki poziom jest zawsze łatwy. Wybierz regułę sektorów, tryb "
-                  "z limitami (6 do 9), więcej laserów lub łatwy poziom.");
-    case rb::Obstacle::TwoBeamsAtMostMedium:
-        return Tr("Z dwoma laserami, bez reguły sektorów i bez limitów, gdy jeden promień ma już drogę, drugi albo "
-                  "też ma drogę i razem są rozwiązaniem, albo nie ma żadnej, co widać od razu: taki poziom jest "
-                  "najwyżej średni. Wybierz regułę sektorów, tryb z limitami (6 do 9), więcej laserów lub łatwiejszy "
-                  "poziom.");
     }
     return {};
 }

@@ -168,28 +168,27 @@ const StatusCase kStatusCases[] = {
     {"no file", {"--size", "4", "--mode", "2", "--lasers", "1", "--sectors", "none", "--grade", "easy"}, 2, "-o is missing"},
     {"a folder", {"--size", "4", "--mode", "2", "--lasers", "1", "--sectors", "none", "--grade", "easy", "--seed", "1", "-o", "DIR"},
      2, "not a map file"},
-    {"cannot be met", {"--size", "4", "--mode", "2", "--lasers", "3", "--sectors", "none", "--grade", "expert", "--seed", "1",
+    {"cannot be met", {"--size", "4", "--mode", "2", "--lasers", "1", "--sectors", "none", "--grade", "expert", "--seed", "1",
                        "--attempts", "200", "-o", "FILE"},
      1, "200 attempts"},
     {"no level can meet", {"--size", "4", "--mode", "1", "--lasers", "1", "--sectors", "none", "--grade", "expert",
                            "--seed", "1", "-o", "FILE"},
      1, "without a sector rule a beam always has a way round; choose a sector rule"},
-    // Without a sector rule or limits: one or two lasers are refused with the reason; with more, the
-    // exits and counts make levels unique mostly where a player works them out at once, and the
-    // designer is told which setting to change.
+    // Without a sector rule the exits and counts make levels unique mostly where a player works them
+    // out at once: the designer is told which setting to change.
     {"6x6 mode 2 two lasers hard, no sector rule",
      {"--size", "6", "--mode", "2", "--lasers", "2", "--sectors", "none", "--grade", "hard", "--seed", "1", "--attempts",
       "300", "-o", "FILE"},
-     1, "With two lasers, no sector rule and no limits, once one beam has its way the other either has one too, and the "
-        "two are the solution, or has none, which shows at once: such a level is at most medium; choose a sector rule"},
+     1, "without a sector rule, what mode 2 tells a player pins the beams mostly where they are worked out at once; "
+        "choose a sector rule"},
     {"6x6 mode 5 two lasers hard, no sector rule",
      {"--size", "6", "--mode", "5", "--lasers", "2", "--sectors", "none", "--grade", "hard", "--seed", "1", "--attempts",
       "300", "-o", "FILE"},
-     1, "such a level is at most medium"},
+     1, "what mode 5 tells a player"},
     {"4x4 mode 5 one laser medium, no sector rule",
      {"--size", "4", "--mode", "5", "--lasers", "1", "--objects", "6", "--sectors", "none", "--grade", "medium",
       "--seed", "1", "--attempts", "300", "-o", "FILE"},
-     1, "so such a level is always easy"},
+     1, "came out easier: without a sector rule, what mode 5 tells a player"},
     {"8x8 mode 2 four lasers hard, no sector rule",
      {"--size", "8", "--mode", "2", "--lasers", "4", "--sectors", "none", "--grade", "hard", "--seed", "1", "--attempts",
       "300", "-o", "FILE"},

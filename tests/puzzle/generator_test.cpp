@@ -80,7 +80,8 @@ TEST_P(GeneratorTable, MakesUniqueLevelsOfTheGradeAskedFor)
 
 const GenCase kCases[] = {
     {"4x4 mode 2 easy", 2, 2, 2, SectorRule::None, Grade::Easy, 0},
-    // Two lasers: without a sector rule or limits a lone beam is always easy (Obstacle::OneBeamIsEasy).
+    // Two lasers: on 4 x 4 a lone beam that the counts and six objects pin is one a player works out
+    // at once, so one laser gives no medium level without a sector rule (the command line says so).
     {"4x4 mode 5 medium", 2, 5, 2, SectorRule::None, Grade::Medium, 6},
     {"4x4 mode 9 hard", 2, 9, 2, SectorRule::None, Grade::Hard, 6},
     {"4x4 mode 3 exactly one medium", 2, 3, 2, SectorRule::ExactlyOne, Grade::Medium, 5},
@@ -129,11 +130,11 @@ TEST(Generator, DifferentSeedsDifferentLevels)
 
 TEST(Generator, SettingsThatCannotBeMetWithinTheAttemptsEndWithTheCount)
 {
-    // Three lasers on an open 4 x 4 board with counts: far too little room for an expert level.
+    // One laser on an open 4 x 4 board with counts: far too little room for an expert level.
     rb::GenerateOptions options;
     options.maxAttempts = 300;
     const rb::GenerateResult r =
-        rb::GenerateLevel(Settings({"", 2, 2, 3, SectorRule::None, Grade::Expert, 0}, 3), options);
+        rb::GenerateLevel(Settings({"", 2, 2, 1, SectorRule::None, Grade::Expert, 0}, 3), options);
     EXPECT_EQ(int(r.status), int(rb::GenerateStatus::NotMet));
     EXPECT_EQ(r.attempts, 300u);
 }
@@ -163,22 +164,6 @@ TEST(Generator, SettingsNoLevelCanMeetAreRefusedAtOnceWithTheReason)
         {{"mode 1 at most one", 2, 1, 1, SectorRule::AtMostOne, Grade::Easy, 0}, rb::Obstacle::None},
         {{"mode 2: counts", 2, 2, 1, SectorRule::None, Grade::Easy, 0}, rb::Obstacle::None},
         {{"mode 6: limits", 2, 6, 1, SectorRule::None, Grade::Easy, 0}, rb::Obstacle::None},
-        {{"mode 2, one laser, medium", 3, 2, 1, SectorRule::None, Grade::Medium, 0}, rb::Obstacle::OneBeamIsEasy},
-        {{"mode 3 with objects, one laser, hard", 4, 3, 1, SectorRule::None, Grade::Hard, 6},
-         rb::Obstacle::OneBeamIsEasy},
-        {{"mode 5, one laser, easy", 2, 5, 1, SectorRule::None, Grade::Easy, 6}, rb::Obstacle::None},
-        {{"mode 2, one laser, medium, at most one", 3, 2, 1, SectorRule::AtMostOne, Grade::Medium, 0},
-         rb::Obstacle::None},
-        {{"mode 7, one laser, hard: limits", 3, 7, 1, SectorRule::None, Grade::Hard, 0}, rb::Obstacle::None},
-        {{"mode 2, two lasers, hard", 3, 2, 2, SectorRule::None, Grade::Hard, 0}, rb::Obstacle::TwoBeamsAtMostMedium},
-        {{"mode 5, two lasers, expert", 4, 5, 2, SectorRule::None, Grade::Expert, 4},
-         rb::Obstacle::TwoBeamsAtMostMedium},
-        {{"mode 1, two lasers, hard", 4, 1, 2, SectorRule::None, Grade::Hard, 0}, rb::Obstacle::TwoBeamsAtMostMedium},
-        {{"mode 5, two lasers, medium", 3, 5, 2, SectorRule::None, Grade::Medium, 4}, rb::Obstacle::None},
-        {{"mode 2, two lasers, hard, exactly one", 3, 2, 2, SectorRule::ExactlyOne, Grade::Hard, 0},
-         rb::Obstacle::None},
-        {{"mode 9, two lasers, expert: limits", 4, 9, 2, SectorRule::None, Grade::Expert, 4}, rb::Obstacle::None},
-        {{"mode 2, three lasers, hard", 4, 2, 3, SectorRule::None, Grade::Hard, 0}, rb::Obstacle::None},
     };
     for (const ObstacleCase& c : cases) {
         SCOPED_TRACE(c.settings.name);
@@ -189,50 +174,6 @@ TEST(Generator, SettingsNoLevelCanMeetAreRefusedAtOnceWithTheReason)
         EXPECT_EQ(int(r.status), int(rb::GenerateStatus::Impossible));
         EXPECT_EQ(int(r.obstacle), int(c.obstacle));
         EXPECT_EQ(r.attempts, 0u);
-    }
-}
-
-// The reason behind OneBeamIsEasy and TwoBeamsAtMostMedium, seen on random levels with one
-// solution: without a sector rule or limits, one beam is always easy and two are never hard.
-TEST(Generator, WithoutSectorsOrLimitsOneBeamIsEasyAndTwoAtMostMedium)
-{
-    struct Sample {
-        const char* name;
-        int side;
-        int32_t mode;
-        int lasers;
-        Grade hardest;
-    };
-    const Sample samples[] = {
-        {"6x6 mode 2, one laser", 6, 2, 1, Grade::Easy},
-        {"6x6 mode 5, one laser", 6, 5, 1, Grade::Easy},
-        {"4x4 mode 3, one laser", 4, 3, 1, Grade::Easy},
-        {"6x6 mode 2, two lasers", 6, 2, 2, Grade::Medium},
-        {"6x6 mode 5, two lasers", 6, 5, 2, Grade::Medium},
-        {"8x8 mode 5, two lasers", 8, 5, 2, Grade::Medium},
-        {"4x4 mode 1, two lasers", 4, 1, 2, Grade::Medium},
-    };
-    for (const Sample& sample : samples) {
-        SCOPED_TRACE(sample.name);
-        int graded = 0;
-        for (uint64_t seed = 0; seed < 1500; ++seed) {
-            rb::RandomLevelShape shape;
-            shape.side = sample.side;
-            shape.mode = sample.mode;
-            shape.minLasers = shape.maxLasers = sample.lasers;
-            shape.sectors = SectorRule::None;
-            shape.painting = rb::SectorPainting::None;
-            shape.onBoard = 0.5;  // beams from inside the board meet each other more often
-            shape.density = 0.05 + 0.05 * double(seed % 10);
-            const rb::MadeLevel made = rb::MakeRandomLevel(seed, shape);
-            const rb::Assessment a = rb::Assess(made.level);
-            if (!a.graded)
-                continue;
-            ++graded;
-            EXPECT_LE(int(a.grade.grade), int(sample.hardest)) << "seed " << seed << ", " << rb::DescribeLevel(made.level);
-            EXPECT_FALSE(a.grade.contradiction) << "seed " << seed;
-        }
-        EXPECT_GT(graded, 40);  // the sample holds levels with one solution to look at
     }
 }
 

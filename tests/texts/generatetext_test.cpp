@@ -61,22 +61,6 @@ TEST(GenerateFailureText, EveryReasonInBothLanguages)
          "drogę naokoło. Wybierz regułę sektorów, więcej laserów lub obiekty na starcie.",
          "Mode 3 without start objects has no counts or limits: without a sector rule a beam always has a way round; "
          "choose a sector rule, more lasers or start objects."},
-        {"one beam is easy", 2, SectorRule::None, Grade::Medium,
-         Refused(GenerateStatus::Impossible, rb::Obstacle::OneBeamIsEasy, rb::SettingsProblem::None),
-         "Z jednym laserem, bez reguły sektorów i bez limitów pierwsza droga, na jaką plansza pozwala promieniowi, "
-         "jest rozwiązaniem, więc taki poziom jest zawsze łatwy. Wybierz regułę sektorów, tryb z limitami (6 do 9), "
-         "więcej laserów lub łatwy poziom.",
-         "With one laser, no sector rule and no limits, the first way the board allows the beam is the solution, so "
-         "such a level is always easy; choose a sector rule, a mode with limits (6 to 9), more lasers or the easy "
-         "grade."},
-        {"two beams at most medium", 5, SectorRule::None, Grade::Hard,
-         Refused(GenerateStatus::Impossible, rb::Obstacle::TwoBeamsAtMostMedium, rb::SettingsProblem::None),
-         "Z dwoma laserami, bez reguły sektorów i bez limitów, gdy jeden promień ma już drogę, drugi albo też ma "
-         "drogę i razem są rozwiązaniem, albo nie ma żadnej, co widać od razu: taki poziom jest najwyżej średni. "
-         "Wybierz regułę sektorów, tryb z limitami (6 do 9), więcej laserów lub łatwiejszy poziom.",
-         "With two lasers, no sector rule and no limits, once one beam has its way the other either has one too, and "
-         "the two are the solution, or has none, which shows at once: such a level is at most medium; choose a sector "
-         "rule, a mode with limits (6 to 9), more lasers or an easier grade."},
         {"only exits pin", 1, SectorRule::None, Grade::Easy, Result(GenerateStatus::NotMet, 0, 0),
          "Nie znaleziono poziomu o tych ustawieniach w 2.0 s (próby: 300). Bez liczby odbić, limitów i reguły sektorów "
          "promienie prawie zawsze mają drogę naokoło: wybierz regułę sektorów.",

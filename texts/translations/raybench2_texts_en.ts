@@ -542,14 +542,6 @@
         <translation>Mode %1 has no counts or limits: without a sector rule a beam always has a way round; choose a sector rule or more lasers.</translation>
     </message>
     <message>
-        <source>Z jednym laserem, bez reguły sektorów i bez limitów pierwsza droga, na jaką plansza pozwala promieniowi, jest rozwiązaniem, więc taki poziom jest zawsze łatwy. Wybierz regułę sektorów, tryb z limitami (6 do 9), więcej laserów lub łatwy poziom.</source>
-        <translation>With one laser, no sector rule and no limits, the first way the board allows the beam is the solution, so such a level is always easy; choose a sector rule, a mode with limits (6 to 9), more lasers or the easy grade.</translation>
-    </message>
-    <message>
-        <source>Z dwoma laserami, bez reguły sektorów i bez limitów, gdy jeden promień ma już drogę, drugi albo też ma drogę i razem są rozwiązaniem, albo nie ma żadnej, co widać od razu: taki poziom jest najwyżej średni. Wybierz regułę sektorów, tryb z limitami (6 do 9), więcej laserów lub łatwiejszy poziom.</source>
-        <translation>With two lasers, no sector rule and no limits, once one beam has its way the other either has one too, and the two are the solution, or has none, which shows at once: such a level is at most medium; choose a sector rule, a mode with limits (6 to 9), more lasers or an easier grade.</translation>
-    </message>
-    <message>
         <source>Bez liczby odbić, limitów i reguły sektorów promienie prawie zawsze mają drogę naokoło: wybierz regułę sektorów.</source>
         <translation>With no counts, limits or sector rule beams almost always have a way round: choose a sector rule.</translation>
     </message>
