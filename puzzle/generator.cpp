@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <limits>
 #include <mutex>
 #include <queue>
 #include <tuple>
@@ -21,6 +22,7 @@ namespace {
 constexpr int kPlantings = 24;             // sets of mirrors tried on one layout of lasers and objects
 constexpr int kMendings = 12;              // changes tried on a candidate with several solutions
 constexpr int kSteerings = 24;             // changes tried on a unique candidate of another grade
+constexpr int kNearSteerings = 300;        // the same, once it is within half a grade
 constexpr uint64_t kSolveSteps = 3'000'000; // a candidate the solver cannot settle within this is dropped
 
 using namespace numbered;
@@ -60,6 +62,7 @@ private:
     bool RerouteWhereTheyDiffer(Candidate& c, std::vector<Field> differing);
     bool WorthPlaying(const Level& level, const std::vector<PlacedMirror>& planted) const;
     GradeResult Ranked(const Candidate& c, GradeResult grade) const;
+    int Distance(const Candidate& c, const GradeResult& grade) const;
     bool Steer(Candidate& c, GradeResult& grade);
     bool Nudge(Candidate& c);
     bool StillSolvedByPlan(Candidate& c);
@@ -82,7 +85,7 @@ bool Maker::WorthPlaying(const Level& level, const std::vector<PlacedMirror>& pl
         return false;
     const std::vector<Beam> beams = TraceBeams(level, planted);
     for (size_t i = 0; i < beams.size(); ++i)
-        if (TakesASimplestPath(level, int(i), beams[i]))
+        if (TakesTheSimplestPath(level, int(i), beams[i]))
             return false;
     return true;
 }
@@ -329,7 +332,7 @@ bool Maker::Nudge(Candidate& c)
         const std::vector<Beam> beams = TraceBeams(c.level, c.planted);
         std::vector<Field> onPath;
         for (size_t i = 0; i < beams.size() && onPath.empty(); ++i)
-            if (s_.grade != Grade::Easy && TakesASimplestPath(c.level, int(i), beams[i]))
+            if (s_.grade != Grade::Easy && TakesTheSimplestPath(c.level, int(i), beams[i]))
                 for (const BeamStep& step : beams[i].path)
                     if (OnBoard(step.field, side))
                         onPath.push_back(step.field);
@@ -393,15 +396,31 @@ GradeResult Maker::Ranked(const Candidate& c, GradeResult grade) const
     return grade;
 }
 
+// How far a graded candidate is from the grade asked for, in half grades: a level not worth
+// playing (from "medium" up) sits half a grade beyond its own grade, since what makes a beam take
+// a way of its own is yet to be found.
+int Maker::Distance(const Candidate& c, const GradeResult& grade) const
+{
+    const int own = 2 * std::abs(int(grade.grade) - int(s_.grade));
+    if (s_.grade == Grade::Easy || grade.grade == Grade::Easy)
+        return own;
+    return own + (WorthPlaying(c.level, c.planted) ? 0 : 1);
+}
+
 // Works a unique candidate towards the grade asked for: a change is kept when the level stays
-// unique and its grade (then its score) moves the right way, or stays where it was.
+// unique and comes closer (then, as close, its score moves the right way). A candidate already
+// within half a grade gets many more changes: such candidates are rare, and near one of the
+// grade asked for.
 bool Maker::Steer(Candidate& c, GradeResult& grade)
 {
     SolveLimits limits;
     limits.maxSteps = kSolveSteps;
     limits.cancel = cancel_;
-    GradeResult ranked = Ranked(c, grade);
-    for (int i = 0; i < kSteerings && ranked.grade != s_.grade; ++i) {
+    int distance = Distance(c, grade);
+    int budget = kSteerings;
+    for (int i = 0; i < budget && distance > 0; ++i) {
+        if (distance <= 1)
+            budget = kNearSteerings;
         if (cancel_ && cancel_->load(std::memory_order_relaxed))
             return false;
         const Candidate before = c;
@@ -415,24 +434,25 @@ bool Maker::Steer(Candidate& c, GradeResult& grade)
         // Only where a block or a sector border can do it: rerouting alone seldom ends unique and
         // costs many solver runs.
         const bool mendable = c.level.sectors != SectorRule::None || !Blocks(c.level.record).empty();
-        if (solved.verdict == Verdict::Several && ranked.grade < s_.grade && mendable)
+        if (solved.verdict == Verdict::Several && grade.grade <= s_.grade && mendable)
             solved = MendToUnique(c, std::move(solved), true);
-        const bool unique = solved.verdict == Verdict::Unique;
-        const GradeResult now = unique ? GradeLevel(c.level, limits) : GradeResult{};
-        const GradeResult rankedNow = Ranked(c, now);
-        const bool easier = rankedNow.grade < ranked.grade ||
-                            (rankedNow.grade == ranked.grade && rankedNow.score <= ranked.score);
-        const bool harder = rankedNow.grade > ranked.grade ||
-                            (rankedNow.grade == ranked.grade && rankedNow.score >= ranked.score);
-        const bool towards = ranked.grade < s_.grade ? harder : easier;
-        if (!unique || !towards) {
+        if (solved.verdict != Verdict::Unique) {
+            c = before;
+            continue;
+        }
+        const GradeResult now = GradeLevel(c.level, limits);
+        const int distanceNow = Distance(c, now);
+        // At the grade asked for but not worth playing, any score will do.
+        const bool scoreTowards = grade.grade == s_.grade ||
+                                  (grade.grade < s_.grade ? now.score >= grade.score : now.score <= grade.score);
+        if (distanceNow > distance || (distanceNow == distance && !scoreTowards)) {
             c = before;
             continue;
         }
         grade = now;
-        ranked = rankedNow;
+        distance = distanceNow;
     }
-    return ranked.grade == s_.grade;
+    return distance == 0;
 }
 
 // Changes the candidate until it has exactly one solution, or gives up after a few changes:
@@ -569,7 +589,7 @@ Shortfall FindShortfall(const GeneratorSettings& s, const GenerateResult& result
     return Shortfall::NoneUnique;
 }
 
-bool TakesASimplestPath(const Level& level, int laser, const Beam& beam)
+bool TakesTheSimplestPath(const Level& level, int laser, const Beam& beam)
 {
     const TMapRecord& r = level.record;
     const TLaserRecord& l = r.Lasers[laser];
@@ -583,51 +603,72 @@ bool TakesASimplestPath(const Level& level, int laser, const Beam& beam)
     const Field exit{l.ExitX, l.ExitY};
     const bool counted = r.HasBounces();
     const int wanted = counted ? r.Bounces[laser] : -1;
-    // The cheapest (turns, fields) way out through the exit, over every path the start board
-    // allows, a field being free to turn the beam whatever another stretch of the path does there:
-    // a lower bound, which the beam meets exactly when it is as simple as any.
+    // The cheapest (turns, fields) ways out through the exit, over every path the start board
+    // allows, a field being free to turn the beam whatever another stretch of the path does there,
+    // and how many there are (one, or more). The states carry their turns, so a state's cost is its
+    // fields alone, and a state's count is settled when it is taken from the queue.
     constexpr int kMaxTurns = 4 * kMaxBoardSide * kMaxBoardSide;
     using Cost = std::tuple<int, int, int, int, int>;  // turns, fields, x, y, direction
     std::priority_queue<Cost, std::vector<Cost>, std::greater<>> open;
-    std::vector<uint8_t> seen(size_t(kMaxTurns + 1) * kMaxBoardSide * kMaxBoardSide * 4, 0);
+    const size_t states = size_t(kMaxTurns + 1) * kMaxBoardSide * kMaxBoardSide * 4;
+    std::vector<int> fields(states, std::numeric_limits<int>::max());
+    std::vector<uint8_t> ways(states, 0);  // shortest ways to the state, counted up to two
+    std::vector<uint8_t> done(states, 0);
     const auto key = [](int t, int x, int y, int d) {
         return ((size_t(t) * kMaxBoardSide + size_t(x)) * kMaxBoardSide + size_t(y)) * 4 + size_t(d - 1);
     };
-    open.push({0, 1, first->x, first->y, l.Direction});
     std::optional<std::pair<int, int>> best;
+    int bestWays = 0;
+    const auto reach = [&](int t, int n, Field f, int d, uint8_t count) {
+        if (!OnBoard(f, side)) {
+            if (f != exit || (counted && t != wanted))
+                return;
+            const std::pair<int, int> cost{t, n};
+            if (!best || cost < *best) {
+                best = cost;
+                bestWays = count;
+            } else if (cost == *best) {
+                bestWays = std::min(2, bestWays + count);
+            }
+            return;
+        }
+        if (t > kMaxTurns || (counted && t > wanted))
+            return;
+        const size_t k = key(t, f.x, f.y, d);
+        if (n < fields[k]) {
+            fields[k] = n;
+            ways[k] = count;
+            open.push({t, n, f.x, f.y, d});
+        } else if (n == fields[k]) {
+            ways[k] = uint8_t(std::min(2, ways[k] + count));
+        }
+    };
+    reach(0, 1, *first, l.Direction, 1);
     while (!open.empty()) {
         const auto [t, n, x, y, d] = open.top();
         open.pop();
-        if (counted && t > wanted)
-            continue;
-        if (best && !counted && std::make_pair(t, n) >= *best)
+        if (best && !counted && std::make_pair(t, n) > *best)
             break;
-        if (!OnBoard({x, y}, side)) {
-            if (Field{x, y} == exit && (!counted || t == wanted) && (!best || std::make_pair(t, n) < *best))
-                best = std::make_pair(t, n);
+        const size_t k = key(t, x, y, d);
+        if (done[k])
             continue;
-        }
-        if (t > kMaxTurns || seen[key(t, x, y, d)])
-            continue;
-        seen[key(t, x, y, d)] = 1;
+        done[k] = 1;
         const Piece piece = start.pieces[x][y];
-        std::vector<std::pair<int, int>> ways;  // direction on, turns added
         if (piece == Piece::Block)
             continue;
+        std::vector<std::pair<int, int>> next;  // direction on, turns added
         if (IsMirror(piece))
-            ways.push_back({int(Turn(piece, Direction(d))), 1});
+            next.push_back({int(Turn(piece, Direction(d))), 1});
         else {
-            ways.push_back({d, 0});
+            next.push_back({d, 0});
             if (start.Free({x, y}))
                 for (const Piece p : {Piece::Slash, Piece::Backslash})
-                    ways.push_back({int(Turn(p, Direction(d))), 1});
+                    next.push_back({int(Turn(p, Direction(d))), 1});
         }
-        for (const auto& [on, turn] : ways) {
-            const Field next = Next({x, y}, Direction(on));
-            open.push({t + turn, n + 1, next.x, next.y, on});
-        }
+        for (const auto& [on, turn] : next)
+            reach(t + turn, n + 1, Next({x, y}, Direction(on)), on, ways[k]);
     }
-    return best && best->first == beam.reflections && best->second == int(beam.path.size());
+    return best && bestWays == 1 && best->first == beam.reflections && best->second == int(beam.path.size());
 }
 
 bool ParseCurve(const std::string& text, std::vector<CurveStep>& curve)

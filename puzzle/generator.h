@@ -6,7 +6,7 @@
 // taken away from a level that is too easy, given to one that is too hard; a change that lets other
 // solutions in is mended as above before it is given up), and keeps only a level
 // with exactly one solution and exactly that grade. From "medium" up a level must be worth
-// playing: more placed mirrors than lasers, and no beam that takes one of the simplest paths
+// playing: more placed mirrors than lasers, and no beam that takes the one simplest path
 // (fewest turns, then shortest) from its laser to its exit. It runs until a level is made, it is
 // cancelled or its time is up; settings no level can meet are refused at once, with the reason.
 // The same settings and seed give the same level on any machine and with any number of threads.
@@ -82,7 +82,7 @@ struct GenerateResult {
     uint64_t tooEasy = 0;
     uint64_t tooHard = 0;
     // Of those too easy: how many had the grade asked for, or a harder one, but were not worth
-    // playing (a beam on one of its simplest paths, or no more mirrors than lasers).
+    // playing (a beam on its one simplest path, or no more mirrors than lasers).
     uint64_t tooPlain = 0;
 };
 
@@ -112,11 +112,12 @@ uint64_t SeriesSeed(uint64_t seed, uint64_t n);
 // The level the generator's settings play as: the record and the sector rule.
 Level MakePlayLevel(const TMapRecord& record, SectorRule sectors);
 
-// Whether the beam of `laser` in `beam` (traced with the solution's mirrors) takes one of the
-// simplest paths from its laser to its exit that the start board allows: fewest turns, then
-// shortest (in the modes with counts: the shortest with its count of turns). A player tries those
-// first, so such a beam is solved at once.
-bool TakesASimplestPath(const Level& level, int laser, const Beam& beam);
+// Whether the beam of `laser` in `beam` (traced with the solution's mirrors) takes the one
+// simplest path from its laser to its exit that the start board allows: fewest turns, then
+// shortest (in the modes with counts: the shortest with its count of turns). A player tries that
+// path first, so such a beam is solved at once. Where several paths tie for simplest, a player
+// has to choose among them, and a beam on one of them is not solved by that alone.
+bool TakesTheSimplestPath(const Level& level, int laser, const Beam& beam);
 
 // A difficulty curve: how many levels of each grade a series holds, easiest first.
 struct CurveStep {

@@ -39,7 +39,7 @@ QString ShortfallText(const rb::GeneratorSettings& settings, const rb::GenerateR
                   "regułę sektorów.");
     case rb::Shortfall::PlainWithoutSectors:
         if (result.tooPlain > 0)
-            return Tr("Wychodziły łatwiejsze (liczba: %1, z tego %2 z promieniem na jednej z najprostszych dróg lub "
+            return Tr("Wychodziły łatwiejsze (liczba: %1, z tego %2 z promieniem na jedynej najprostszej drodze lub "
                       "ze zbyt małą liczbą luster): bez reguły sektorów to, co tryb %3 mówi graczowi, przypina "
                       "promienie głównie tam, gdzie od razu je widać. Wybierz regułę sektorów, daj więcej czasu lub "
                       "wybierz łatwiejszą trudność.")

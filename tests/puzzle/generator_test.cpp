@@ -98,6 +98,9 @@ const GenCase kCases[] = {
     {"6x6 mode 1 exactly one easy", 3, 1, 1, SectorRule::ExactlyOne, Grade::Easy, 0},
     {"6x6 mode 2 exactly one hard", 3, 2, 2, SectorRule::ExactlyOne, Grade::Hard, 0},
     {"8x8 mode 2 exactly one hard", 4, 2, 2, SectorRule::ExactlyOne, Grade::Hard, 0},
+    // Without a sector rule a hard level takes a beam on one of several tied simplest paths, and
+    // start objects that pin the rest.
+    {"6x6 mode 5 four lasers hard", 3, 5, 4, SectorRule::None, Grade::Hard, 4},
 };
 
 INSTANTIATE_TEST_SUITE_P(Settings, GeneratorTable, testing::ValuesIn(kCases), [](const auto& info) {
@@ -206,7 +209,7 @@ TEST(Generator, OnlyALoneBeamAlwaysHasAnotherWay)
 }
 
 // From "medium" up every level is worth playing: its solution has more mirrors than the level has
-// lasers, and no beam takes one of the simplest paths to its exit.
+// lasers, and no beam takes the one simplest path to its exit.
 TEST(Generator, LevelsFromMediumUpAreWorthPlaying)
 {
     for (const GenCase& c : kCases) {
@@ -225,12 +228,13 @@ TEST(Generator, LevelsFromMediumUpAreWorthPlaying)
         EXPECT_GT(int(mirrors.size()), c.lasers) << rb::DescribeLevel(level);
         const std::vector<rb::Beam> beams = rb::TraceBeams(level, mirrors);
         for (size_t i = 0; i < beams.size(); ++i)
-            EXPECT_FALSE(rb::TakesASimplestPath(level, int(i), beams[i])) << "laser " << i << ", " << rb::DescribeLevel(level);
+            EXPECT_FALSE(rb::TakesTheSimplestPath(level, int(i), beams[i])) << "laser " << i << ", " << rb::DescribeLevel(level);
     }
 }
 
-// Hand-made beams on a 4 x 4 board, the green laser left of row 0 firing right.
-TEST(Generator, SimplestPathsAreFewestTurnsThenShortest)
+// Hand-made beams on a 4 x 4 board, the green laser left of row 0 firing right. Where several
+// paths tie for simplest a player has to choose, so none of them counts as the simplest.
+TEST(Generator, TheSimplestPathIsFewestTurnsThenShortestAndAlone)
 {
     struct PathCase {
         const char* name;
@@ -248,11 +252,16 @@ TEST(Generator, SimplestPathsAreFewestTurnsThenShortest)
          {{{0, 0}, Piece::Backslash}, {{0, 2}, Piece::Backslash}, {{2, 2}, Piece::Slash}}, {}, false},
         {"three turns asked by the count, the long way", 2, {2, -1},
          {{{0, 0}, Piece::Backslash}, {{0, 2}, Piece::Backslash}, {{2, 2}, Piece::Slash}}, {}, false},
-        {"three turns asked by the count, the short way", 2, {2, -1},
-         {{{0, 0}, Piece::Backslash}, {{0, 1}, Piece::Backslash}, {{2, 1}, Piece::Slash}}, {}, true},
-        {"a block closes the straight way", 3, {4, 0},
+        {"three turns asked by the count, two short ways tie", 2, {2, -1},
+         {{{0, 0}, Piece::Backslash}, {{0, 1}, Piece::Backslash}, {{2, 1}, Piece::Slash}}, {}, false},
+        {"three turns asked by the count, a block leaves one short way", 5, {2, -1},
+         {{{0, 0}, Piece::Backslash}, {{0, 1}, Piece::Backslash}, {{2, 1}, Piece::Slash}}, {{1, 0}}, true},
+        {"round a block, two ways tie", 3, {4, 0},
          {{{1, 0}, Piece::Backslash}, {{1, 1}, Piece::Backslash}, {{3, 1}, Piece::Slash}, {{3, 0}, Piece::Slash}},
-         {{2, 0}}, true},
+         {{2, 0}}, false},
+        {"round a block, a second block leaves one way", 3, {4, 0},
+         {{{1, 0}, Piece::Backslash}, {{1, 1}, Piece::Backslash}, {{3, 1}, Piece::Slash}, {{3, 0}, Piece::Slash}},
+         {{2, 0}, {0, 1}}, true},
         {"the same way with nothing in the way", 3, {4, 0},
          {{{1, 0}, Piece::Backslash}, {{1, 1}, Piece::Backslash}, {{3, 1}, Piece::Slash}, {{3, 0}, Piece::Slash}}, {},
          false},
@@ -273,7 +282,7 @@ TEST(Generator, SimplestPathsAreFewestTurnsThenShortest)
         ASSERT_EQ(beams[0].outcome, rb::BeamOutcome::Leaves);
         ASSERT_EQ(beams[0].at, c.exit);
         level.record.Bounces[0] = beams[0].reflections;
-        EXPECT_EQ(rb::TakesASimplestPath(level, 0, beams[0]), c.simplest);
+        EXPECT_EQ(rb::TakesTheSimplestPath(level, 0, beams[0]), c.simplest);
     }
 }
 

@@ -73,14 +73,14 @@ TEST(GenerateFailureText, EveryReasonInBothLanguages)
          "No level with these settings was found in 2.0 s (300 attempts). 120 came out easier: without a sector rule, "
          "what mode 2 tells a player pins the beams mostly where they are worked out at once; choose a sector rule, "
          "allow more time or ask for an easier grade."},
-        {"plain without a sector rule, some on a simplest path", 5, SectorRule::None, Grade::Medium,
+        {"plain without a sector rule, some on their one simplest path", 5, SectorRule::None, Grade::Medium,
          Result(GenerateStatus::NotMet, 120, 3, 40),
          "Nie znaleziono poziomu o tych ustawieniach w 2.0 s (próby: 300). Wychodziły łatwiejsze (liczba: 120, z tego "
-         "40 z promieniem na jednej z najprostszych dróg lub ze zbyt małą liczbą luster): bez reguły sektorów to, co "
+         "40 z promieniem na jedynej najprostszej drodze lub ze zbyt małą liczbą luster): bez reguły sektorów to, co "
          "tryb 5 mówi graczowi, przypina promienie głównie tam, gdzie od razu je widać. Wybierz regułę sektorów, daj "
          "więcej czasu lub wybierz łatwiejszą trudność.",
-         "No level with these settings was found in 2.0 s (300 attempts). 120 came out easier (40 with a beam on one "
-         "of its simplest paths or too few mirrors): without a sector rule, what mode 5 tells a player pins the beams "
+         "No level with these settings was found in 2.0 s (300 attempts). 120 came out easier (40 with a beam on its "
+         "one simplest path or too few mirrors): without a sector rule, what mode 5 tells a player pins the beams "
          "mostly where they are worked out at once; choose a sector rule, allow more time or ask for an easier grade."},
         {"easier under a sector rule", 2, SectorRule::AtMostOne, Grade::Expert, Result(GenerateStatus::NotMet, 7, 2),
          "Nie znaleziono poziomu o tych ustawieniach w 2.0 s (próby: 300). Wychodziły łatwiejsze (liczba: 7): wybierz "

@@ -546,8 +546,8 @@
         <translation>With no counts, limits or sector rule beams almost always have a way round: choose a sector rule.</translation>
     </message>
     <message>
-        <source>Wychodziły łatwiejsze (liczba: %1, z tego %2 z promieniem na jednej z najprostszych dróg lub ze zbyt małą liczbą luster): bez reguły sektorów to, co tryb %3 mówi graczowi, przypina promienie głównie tam, gdzie od razu je widać. Wybierz regułę sektorów, daj więcej czasu lub wybierz łatwiejszą trudność.</source>
-        <translation>%1 came out easier (%2 with a beam on one of its simplest paths or too few mirrors): without a sector rule, what mode %3 tells a player pins the beams mostly where they are worked out at once; choose a sector rule, allow more time or ask for an easier grade.</translation>
+        <source>Wychodziły łatwiejsze (liczba: %1, z tego %2 z promieniem na jedynej najprostszej drodze lub ze zbyt małą liczbą luster): bez reguły sektorów to, co tryb %3 mówi graczowi, przypina promienie głównie tam, gdzie od razu je widać. Wybierz regułę sektorów, daj więcej czasu lub wybierz łatwiejszą trudność.</source>
+        <translation>%1 came out easier (%2 with a beam on its one simplest path or too few mirrors): without a sector rule, what mode %3 tells a player pins the beams mostly where they are worked out at once; choose a sector rule, allow more time or ask for an easier grade.</translation>
     </message>
     <message>
         <source>Wychodziły łatwiejsze (liczba: %1): bez reguły sektorów to, co tryb %2 mówi graczowi, przypina promienie głównie tam, gdzie od razu je widać. Wybierz regułę sektorów, daj więcej czasu lub wybierz łatwiejszą trudność.</source>
