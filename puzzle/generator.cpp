@@ -1,6 +1,7 @@
 #include "generator.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstring>
 #include <limits>
@@ -23,6 +24,7 @@ constexpr int kPlantings = 24;             // sets of mirrors tried on one layou
 constexpr int kMendings = 12;              // changes tried on a candidate with several solutions
 constexpr int kSteerings = 24;             // changes tried on a unique candidate of another grade
 constexpr int kNearSteerings = 300;        // the same, once it is within half a grade
+constexpr int kWalks = 8;                  // walks tried for one beam of a grown solution
 constexpr uint64_t kSolveSteps = 3'000'000; // a candidate the solver cannot settle within this is dropped
 
 using namespace numbered;
@@ -57,6 +59,7 @@ public:
 private:
     bool Lay(Candidate& c);
     bool Plant(Candidate& c);
+    bool Grow(Candidate& c);
     bool Adopt(Candidate& c, const std::vector<PlacedMirror>& mirrors);
     bool Reroute(Candidate& c, Field f);
     bool RerouteWhereTheyDiffer(Candidate& c, std::vector<Field> differing);
@@ -146,6 +149,76 @@ bool Maker::Plant(Candidate& c)
             return true;
     }
     return false;
+}
+
+// The intended solution grown beam by beam: each beam walks from its laser, and on every free
+// field no beam has crossed yet a mirror stands with some chance, so a beam makes many reflections
+// and later beams run through the ways of earlier ones. A walk that meets a block or loops is
+// dropped; of a few walks the one with the most reflections is kept. Without a sector rule, what
+// makes a level hard is mostly such a beam: a player cannot weigh all the ways of a long count
+// at once, while the mirrors scattered by Plant give short beams.
+bool Maker::Grow(Candidate& c)
+{
+    const TMapRecord& r = c.level.record;
+    const StartBoard start = MakeStartBoard(r);
+    const int side = start.side;
+    using Board = std::array<std::array<Piece, kMaxBoardSide>, kMaxBoardSide>;
+    Board settled;  // free fields a beam has crossed: what stands there; Block where none has
+    for (auto& column : settled)
+        column.fill(Piece::Block);
+    for (const TLaserRecord& laser : r.Lasers) {
+        if (!laser.Present)
+            continue;
+        const std::optional<Field> first = FirstField({laser.X, laser.Y}, Direction(laser.Direction), side);
+        if (!first)
+            return false;
+        std::optional<Board> best;
+        int bestTurns = -1;
+        for (int walk = 0; walk < kWalks; ++walk) {
+            Board trial = settled;
+            const uint64_t percent = 25 + rng_.Below(40);
+            uint8_t arrived[kMaxBoardSide][kMaxBoardSide] = {};
+            Field f = *first;
+            int d = laser.Direction;
+            int turns = 0;
+            bool leaves = true;
+            while (OnBoard(f, side)) {
+                const uint8_t bit = uint8_t(1u << (d - 1));
+                if (arrived[f.x][f.y] & bit) {
+                    leaves = false;  // it loops
+                    break;
+                }
+                arrived[f.x][f.y] |= bit;
+                Piece& here = trial[f.x][f.y];
+                if (start.Free(f) && here == Piece::Block)
+                    here = rng_.Below(100) >= percent ? Piece::Empty
+                                                     : rng_.Below(2) == 0 ? Piece::Slash : Piece::Backslash;
+                const Piece piece = start.Free(f) ? here : start.pieces[f.x][f.y];
+                if (piece == Piece::Block) {
+                    leaves = false;
+                    break;
+                }
+                if (IsMirror(piece)) {
+                    d = Turn(piece, d);
+                    ++turns;
+                }
+                f = {f.x + StepX(d), f.y + StepY(d)};
+            }
+            if (leaves && turns > bestTurns) {
+                bestTurns = turns;
+                best = trial;
+            }
+        }
+        if (!best)
+            return false;
+        settled = *best;
+    }
+    std::vector<PlacedMirror> mirrors;
+    for (int x = 0; x < side; ++x)
+        for (int y = 0; y < side; ++y)
+            if (start.Free({x, y}) && IsMirror(settled[x][y]))
+                mirrors.push_back({{x, y}, settled[x][y]});
+    return Adopt(c, mirrors);
 }
 
 // The intended solution changed on one field its beams visit (a mirror put there, turned or
@@ -486,7 +559,10 @@ Attempt Maker::Make()
     TMapRecord& r = c.level.record;
     r.Size = s_.size;
     r.Mode = s_.mode;
-    if (!Lay(c) || !Plant(c))
+    // On a 4 x 4 board the walls pin a long beam, so half of the candidates there have their
+    // solution grown; on larger boards such a beam has detours and its levels are seldom unique.
+    const bool grow = s_.size == 2 && s_.sectors == SectorRule::None && s_.grade != Grade::Easy && rng_.Below(2) == 0;
+    if (!Lay(c) || !(grow ? Grow(c) : Plant(c)))
         return attempt;
     if (s_.sectors != SectorRule::None)
         PaintSectors(c);

@@ -101,6 +101,8 @@ const GenCase kCases[] = {
     // Without a sector rule a hard level takes a beam on one of several tied simplest paths, and
     // start objects that pin the rest.
     {"6x6 mode 5 four lasers hard", 3, 5, 4, SectorRule::None, Grade::Hard, 4},
+    // On 4 x 4 a long count pinned by the walls: the grown solutions.
+    {"4x4 mode 2 three lasers expert", 2, 2, 3, SectorRule::None, Grade::Expert, 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Settings, GeneratorTable, testing::ValuesIn(kCases), [](const auto& info) {
@@ -109,6 +111,25 @@ INSTANTIATE_TEST_SUITE_P(Settings, GeneratorTable, testing::ValuesIn(kCases), []
         name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
     return name;
 });
+
+// Two lasers on 4 x 4 with nothing but exits and counts: a medium and a hard level exist (most
+// such levels with one solution are), and the generator makes them at once (seed 1; other seeds
+// take longer, so the table above leaves them out).
+TEST(Generator, MakesMediumAndHardFromTwoLasersOnFourByFourWithoutSectors)
+{
+    for (const Grade grade : {Grade::Medium, Grade::Hard}) {
+        const GenCase c{"", 2, 2, 2, SectorRule::None, grade, 0};
+        SCOPED_TRACE(rb::GradeName(grade));
+        rb::GenerateOptions unlimited;
+        unlimited.seconds = 0;
+        const rb::GenerateResult made = rb::GenerateLevel(Settings(c, 1), unlimited);
+        ASSERT_EQ(int(made.status), int(rb::GenerateStatus::Made));
+        const rb::Level level = rb::MakePlayLevel(made.record, c.sectors);
+        EXPECT_TRUE(rb::CheckLevel(level).empty());
+        EXPECT_EQ(rb::Solve(level).verdict, rb::Verdict::Unique) << rb::DescribeLevel(level);
+        EXPECT_EQ(rb::GradeLevel(level).grade, grade);
+    }
+}
 
 TEST(Generator, SameSeedSameBytesAtOneAndFourThreads)
 {
