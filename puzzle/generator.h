@@ -1,6 +1,7 @@
 // A level generator: a pure function of its settings and a seed. It makes a candidate (lasers
 // on the ring, start objects, a random set of mirrors whose beams give the exits, counts and
-// limits, sectors grown around the mirrors), asks the solver, mends a candidate with several
+// limits, or on 4 x 4 without a sector rule now and then beams grown one by one with many
+// reflections, sectors grown around the mirrors), asks the solver, mends a candidate with several
 // solutions where the mode allows (a block, a field moved to another sector), then steers it
 // towards the grade asked for (a block moved, a limit raised, a sector border moved: information
 // taken away from a level that is too easy, given to one that is too hard; a change that lets other
