@@ -401,7 +401,7 @@ bool Maker::Nudge(Candidate& c)
         kinds.push_back(Border);
     switch (kinds[rng_.Below(kinds.size())]) {
     case Path: {
-        // Where a beam takes a simplest path, that beam's way is the one to change.
+        // Where a beam takes the one simplest path, that beam's way is the one to change.
         const std::vector<Beam> beams = TraceBeams(c.level, c.planted);
         std::vector<Field> onPath;
         for (size_t i = 0; i < beams.size() && onPath.empty(); ++i)
@@ -471,7 +471,7 @@ GradeResult Maker::Ranked(const Candidate& c, GradeResult grade) const
 
 // How far a graded candidate is from the grade asked for, in half grades: a level not worth
 // playing (from "medium" up) sits half a grade beyond its own grade, since what makes a beam take
-// a way of its own is yet to be found.
+// a way of its own is yet to be found; an easy one is only its grades away.
 int Maker::Distance(const Candidate& c, const GradeResult& grade) const
 {
     const int own = 2 * std::abs(int(grade.grade) - int(s_.grade));
@@ -490,10 +490,7 @@ bool Maker::Steer(Candidate& c, GradeResult& grade)
     limits.maxSteps = kSolveSteps;
     limits.cancel = cancel_;
     int distance = Distance(c, grade);
-    int budget = kSteerings;
-    for (int i = 0; i < budget && distance > 0; ++i) {
-        if (distance <= 1)
-            budget = kNearSteerings;
+    for (int i = 0; i < (distance <= 1 ? kNearSteerings : kSteerings) && distance > 0; ++i) {
         if (cancel_ && cancel_->load(std::memory_order_relaxed))
             return false;
         const Candidate before = c;
@@ -684,9 +681,12 @@ bool TakesTheSimplestPath(const Level& level, int laser, const Beam& beam)
     // and how many there are (one, or more). The states carry their turns, so a state's cost is its
     // fields alone, and a state's count is settled when it is taken from the queue.
     constexpr int kMaxTurns = 4 * kMaxBoardSide * kMaxBoardSide;
+    if (counted && (wanted < 0 || wanted > kMaxTurns))
+        return false;
+    const int layers = counted ? wanted + 1 : kMaxTurns + 1;
     using Cost = std::tuple<int, int, int, int, int>;  // turns, fields, x, y, direction
     std::priority_queue<Cost, std::vector<Cost>, std::greater<>> open;
-    const size_t states = size_t(kMaxTurns + 1) * kMaxBoardSide * kMaxBoardSide * 4;
+    const size_t states = size_t(layers) * kMaxBoardSide * kMaxBoardSide * 4;
     std::vector<int> fields(states, std::numeric_limits<int>::max());
     std::vector<uint8_t> ways(states, 0);  // shortest ways to the state, counted up to two
     std::vector<uint8_t> done(states, 0);
@@ -708,7 +708,7 @@ bool TakesTheSimplestPath(const Level& level, int laser, const Beam& beam)
             }
             return;
         }
-        if (t > kMaxTurns || (counted && t > wanted))
+        if (t >= layers)
             return;
         const size_t k = key(t, f.x, f.y, d);
         if (n < fields[k]) {
@@ -744,7 +744,70 @@ bool TakesTheSimplestPath(const Level& level, int laser, const Beam& beam)
         for (const auto& [on, turn] : next)
             reach(t + turn, n + 1, Next({x, y}, Direction(on)), on, ways[k]);
     }
-    return best && bestWays == 1 && best->first == beam.reflections && best->second == int(beam.path.size());
+    const std::pair<int, int> mine{beam.reflections, int(beam.path.size())};
+    if (best && *best == mine && bestWays == 1)
+        return true;
+    // The search above lets a field act one way on one pass and another way on the next, so
+    // its cheapest ways may be no ways at all. Ways a board can hold (each field one content),
+    // other than the beam's own, as simple as it or simpler, looked for one by one:
+    const int leaving = LeavingNumber(exit, side);
+    if (leaving == 0)
+        return false;
+    uint8_t laid[kMaxBoardSide][kMaxBoardSide] = {};
+    uint8_t arrived[kMaxBoardSide][kMaxBoardSide] = {};
+    std::vector<Field> fieldsOn;  // the way so far
+    std::vector<Field> beamFields;
+    for (const BeamStep& step : beam.path)
+        beamFields.push_back(step.field);
+    constexpr int kMostSteps = 200'000;  // past this, the beam counts as simplest: a level is never
+    int steps = 0;                       // called worth playing on a guess
+    bool another = false;
+    const auto simpler = [&](int t, int n) {
+        return counted ? t == wanted && n <= mine.second : std::make_pair(t, n) <= mine;
+    };
+    const auto bitOf = [](Piece kind) { return uint8_t(kind == Piece::Empty ? 1 : kind == Piece::Slash ? 2 : 4); };
+    const auto walk = [&](auto&& self, Field f, int d, int t, int n) -> void {
+        if (another || ++steps > kMostSteps)
+            return;
+        fieldsOn.push_back(f);
+        if (!OnBoard(f, side)) {
+            if (f == exit && d == leaving && simpler(t, n) && fieldsOn != beamFields)
+                another = true;
+            fieldsOn.pop_back();
+            return;
+        }
+        const uint8_t bit = uint8_t(1u << (d - 1));
+        if (arrived[f.x][f.y] & bit) {
+            fieldsOn.pop_back();
+            return;
+        }
+        arrived[f.x][f.y] |= bit;
+        const Piece piece = start.pieces[f.x][f.y];
+        const bool free = start.Free(f);
+        for (const Piece kind : {Piece::Empty, Piece::Slash, Piece::Backslash}) {
+            if (free ? laid[f.x][f.y] != 0 && laid[f.x][f.y] != bitOf(kind) : kind != (IsMirror(piece) ? piece : Piece::Empty))
+                continue;
+            if (!free && piece == Piece::Block)
+                break;
+            const int on = Turn(kind, d);
+            const int turns = t + IsMirror(kind);
+            const int least = MinTurns(f.x, f.y, on, exit, leaving);
+            const int moves = std::abs(exit.x - f.x) + std::abs(exit.y - f.y);
+            if (counted ? !TurnsFit(least, wanted - turns) || n + moves > mine.second
+                        : std::make_pair(turns + least, n + moves) > mine)
+                continue;
+            const bool first = free && laid[f.x][f.y] == 0;
+            if (first)
+                laid[f.x][f.y] = bitOf(kind);
+            self(self, Field{f.x + StepX(on), f.y + StepY(on)}, on, turns, n + 1);
+            if (first)
+                laid[f.x][f.y] = 0;
+        }
+        arrived[f.x][f.y] = uint8_t(arrived[f.x][f.y] & ~bit);
+        fieldsOn.pop_back();
+    };
+    walk(walk, *first, l.Direction, 0, 1);
+    return steps > kMostSteps || !another;
 }
 
 bool ParseCurve(const std::string& text, std::vector<CurveStep>& curve)

@@ -237,7 +237,9 @@ TEST(Generator, LevelsFromMediumUpAreWorthPlaying)
         if (c.grade == Grade::Easy)
             continue;
         SCOPED_TRACE(c.name);
-        const rb::GenerateResult made = rb::GenerateLevel(Settings(c, 11));
+        rb::GenerateOptions unlimited;  // the sanitizer builds are many times slower than a designer's
+        unlimited.seconds = 0;
+        const rb::GenerateResult made = rb::GenerateLevel(Settings(c, 11), unlimited);
         ASSERT_EQ(int(made.status), int(rb::GenerateStatus::Made));
         const rb::Level level = rb::MakePlayLevel(made.record, c.sectors);
         const rb::SolveResult solved = rb::Solve(level);
@@ -277,6 +279,13 @@ TEST(Generator, TheSimplestPathIsFewestTurnsThenShortestAndAlone)
          {{{0, 0}, Piece::Backslash}, {{0, 1}, Piece::Backslash}, {{2, 1}, Piece::Slash}}, {}, false},
         {"three turns asked by the count, a block leaves one short way", 5, {2, -1},
          {{{0, 0}, Piece::Backslash}, {{0, 1}, Piece::Backslash}, {{2, 1}, Piece::Slash}}, {{1, 0}}, true},
+        {"six turns back past the laser's line, the only way a board can hold", 2, {-1, 1},
+         {{{0, 0}, Piece::Backslash},
+          {{0, 1}, Piece::Backslash},
+          {{1, 1}, Piece::Backslash},
+          {{1, 2}, Piece::Slash},
+          {{0, 2}, Piece::Backslash}},
+         {}, true},
         {"round a block, two ways tie", 3, {4, 0},
          {{{1, 0}, Piece::Backslash}, {{1, 1}, Piece::Backslash}, {{3, 1}, Piece::Slash}, {{3, 0}, Piece::Slash}},
          {{2, 0}}, false},
