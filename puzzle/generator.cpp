@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "beamgeometry.h"
+#include "beamsearch.h"
 #include "checks.h"
 #include "solver.h"
 
@@ -177,32 +178,28 @@ bool Maker::Grow(Candidate& c)
         for (int walk = 0; walk < kWalks; ++walk) {
             Board trial = settled;
             const uint64_t percent = 25 + rng_.Below(40);
-            uint8_t arrived[kMaxBoardSide][kMaxBoardSide] = {};
+            Arrivals arrivals;
             Field f = *first;
-            int d = laser.Direction;
+            Direction d = Direction(laser.Direction);
             int turns = 0;
             bool leaves = true;
             while (OnBoard(f, side)) {
-                const uint8_t bit = uint8_t(1u << (d - 1));
-                if (arrived[f.x][f.y] & bit) {
+                if (!arrivals.Note(f, d)) {
                     leaves = false;  // it loops
                     break;
                 }
-                arrived[f.x][f.y] |= bit;
                 Piece& here = trial[f.x][f.y];
                 if (start.Free(f) && here == Piece::Block)
                     here = rng_.Below(100) >= percent ? Piece::Empty
                                                      : rng_.Below(2) == 0 ? Piece::Slash : Piece::Backslash;
-                const Piece piece = start.Free(f) ? here : start.pieces[f.x][f.y];
-                if (piece == Piece::Block) {
+                const FieldAction act = ActOn(start.Free(f) ? here : start.pieces[f.x][f.y], d);
+                if (act.stopped) {
                     leaves = false;
                     break;
                 }
-                if (IsMirror(piece)) {
-                    d = Turn(piece, d);
-                    ++turns;
-                }
-                f = {f.x + StepX(d), f.y + StepY(d)};
+                turns += act.reflected;
+                d = act.leaving;
+                f = Next(f, d);
             }
             if (leaves && turns > bestTurns) {
                 bestTurns = turns;
@@ -765,7 +762,6 @@ bool TakesTheSimplestPath(const Level& level, int laser, const Beam& beam)
     const auto simpler = [&](int t, int n) {
         return counted ? t == wanted && n <= mine.second : std::make_pair(t, n) <= mine;
     };
-    const auto bitOf = [](Piece kind) { return uint8_t(kind == Piece::Empty ? 1 : kind == Piece::Slash ? 2 : 4); };
     const auto walk = [&](auto&& self, Field f, int d, int t, int n) -> void {
         if (another || ++steps > kMostSteps)
             return;
@@ -782,13 +778,12 @@ bool TakesTheSimplestPath(const Level& level, int laser, const Beam& beam)
             return;
         }
         arrived[f.x][f.y] |= bit;
-        const Piece piece = start.pieces[f.x][f.y];
         const bool free = start.Free(f);
+        const uint8_t options = !free ? FixedBits(start.pieces[f.x][f.y])
+                                : laid[f.x][f.y] != 0 ? laid[f.x][f.y] : uint8_t(kEmptyBit | kMirrorBits);
         for (const Piece kind : {Piece::Empty, Piece::Slash, Piece::Backslash}) {
-            if (free ? laid[f.x][f.y] != 0 && laid[f.x][f.y] != bitOf(kind) : kind != (IsMirror(piece) ? piece : Piece::Empty))
+            if (!(options & ContentBit(kind)))
                 continue;
-            if (!free && piece == Piece::Block)
-                break;
             const int on = Turn(kind, d);
             const int turns = t + IsMirror(kind);
             const int least = MinTurns(f.x, f.y, on, exit, leaving);
@@ -798,7 +793,7 @@ bool TakesTheSimplestPath(const Level& level, int laser, const Beam& beam)
                 continue;
             const bool first = free && laid[f.x][f.y] == 0;
             if (first)
-                laid[f.x][f.y] = bitOf(kind);
+                laid[f.x][f.y] = ContentBit(kind);
             self(self, Field{f.x + StepX(on), f.y + StepY(on)}, on, turns, n + 1);
             if (first)
                 laid[f.x][f.y] = 0;
