@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 #include <mutex>
+#include <numeric>
 #include <queue>
 #include <tuple>
 #include <optional>
@@ -46,6 +47,7 @@ struct Attempt {
     bool tooEasy = false;
     bool tooHard = false;
     bool plain = false;  // too easy only because a player finds its solution at once
+    bool unsettled = false;  // the solver could not decide the candidate
 };
 
 class Maker {
@@ -64,7 +66,6 @@ private:
     bool Adopt(Candidate& c, const std::vector<PlacedMirror>& mirrors);
     bool Reroute(Candidate& c, Field f);
     bool RerouteWhereTheyDiffer(Candidate& c, std::vector<Field> differing);
-    bool WorthPlaying(const Level& level, const std::vector<PlacedMirror>& planted) const;
     GradeResult Ranked(const Candidate& c, GradeResult grade) const;
     int Distance(const Candidate& c, const GradeResult& grade) const;
     bool Steer(Candidate& c, GradeResult& grade);
@@ -83,13 +84,13 @@ private:
 
 // Worth playing (asked of "medium" and up): the solution needs more mirrors than there are beams,
 // and no beam is solved by the first path a player tries.
-bool Maker::WorthPlaying(const Level& level, const std::vector<PlacedMirror>& planted) const
+bool WorthPlaying(const Level& level, const std::vector<PlacedMirror>& planted)
 {
-    if (int(planted.size()) <= s_.lasers)
-        return false;
     const std::vector<Beam> beams = TraceBeams(level, planted);
+    if (planted.size() <= beams.size())
+        return false;
     for (size_t i = 0; i < beams.size(); ++i)
-        if (TakesTheSimplestPath(level, int(i), beams[i]))
+        if (TakesTheSimplestPath(level, int(beams[i].laser), beams[i]))
             return false;
     return true;
 }
@@ -598,6 +599,77 @@ Attempt Maker::Make()
     return attempt;
 }
 
+// One laser in a mode with counts and nothing else to go by (no limits, no start objects, no
+// sector rule): a level is where the laser stands, where its beam leaves and its count. On a 4 x 4
+// board there are few enough of them (16 places, 16 exits, counts 0 to 64, no beam making more
+// turns than its path has arrivals) to try every one, so a grade that none has is shown missing
+// rather than merely not found. Attempt j tries the level (step * j + offset) mod size: every one
+// once, in an order the seed shuffles.
+struct WholeSpace {
+    uint64_t size = 0;  // 0: too many levels to try them all
+    uint64_t step = 1;
+    uint64_t offset = 0;
+    uint64_t At(uint64_t j) const { return (step % size * (j % size) + offset) % size; }
+};
+
+WholeSpace TriedWhole(const GeneratorSettings& s)
+{
+    TMapRecord probe;
+    probe.Mode = s.mode;
+    WholeSpace whole;
+    if (s.size != 2 || s.lasers != 1 || s.sectors != SectorRule::None || !probe.HasBounces() ||
+        probe.HasMirrorLimits() || (probe.HasStartObjects() && s.objects > 0))
+        return whole;
+    const uint64_t side = 2 * uint64_t(s.size);
+    whole.size = (4 * side) * (4 * side) * (4 * side * side + 1);
+    whole.step = Mix(s.seed) % whole.size | 1;
+    while (std::gcd(whole.step, whole.size) != 1)
+        whole.step += 2;
+    whole.offset = Mix(s.seed + 1) % whole.size;
+    return whole;
+}
+
+// The level of `index` in the whole space, solved and graded.
+Attempt TryLevel(const GeneratorSettings& s, uint64_t index, const std::atomic<bool>* cancel)
+{
+    Attempt attempt;
+    const int side = 2 * s.size;
+    const std::vector<RingPort> ring = RingPorts(side);
+    const RingPort& laser = ring[index % ring.size()];
+    index /= ring.size();
+    const Field exit = ring[index % ring.size()].at;
+    const int32_t count = int32_t(index / ring.size());
+    Level level = MakePlayLevel({}, s.sectors);
+    TMapRecord& r = level.record;
+    r.Size = s.size;
+    r.Mode = s.mode;
+    r.Lasers[Green] = {true, laser.at.x, laser.at.y, exit.x, exit.y, int32_t(laser.direction)};
+    r.Bounces[Green] = count;
+    // The solver's own limits: it always decides, so that a space tried whole proves what it lacks.
+    SolveLimits limits;
+    limits.cancel = cancel;
+    const SolveResult solved = Solve(level, limits);
+    attempt.unsettled = solved.verdict == Verdict::Unknown;
+    if (solved.verdict != Verdict::Unique)
+        return attempt;
+    const GradeResult grade = GradeLevel(level, limits);
+    std::vector<PlacedMirror> planted;
+    for (const SolutionMirror& m : solved.solutions.front())
+        planted.push_back(m.mirror);
+    const bool plain = s.grade != Grade::Easy && grade.grade != Grade::Easy && !WorthPlaying(level, planted);
+    const Grade ranked = plain ? Grade::Easy : grade.grade;
+    if (ranked != s.grade) {
+        attempt.tooEasy = ranked < s.grade;
+        attempt.tooHard = ranked > s.grade;
+        attempt.plain = attempt.tooEasy && grade.grade >= s.grade;
+        return attempt;
+    }
+    if (!CheckLevel(level).empty())
+        return attempt;
+    attempt.level = std::make_pair(r, grade);
+    return attempt;
+}
+
 }  // namespace
 
 uint64_t SeriesSeed(uint64_t seed, uint64_t n)
@@ -669,6 +741,9 @@ bool TakesTheSimplestPath(const Level& level, int laser, const Beam& beam)
     const int side = start.side;
     const std::optional<Field> first = FirstField({l.X, l.Y}, Direction(l.Direction), side);
     if (!first)
+        return false;
+    // A way a player does not see at the first look is found only by supposing.
+    if (NoWayInSight(level, LaserColour(laser)))
         return false;
     const Field exit{l.ExitX, l.ExitY};
     const bool counted = r.HasBounces();
@@ -866,7 +941,11 @@ GenerateResult GenerateLevel(const GeneratorSettings& settings, const GenerateOp
     std::mutex lock;
     std::optional<std::pair<TMapRecord, GradeResult>> found;
     const auto cancelled = [&] { return options.cancel && options.cancel->load(std::memory_order_relaxed); };
-    const uint64_t maxAttempts = options.maxAttempts == 0 ? UINT64_MAX : options.maxAttempts;
+    const WholeSpace whole = TriedWhole(s);
+    uint64_t maxAttempts = options.maxAttempts == 0 ? UINT64_MAX : options.maxAttempts;
+    if (whole.size > 0)
+        maxAttempts = std::min(maxAttempts, whole.size);
+    std::atomic<uint64_t> unsettled{0};
     const auto work = [&] {
         for (;;) {
             if (options.seconds > 0 && best.load() == UINT64_MAX && elapsed() > options.seconds)
@@ -876,7 +955,9 @@ GenerateResult GenerateLevel(const GeneratorSettings& settings, const GenerateOp
             const uint64_t j = next.fetch_add(1);
             if (j >= maxAttempts || j > best.load() || cancelled())
                 return;
-            Attempt attempt = Maker(s, Mix(s.seed ^ Mix(j + 1)), options.cancel).Make();
+            Attempt attempt = whole.size > 0 ? TryLevel(s, whole.At(j), options.cancel)
+                                             : Maker(s, Mix(s.seed ^ Mix(j + 1)), options.cancel).Make();
+            unsettled += attempt.unsettled ? 1 : 0;
             const uint64_t done = made.fetch_add(1) + 1;
             if (options.progress)
                 options.progress(done);
@@ -905,6 +986,12 @@ GenerateResult GenerateLevel(const GeneratorSettings& settings, const GenerateOp
     result.seconds = elapsed();
     if (cancelled()) {
         result.status = GenerateStatus::Cancelled;
+        return result;
+    }
+    if (!found && whole.size > 0 && made.load() == whole.size && unsettled.load() == 0) {
+        result.status = GenerateStatus::Impossible;
+        result.obstacle = Obstacle::NoLevelHasTheGrade;
+        result.attempts = made.load();
         return result;
     }
     if (!found) {

@@ -10,6 +10,8 @@
 // playing: more placed mirrors than lasers, and no beam that takes the one simplest path
 // (fewest turns, then shortest) from its laser to its exit. It runs until a level is made, it is
 // cancelled or its time is up; settings no level can meet are refused at once, with the reason.
+// Where the settings allow few enough levels (one laser on 4 x 4 with only a count to go by) it
+// tries every one instead, and when none will do it says so.
 // The same settings and seed give the same level on any machine and with any number of threads.
 // Standard C++ only.
 #pragma once
@@ -49,6 +51,10 @@ enum class Obstacle {
     // One laser and nothing but its exit to go by (mode 1, or mode 3 without start objects, and no
     // sector rule): the beam always has another way to its exit, so no level has one solution.
     NothingPinsTheBeams,
+    // Every level the settings allow was tried (one laser on 4 x 4 with a count and nothing else
+    // to go by), and none has exactly one solution and the grade asked for: found after trying
+    // them all, not before any attempt.
+    NoLevelHasTheGrade,
 };
 
 // The obstacle these settings meet before any attempt, or None.
@@ -117,8 +123,8 @@ Level MakePlayLevel(const TMapRecord& record, SectorRule sectors);
 // simplest path from its laser to its exit that the start board allows: fewest turns, then
 // shortest (in the modes with counts: the shortest with its count of turns). A player tries that
 // path first, so such a beam is solved at once. Where several paths tie for simplest, a player
-// has to choose among them, and a beam on one of them is not solved by that alone. Only paths a
-// board can hold count (a field holds one thing on every pass).
+// has to choose among them, and a beam on one of them is not solved by that alone; nor is a beam
+// whose way a player does not see at the first look (NoWayInSight), found only by supposing. Only paths a board can hold count (a field holds one thing on every pass).
 bool TakesTheSimplestPath(const Level& level, int laser, const Beam& beam);
 
 // A difficulty curve: how many levels of each grade a series holds, easiest first.

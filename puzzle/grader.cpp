@@ -50,6 +50,7 @@ class Grader {
 public:
     Grader(const Level& level, const SolveLimits& limits) : level_(level), limits_(limits) {}
     GradeResult Run();
+    bool NoWayInSight(LaserColour laser);
 
 private:
     bool Prepare();
@@ -557,7 +558,35 @@ GradeResult Grader::Run()
     return result;
 }
 
+// The beam's ways as a player first looks at them, after the deductions on the start board: too
+// many to weigh, and none among the simplest a player looks through.
+bool Grader::NoWayInSight(LaserColour laser)
+{
+    if (!Prepare())
+        return false;
+    State s;
+    std::memset(&s, 0, sizeof s);
+    for (int x = 0; x < side_; ++x)
+        for (int y = 0; y < side_; ++y)
+            s.open[x][y] = free_[x][y] ? uint8_t(kEmptyBit | kMirrorBits) : 0;
+    if (Propagate(s) != Outcome::Stalled)
+        return false;
+    for (int i = 0; i < walkCount_; ++i) {
+        if (!walks_[i].forward || walks_[i].target.colour != laser)
+            continue;
+        const Reach head = Start(s, walks_[i]);
+        std::vector<Path> paths;
+        return head.open && !SimplestPaths(s, walks_[i], head, paths) && paths.empty();
+    }
+    return false;
+}
+
 }  // namespace
+
+bool NoWayInSight(const Level& level, LaserColour laser)
+{
+    return Grader(level, {}).NoWayInSight(laser);
+}
 
 GradeResult GradeLevel(const Level& level, const SolveLimits& limits)
 {

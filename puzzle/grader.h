@@ -66,6 +66,12 @@ struct Assessment {
 // contradiction. Deterministic. Stops early, as expert, when `limits` cancels it.
 GradeResult GradeLevel(const Level& level, const SolveLimits& limits = {});
 
+// Whether the laser's beam, at a player's first look (the deductions on the start board done), has
+// more ways to its exit than a player weighs at once and none among the simplest a player looks
+// through (by ever more turns, up to a few more than the board is wide): a long count, whose way
+// is found only by supposing. False for a beam the deductions settle.
+bool NoWayInSight(const Level& level, LaserColour laser);
+
 // Solves the level and grades it when its solution is unique: what the preview, the checker and
 // a pack's level list show.
 Assessment Assess(const Level& level, const SolveLimits& limits = {});

@@ -22,23 +22,25 @@ uint64_t SplitMix64::Below(uint64_t n)
     return Next() % n;
 }
 
+std::vector<RingPort> RingPorts(int side)
+{
+    std::vector<RingPort> ring;
+    for (int i = 0; i < side; ++i) {
+        ring.push_back({{-1, i}, Direction::Right});
+        ring.push_back({{side, i}, Direction::Left});
+        ring.push_back({{i, -1}, Direction::Down});
+        ring.push_back({{i, side}, Direction::Up});
+    }
+    return ring;
+}
+
 void PlaceRingLasers(TMapRecord& r, int side, const std::vector<LaserColour>& colours, SplitMix64& rng)
 {
-    struct Port {
-        Field at;
-        int32_t direction;
-    };
-    std::vector<Port> ring;
-    for (int i = 0; i < side; ++i) {
-        ring.push_back({{-1, i}, int32_t(Direction::Right)});
-        ring.push_back({{side, i}, int32_t(Direction::Left)});
-        ring.push_back({{i, -1}, int32_t(Direction::Down)});
-        ring.push_back({{i, side}, int32_t(Direction::Up)});
-    }
+    std::vector<RingPort> ring = RingPorts(side);
     for (size_t l = 0; l < colours.size() && l < ring.size(); ++l) {
         const size_t pick = l + size_t(rng.Below(ring.size() - l));
         std::swap(ring[l], ring[pick]);
-        r.Lasers[colours[l]] = {true, ring[l].at.x, ring[l].at.y, 0, 0, ring[l].direction};
+        r.Lasers[colours[l]] = {true, ring[l].at.x, ring[l].at.y, 0, 0, int32_t(ring[l].direction)};
     }
 }
 

@@ -21,6 +21,16 @@ struct SplitMix64 {
 // splitmix64's finaliser, to spread a seed and an index over all 64 bits.
 uint64_t Mix(uint64_t z);
 
+// A ring field and the direction from it onto the board.
+struct RingPort {
+    Field at;
+    Direction direction = Direction::Right;
+};
+
+// Every ring field of a board of `side` (corners have none), each with its direction onto the
+// board: left, right, top and bottom side by side along the board.
+std::vector<RingPort> RingPorts(int side);
+
 // Lasers of `colours`, in that order, each on a ring field of a board of `side` that no laser
 // before it stands on, firing onto the board: the field drawn from those left.
 void PlaceRingLasers(TMapRecord& record, int side, const std::vector<LaserColour>& colours, SplitMix64& rng);

@@ -263,17 +263,17 @@ void GenerateWindowTest::failureSaysWhatToChangeEachTime_data()
                           "a sector rule or more lasers.");
     QTest::newRow("mode 3 with no objects") << 3 << 0 << 0 << 1 << false
                                             << QStringLiteral("Wybierz regułę sektorów, więcej laserów lub obiekty na starcie.");
-    // One laser with a count on 4 x 4 is never expert: the time runs out, and the line says why,
-    // in the same words as raybench2-generate.
-    QTest::newRow("not met in time") << 2 << 0 << 0 << 3 << false << QStringLiteral(" s (próby: ");
-    QTest::newRow("not met in time: why") << 2 << 0 << 0 << 3 << false
-                                          << QStringLiteral("bez reguły sektorów to, co tryb 2 mówi graczowi, przypina "
+    // One laser with a count and two start objects on 4 x 4: no expert level turns up within a
+    // second, and the line says why, in the same words as raybench2-generate.
+    QTest::newRow("not met in time") << 5 << 0 << 2 << 3 << false << QStringLiteral(" s (próby: ");
+    QTest::newRow("not met in time: why") << 5 << 0 << 2 << 3 << false
+                                          << QStringLiteral("bez reguły sektorów to, co tryb 5 mówi graczowi, przypina "
                                                             "promienie głównie tam, gdzie od razu je widać. Wybierz "
                                                             "regułę sektorów, daj więcej czasu lub wybierz łatwiejszą "
                                                             "trudność.");
     QTest::newRow("not met in time: why, English")
-        << 2 << 0 << 0 << 3 << true
-        << QStringLiteral("came out easier: without a sector rule, what mode 2 tells a player pins the beams mostly "
+        << 5 << 0 << 2 << 3 << true
+        << QStringLiteral("came out easier: without a sector rule, what mode 5 tells a player pins the beams mostly "
                           "where they are worked out at once; choose a sector rule, allow more time or ask for an "
                           "easier grade.");
 }

@@ -13,9 +13,9 @@ QString Tr(const char* source)
     return QCoreApplication::translate("GenerateText", source);
 }
 
-QString ObstacleText(const rb::GeneratorSettings& settings, rb::Obstacle obstacle)
+QString ObstacleText(const rb::GeneratorSettings& settings, const rb::GenerateResult& result)
 {
-    switch (obstacle) {
+    switch (result.obstacle) {
     case rb::Obstacle::None: break;
     case rb::Obstacle::NothingPinsTheBeams:
         // Mode 3 is named apart: its start objects are the setting that would pin the beams.
@@ -25,6 +25,11 @@ QString ObstacleText(const rb::GeneratorSettings& settings, rb::Obstacle obstacl
         return Tr("Tryb %1 nie ma liczby odbić ani limitów: bez reguły sektorów jeden promień zawsze ma drogę naokoło. "
                   "Wybierz regułę sektorów lub więcej laserów.")
             .arg(settings.mode);
+    case rb::Obstacle::NoLevelHasTheGrade:
+        return Tr("Sprawdzono każdy poziom, na jaki pozwalają te ustawienia (liczba: %1): żaden nie ma jednego "
+                  "rozwiązania i trudności „%2”. Wybierz inną trudność, więcej laserów lub regułę sektorów.")
+            .arg(result.attempts)
+            .arg(GradeText(settings.grade));
     }
     return {};
 }
@@ -74,7 +79,7 @@ QString GenerateFailureText(const rb::GeneratorSettings& settings, const rb::Gen
     case rb::GenerateStatus::Cancelled: return Tr("Przerwano.");
     case rb::GenerateStatus::BadSettings:
         return Tr("Tych ustawień nie da się użyć: %1").arg(SettingsProblemText(result.problem));
-    case rb::GenerateStatus::Impossible: return ObstacleText(settings, result.obstacle);
+    case rb::GenerateStatus::Impossible: return ObstacleText(settings, result);
     case rb::GenerateStatus::NotMet:
         return Tr("Nie znaleziono poziomu o tych ustawieniach w %1 s (próby: %2). %3")
             .arg(QString::number(result.seconds, 'f', 1))

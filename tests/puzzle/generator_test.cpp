@@ -201,6 +201,56 @@ TEST(Generator, SettingsNoLevelCanMeetAreRefusedAtOnceWithTheReason)
     }
 }
 
+// One laser on 4 x 4 with only its count to go by: few enough levels to try every one. The
+// grades some of them have are made (the hard and expert ones are long counts that only the walls
+// pin); a grade none has ends as shown missing, after every level was tried, at any seed.
+TEST(Generator, OneLaserOnFourByFourTriesEveryLevel)
+{
+    struct WholeCase {
+        GenCase settings;
+        uint64_t seed;
+        rb::GenerateStatus status;
+    };
+    const WholeCase cases[] = {
+        {{"mode 2 easy", 2, 2, 1, SectorRule::None, Grade::Easy, 0}, 3, rb::GenerateStatus::Made},
+        {{"mode 2 hard", 2, 2, 1, SectorRule::None, Grade::Hard, 0}, 1, rb::GenerateStatus::Made},
+        {{"mode 5 without objects expert", 2, 5, 1, SectorRule::None, Grade::Expert, 0}, 2, rb::GenerateStatus::Made},
+        {{"mode 2 medium", 2, 2, 1, SectorRule::None, Grade::Medium, 0}, 1, rb::GenerateStatus::Impossible},
+    };
+    for (const WholeCase& c : cases) {
+        SCOPED_TRACE(c.settings.name);
+        rb::GenerateOptions options;
+        options.seconds = 0;
+        options.threads = 2;
+        const rb::GenerateResult r = rb::GenerateLevel(Settings(c.settings, c.seed), options);
+        ASSERT_EQ(int(r.status), int(c.status));
+        if (c.status == rb::GenerateStatus::Impossible) {
+            EXPECT_EQ(int(r.obstacle), int(rb::Obstacle::NoLevelHasTheGrade));
+            EXPECT_EQ(r.attempts, 16u * 16u * 65u);  // every place, exit and count
+            continue;
+        }
+        const rb::Level level = rb::MakePlayLevel(r.record, SectorRule::None);
+        EXPECT_TRUE(rb::CheckLevel(level).empty());
+        const rb::SolveResult solved = rb::Solve(level);
+        ASSERT_EQ(solved.verdict, rb::Verdict::Unique) << rb::DescribeLevel(level);
+        EXPECT_EQ(rb::GradeLevel(level).grade, c.settings.grade);
+        if (c.settings.grade == Grade::Easy)
+            continue;
+        std::vector<rb::PlacedMirror> mirrors;
+        for (const rb::SolutionMirror& m : solved.solutions[0])
+            mirrors.push_back(m.mirror);
+        const std::vector<rb::Beam> beams = rb::TraceBeams(level, mirrors);
+        ASSERT_EQ(beams.size(), 1u);
+        EXPECT_FALSE(rb::TakesTheSimplestPath(level, 0, beams[0])) << rb::DescribeLevel(level);
+    }
+    // A time limit that ends the trial before every level was tried proves nothing.
+    rb::GenerateOptions brief;
+    brief.maxAttempts = 100;
+    const rb::GenerateResult cut = rb::GenerateLevel(Settings({"", 2, 2, 1, SectorRule::None, Grade::Medium, 0}, 1), brief);
+    EXPECT_EQ(int(cut.status), int(rb::GenerateStatus::NotMet));
+    EXPECT_EQ(cut.attempts, 100u);
+}
+
 // Why only a lone beam is refused: on an open board of mode 1 one beam always has another way,
 // while beams that cross can pin each other.
 TEST(Generator, OnlyALoneBeamAlwaysHasAnotherWay)
@@ -286,6 +336,14 @@ TEST(Generator, TheSimplestPathIsFewestTurnsThenShortestAndAlone)
           {{1, 2}, Piece::Slash},
           {{0, 2}, Piece::Backslash}},
          {}, true},
+        // Nineteen turns on fifteen mirrors: the only way, but more turns than a player looks
+        // through among too many ways to weigh, so it is found only by supposing.
+        {"nineteen turns, the only way, too many ways to weigh", 2, {1, -1},
+         {{{0, 0}, Piece::Backslash}, {{0, 1}, Piece::Backslash}, {{0, 2}, Piece::Slash}, {{0, 3}, Piece::Backslash},
+          {{1, 1}, Piece::Backslash}, {{1, 2}, Piece::Slash}, {{1, 3}, Piece::Slash}, {{2, 0}, Piece::Slash},
+          {{2, 1}, Piece::Slash}, {{2, 2}, Piece::Backslash}, {{2, 3}, Piece::Backslash}, {{3, 0}, Piece::Backslash},
+          {{3, 1}, Piece::Slash}, {{3, 2}, Piece::Backslash}, {{3, 3}, Piece::Slash}},
+         {}, false},
         {"round a block, two ways tie", 3, {4, 0},
          {{{1, 0}, Piece::Backslash}, {{1, 1}, Piece::Backslash}, {{3, 1}, Piece::Slash}, {{3, 0}, Piece::Slash}},
          {{2, 0}}, false},
