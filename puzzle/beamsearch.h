@@ -58,6 +58,10 @@ inline bool SetUpTargets(const Level& level, const StartBoard& start, BeamTarget
 {
     const TMapRecord& r = level.record;
     targets.count = 0;
+    int mirrorFields = 0;  // fields that hold a mirror or may be given one
+    for (int x = 0; x < start.side; ++x)
+        for (int y = 0; y < start.side; ++y)
+            mirrorFields += start.Free({x, y}) || IsMirror(start.pieces[x][y]);
     for (int c = 0; c < kLaserCount; ++c) {
         const TLaserRecord& l = r.Lasers[c];
         if (!l.Present)
@@ -79,6 +83,12 @@ inline bool SetUpTargets(const Level& level, const StartBoard& start, BeamTarget
         t.fromRing = !start.OnBoard(t.laser);
         if (t.fromRing)
             t.inPort = Next(t.first, Opposite(t.d));
+        // A beam that ran a turn back the other way would retrace its path from there and leave
+        // where it came in. So a beam from the ring that leaves elsewhere turns on a mirror at
+        // most twice, once on each face, and a count above that can never be made (the searches
+        // would otherwise try every way round a full board to learn so).
+        if (r.HasBounces() && t.fromRing && t.exit != t.inPort && t.count > 2 * mirrorFields)
+            return false;
     }
     return true;
 }

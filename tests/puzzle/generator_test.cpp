@@ -219,6 +219,10 @@ TEST(Generator, OneLaserOnFourByFourTriesEveryLevel)
     };
     for (const WholeCase& c : cases) {
         SCOPED_TRACE(c.settings.name);
+#ifdef RB_GENERATOR_NO_WHOLE_TRIAL
+        if (c.status == rb::GenerateStatus::Impossible)
+            continue;
+#endif
         rb::GenerateOptions options;
         options.seconds = 0;
         options.threads = 2;

@@ -423,6 +423,35 @@ TEST(Solver, StopsWithUnknown)
     }
 }
 
+// A beam from the ring turns on a mirror at most once on each face (turned back the other way it
+// would retrace its path to its laser), so a count above twice the fields that can hold a mirror
+// is refused as the search is set up, without a step; one within it is searched.
+TEST(Solver, CountsNoBeamCanMakeAreRefusedBeforeAnyStep)
+{
+    struct CountCase {
+        const char* name;
+        Level level;
+        bool refused;
+    };
+    const std::vector<std::string> kEmpty6(6, "......");
+    const std::vector<std::string> kMostlyBlocked = {"###.", "###.", "....", "...."};  // 10 fields can hold one
+    const CountCase cases[] = {
+        {"4 x 4, 33 turns", MakeLevel(kEmpty4, 2, {{-1, 0, 1, 0, -1, 33}}), true},
+        {"6 x 6, 73 turns", MakeLevel(kEmpty6, 2, {{-1, 0, 1, 0, -1, 73}}), true},
+        {"six blocks, 21 turns", MakeLevel(kMostlyBlocked, 5, {{-1, 3, 1, 3, -1, 21}}), true},
+        {"six blocks, 19 turns", MakeLevel(kMostlyBlocked, 5, {{-1, 3, 1, 3, -1, 19}}), false},
+        {"start mirrors count as fields", MakeLevel({"SB#.", "###.", "....", "...."}, 5, {{-1, 3, 1, 3, -1, 21}}), false},
+        // A laser on the board may run back past itself: no such bound.
+        {"a laser on the board, 33 turns", MakeLevel(kEmpty4, 2, {{1, 1, 1, 0, -1, 33}}), false},
+    };
+    for (const CountCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SolveResult result = Solve(c.level);
+        EXPECT_EQ(result.verdict, Verdict::Unsolvable);
+        EXPECT_EQ(result.steps == 0, c.refused) << result.steps << " steps";
+    }
+}
+
 TEST(Solver, ReportsTheStepsItTook)
 {
     const Level level = MakeLevel(kEmpty4, 2, {kDownTheStairs});
