@@ -124,7 +124,8 @@ Level MakePlayLevel(const TMapRecord& record, SectorRule sectors);
 // shortest (in the modes with counts: the shortest with its count of turns). A player tries that
 // path first, so such a beam is solved at once. Where several paths tie for simplest, a player
 // has to choose among them, and a beam on one of them is not solved by that alone; nor is a beam
-// whose way a player does not see at the first look (NoWayInSight), found only by supposing. Only paths a board can hold count (a field holds one thing on every pass).
+// whose way a player does not see at the first look (NoWayInSight), found only by supposing.
+// Only paths a board can hold count (a field holds one thing on every pass).
 bool TakesTheSimplestPath(const Level& level, int laser, const Beam& beam);
 
 // A difficulty curve: how many levels of each grade a series holds, easiest first.

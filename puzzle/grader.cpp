@@ -54,6 +54,7 @@ public:
 
 private:
     bool Prepare();
+    State StartState() const;
     Piece At(const State& s, int x, int y) const;
     bool CountFits(const Walk& w, int x, int y, int d, int r) const
     {
@@ -126,6 +127,17 @@ bool Grader::Prepare()
         }
     }
     return true;  // no laser: nothing to work out, and the deductions say so at once
+}
+
+// Nothing known yet: every free field may hold anything.
+State Grader::StartState() const
+{
+    State s;
+    std::memset(&s, 0, sizeof s);
+    for (int x = 0; x < side_; ++x)
+        for (int y = 0; y < side_; ++y)
+            s.open[x][y] = free_[x][y] ? uint8_t(kEmptyBit | kMirrorBits) : 0;
+    return s;
 }
 
 // The content of a field as far as it is known; Block stands for "not known yet" on free fields.
@@ -536,11 +548,7 @@ GradeResult Grader::Run()
         result.contradiction = true;  // no laser can be satisfied: it was no level with a solution
         return result;
     }
-    State s;
-    std::memset(&s, 0, sizeof s);
-    for (int x = 0; x < side_; ++x)
-        for (int y = 0; y < side_; ++y)
-            s.open[x][y] = free_[x][y] ? uint8_t(kEmptyBit | kMirrorBits) : 0;
+    State s = StartState();
     int refuted = 0;
     const Outcome o = Explore(s, refuted);
     result.score = trials_;
@@ -564,11 +572,7 @@ bool Grader::NoWayInSight(LaserColour laser)
 {
     if (!Prepare())
         return false;
-    State s;
-    std::memset(&s, 0, sizeof s);
-    for (int x = 0; x < side_; ++x)
-        for (int y = 0; y < side_; ++y)
-            s.open[x][y] = free_[x][y] ? uint8_t(kEmptyBit | kMirrorBits) : 0;
+    State s = StartState();
     if (Propagate(s) != Outcome::Stalled)
         return false;
     for (int i = 0; i < walkCount_; ++i) {

@@ -27,8 +27,8 @@ struct RingPort {
     Direction direction = Direction::Right;
 };
 
-// Every ring field of a board of `side` (corners have none), each with its direction onto the
-// board: left, right, top and bottom side by side along the board.
+// Every ring field of a board of `side` (the corners have none), each with its direction onto the
+// board, in the order the lasers are drawn from.
 std::vector<RingPort> RingPorts(int side);
 
 // Lasers of `colours`, in that order, each on a ring field of a board of `side` that no laser
