@@ -7,8 +7,8 @@
 //
 // --by-size: every board size and grade over modes 2, 5, 7 and 9, one to four lasers and each
 // sector rule (setting k of a size and grade: mode k mod 4, lasers k / 4 mod 4 + 1, rule k / 16
-// mod 3, seed k + 1): the median and worst time of the levels made, the settings refused at once
-// with their reason, and those not met within the time.
+// mod 3, seed k + 1): the median and worst time of the levels made, the settings refused (at once,
+// or after every level they allow was tried) with their reason, and those not met within the time.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>

@@ -83,11 +83,13 @@ inline bool SetUpTargets(const Level& level, const StartBoard& start, BeamTarget
         t.fromRing = !start.OnBoard(t.laser);
         if (t.fromRing)
             t.inPort = Next(t.first, Opposite(t.d));
-        // A beam that ran a turn back the other way would retrace its path from there and leave
-        // where it came in. So a beam from the ring that leaves elsewhere turns on a mirror at
-        // most twice, once on each face, and a count above that can never be made (the searches
-        // would otherwise try every way round a full board to learn so).
-        if (r.HasBounces() && t.fromRing && t.exit != t.inPort && t.count > 2 * mirrorFields)
+        // No beam runs a field's way through and later the same way back: from the two passes
+        // the steps between would mirror each other, and in the middle a field would send the
+        // beam out by the side it came in, or two neighbours would be the same field. So a beam,
+        // wherever its laser stands, turns on a mirror at most twice, once on each face, and a
+        // count above that can never be made (the searches would otherwise try every way round
+        // a full board to learn so).
+        if (r.HasBounces() && t.count > 2 * mirrorFields)
             return false;
     }
     return true;

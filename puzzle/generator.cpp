@@ -95,6 +95,29 @@ bool WorthPlaying(const Level& level, const std::vector<PlacedMirror>& planted)
     return true;
 }
 
+// The grade a graded candidate counts as: from "medium" up, one not worth playing is easy.
+Grade RankedGrade(const GeneratorSettings& s, const Level& level, const std::vector<PlacedMirror>& planted,
+                  Grade graded)
+{
+    const bool plain = s.grade != Grade::Easy && graded != Grade::Easy && !WorthPlaying(level, planted);
+    return plain ? Grade::Easy : graded;
+}
+
+// Which way a candidate missed the grade asked for.
+void MarkMiss(Attempt& attempt, Grade asked, Grade graded, Grade ranked)
+{
+    attempt.tooEasy = ranked < asked;
+    attempt.tooHard = ranked > asked;
+    attempt.plain = attempt.tooEasy && graded >= asked;
+}
+
+// A level of the grade asked for, handed out unless it draws a warning.
+void HandOut(Attempt& attempt, const Level& level, const GradeResult& grade)
+{
+    if (CheckLevel(level).empty())
+        attempt.level = std::make_pair(level.record, grade);
+}
+
 // Lasers on distinct ring fields, each pointing into the board, and the start objects laid now.
 bool Maker::Lay(Candidate& c)
 {
@@ -403,7 +426,7 @@ bool Maker::Nudge(Candidate& c)
         const std::vector<Beam> beams = TraceBeams(c.level, c.planted);
         std::vector<Field> onPath;
         for (size_t i = 0; i < beams.size() && onPath.empty(); ++i)
-            if (s_.grade != Grade::Easy && TakesTheSimplestPath(c.level, int(i), beams[i]))
+            if (s_.grade != Grade::Easy && TakesTheSimplestPath(c.level, int(beams[i].laser), beams[i]))
                 for (const BeamStep& step : beams[i].path)
                     if (OnBoard(step.field, side))
                         onPath.push_back(step.field);
@@ -462,7 +485,7 @@ bool Maker::Nudge(Candidate& c)
 // no score, since a player solves it at once whatever proving it costs.
 GradeResult Maker::Ranked(const Candidate& c, GradeResult grade) const
 {
-    if (s_.grade != Grade::Easy && grade.grade != Grade::Easy && !WorthPlaying(c.level, c.planted))
+    if (RankedGrade(s_, c.level, c.planted, grade.grade) != grade.grade)
         return {Grade::Easy, 0};
     return grade;
 }
@@ -587,15 +610,10 @@ Attempt Maker::Make()
     }
     GradeResult grade = GradeLevel(c.level, limits);
     if (!Steer(c, grade)) {
-        const Grade ranked = Ranked(c, grade).grade;
-        attempt.tooEasy = ranked < s_.grade;
-        attempt.tooHard = ranked > s_.grade;
-        attempt.plain = attempt.tooEasy && grade.grade >= s_.grade;
+        MarkMiss(attempt, s_.grade, grade.grade, Ranked(c, grade).grade);
         return attempt;
     }
-    if (!CheckLevel(c.level).empty())
-        return attempt;  // never hand out a level that draws a warning
-    attempt.level = std::make_pair(r, grade);
+    HandOut(attempt, c.level, grade);
     return attempt;
 }
 
@@ -603,30 +621,17 @@ Attempt Maker::Make()
 // sector rule): a level is where the laser stands, where its beam leaves and its count. On a 4 x 4
 // board there are few enough of them (16 places, 16 exits, counts 0 to 64, of which those above
 // 32 the solver refuses before any step) to try every one, so a grade that none has is shown missing
-// rather than merely not found. Attempt j tries the level (step * j + offset) mod size: every one
-// once, in an order the seed shuffles.
-struct WholeSpace {
-    uint64_t size = 0;  // 0: too many levels to try them all
-    uint64_t step = 1;
-    uint64_t offset = 0;
-    uint64_t At(uint64_t j) const { return (step % size * (j % size) + offset) % size; }
-};
-
-WholeSpace TriedWhole(const GeneratorSettings& s)
+// rather than merely not found. Attempt j tries the j-th level of an order the seed shuffles.
+ShuffledOrder TriedWhole(const GeneratorSettings& s)
 {
     TMapRecord probe;
     probe.Mode = s.mode;
-    WholeSpace whole;
     if (s.size != 2 || s.lasers != 1 || s.sectors != SectorRule::None || !probe.HasBounces() ||
         probe.HasMirrorLimits() || (probe.HasStartObjects() && s.objects > 0))
-        return whole;
-    const uint64_t side = 2 * uint64_t(s.size);
-    whole.size = (4 * side) * (4 * side) * (4 * side * side + 1);
-    whole.step = Mix(s.seed) % whole.size | 1;
-    while (std::gcd(whole.step, whole.size) != 1)
-        whole.step += 2;
-    whole.offset = Mix(s.seed + 1) % whole.size;
-    return whole;
+        return {};
+    const int side = 2 * s.size;
+    const uint64_t ports = RingPorts(side).size();
+    return {ports * ports * (4 * uint64_t(side) * side + 1), s.seed};
 }
 
 // The level of `index` in the whole space, solved and graded.
@@ -645,7 +650,8 @@ Attempt TryLevel(const GeneratorSettings& s, uint64_t index, const std::atomic<b
     r.Mode = s.mode;
     r.Lasers[Green] = {true, laser.at.x, laser.at.y, exit.x, exit.y, int32_t(laser.direction)};
     r.Bounces[Green] = count;
-    // The solver's own limits: it always decides, so that a space tried whole proves what it lacks.
+    // The solver's own limits: a level it cannot decide leaves the space unsettled, and then no
+    // grade is said to be missing.
     SolveLimits limits;
     limits.cancel = cancel;
     const SolveResult solved = Solve(level, limits);
@@ -656,17 +662,11 @@ Attempt TryLevel(const GeneratorSettings& s, uint64_t index, const std::atomic<b
     std::vector<PlacedMirror> planted;
     for (const SolutionMirror& m : solved.solutions.front())
         planted.push_back(m.mirror);
-    const bool plain = s.grade != Grade::Easy && grade.grade != Grade::Easy && !WorthPlaying(level, planted);
-    const Grade ranked = plain ? Grade::Easy : grade.grade;
-    if (ranked != s.grade) {
-        attempt.tooEasy = ranked < s.grade;
-        attempt.tooHard = ranked > s.grade;
-        attempt.plain = attempt.tooEasy && grade.grade >= s.grade;
-        return attempt;
-    }
-    if (!CheckLevel(level).empty())
-        return attempt;
-    attempt.level = std::make_pair(r, grade);
+    const Grade ranked = RankedGrade(s, level, planted, grade.grade);
+    if (ranked != s.grade)
+        MarkMiss(attempt, s.grade, grade.grade, ranked);
+    else
+        HandOut(attempt, level, grade);
     return attempt;
 }
 
@@ -941,7 +941,7 @@ GenerateResult GenerateLevel(const GeneratorSettings& settings, const GenerateOp
     std::mutex lock;
     std::optional<std::pair<TMapRecord, GradeResult>> found;
     const auto cancelled = [&] { return options.cancel && options.cancel->load(std::memory_order_relaxed); };
-    const WholeSpace whole = TriedWhole(s);
+    const ShuffledOrder whole = TriedWhole(s);
     uint64_t maxAttempts = options.maxAttempts == 0 ? UINT64_MAX : options.maxAttempts;
     if (whole.size > 0)
         maxAttempts = std::min(maxAttempts, whole.size);

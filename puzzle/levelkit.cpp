@@ -1,6 +1,7 @@
 #include "levelkit.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace rb {
 
@@ -9,6 +10,16 @@ uint64_t Mix(uint64_t z)
     z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
     z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
     return z ^ (z >> 31);
+}
+
+ShuffledOrder::ShuffledOrder(uint64_t n, uint64_t seed) : size(n)
+{
+    if (size == 0)
+        return;
+    step = Mix(seed) % size | 1;
+    while (std::gcd(step, size) != 1)
+        step += 2;
+    offset = Mix(seed + 1) % size;
 }
 
 uint64_t SplitMix64::Next()

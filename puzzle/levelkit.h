@@ -21,6 +21,17 @@ struct SplitMix64 {
 // splitmix64's finaliser, to spread a seed and an index over all 64 bits.
 uint64_t Mix(uint64_t z);
 
+// The numbers 0 to size - 1 (size below 2^32), each once, in an order the seed shuffles: the j-th
+// is (step * j + offset) mod size, with a step that shares no factor with size. Size 0: none.
+struct ShuffledOrder {
+    uint64_t size = 0;
+    uint64_t step = 1;
+    uint64_t offset = 0;
+    ShuffledOrder() = default;
+    ShuffledOrder(uint64_t size, uint64_t seed);
+    uint64_t At(uint64_t j) const { return (step % size * (j % size) + offset) % size; }
+};
+
 // A ring field and the direction from it onto the board.
 struct RingPort {
     Field at;

@@ -201,12 +201,15 @@ void GenerateWindowTest::stoppingKeepsTheDialogOpen()
 {
     GenerateDialog dialog;
     dialog.show();
-    // One laser with a count on a 4 x 4 board is never expert: no attempt succeeds, so the run lasts.
+    // One laser and two start objects on a 4 x 4 board, expert, seed 1: nothing is made in the
+    // first 20 s (measured with raybench2-generate), so the run is still on when Close is clicked.
     Choose(Child<QComboBox>(&dialog, "GenSize"), 2);
-    Choose(Child<QComboBox>(&dialog, "GenMode"), 2);
+    Choose(Child<QComboBox>(&dialog, "GenMode"), 5);
     Child<QSpinBox>(&dialog, "GenLasers")->setValue(1);
     Child<QComboBox>(&dialog, "GenSectors")->setCurrentIndex(0);
     Choose(Child<QComboBox>(&dialog, "GenGrade"), int(rb::Grade::Expert));
+    Child<QSpinBox>(&dialog, "GenObjects")->setValue(2);
+    Child<QLineEdit>(&dialog, "GenSeed")->setText(QStringLiteral("1"));
     QSignalSpy ended(&dialog, &GenerateDialog::generationEnded);
     QTest::mouseClick(Child<QPushButton>(&dialog, "GenStart"), Qt::LeftButton);
     QVERIFY(!Child<QPushButton>(&dialog, "GenStart")->isEnabled());
@@ -263,8 +266,8 @@ void GenerateWindowTest::failureSaysWhatToChangeEachTime_data()
                           "a sector rule or more lasers.");
     QTest::newRow("mode 3 with no objects") << 3 << 0 << 0 << 1 << false
                                             << QStringLiteral("Wybierz regułę sektorów, więcej laserów lub obiekty na starcie.");
-    // One laser with a count and two start objects on 4 x 4: no expert level turns up within a
-    // second, and the line says why, in the same words as raybench2-generate.
+    // One laser with a count and two start objects on 4 x 4, seed 1: no expert level turns up
+    // within a second (nor in 20 s), and the line says why, in the same words as raybench2-generate.
     QTest::newRow("not met in time") << 5 << 0 << 2 << 3 << false << QStringLiteral(" s (próby: ");
     QTest::newRow("not met in time: why") << 5 << 0 << 2 << 3 << false
                                           << QStringLiteral("bez reguły sektorów to, co tryb 5 mówi graczowi, przypina "
@@ -302,6 +305,7 @@ void GenerateWindowTest::failureSaysWhatToChangeEachTime()
     Child<QComboBox>(&dialog, "GenSectors")->setCurrentIndex(sectors);
     Choose(Child<QComboBox>(&dialog, "GenGrade"), grade);
     Child<QSpinBox>(&dialog, "GenObjects")->setValue(objects);
+    Child<QLineEdit>(&dialog, "GenSeed")->setText(QStringLiteral("1"));
     Child<QSpinBox>(&dialog, "GenTime")->setValue(1);
     QLabel* progress = Child<QLabel>(&dialog, "GenProgress");
     QSignalSpy ended(&dialog, &GenerateDialog::generationEnded);

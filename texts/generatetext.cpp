@@ -25,11 +25,19 @@ QString ObstacleText(const rb::GeneratorSettings& settings, const rb::GenerateRe
         return Tr("Tryb %1 nie ma liczby odbić ani limitów: bez reguły sektorów jeden promień zawsze ma drogę naokoło. "
                   "Wybierz regułę sektorów lub więcej laserów.")
             .arg(settings.mode);
-    case rb::Obstacle::NoLevelHasTheGrade:
-        return Tr("Sprawdzono każdy poziom, na jaki pozwalają te ustawienia (liczba: %1): żaden nie ma jednego "
-                  "rozwiązania i trudności „%2”. Wybierz inną trudność, więcej laserów lub regułę sektorów.")
-            .arg(result.attempts)
-            .arg(GradeText(settings.grade));
+    case rb::Obstacle::NoLevelHasTheGrade: {
+        // In a mode that carries start objects, asking for some is one more way out.
+        rb::TMapRecord probe;
+        probe.Mode = settings.mode;
+        const QString text =
+            probe.HasStartObjects()
+                ? Tr("Sprawdzono każdy poziom, na jaki pozwalają te ustawienia (liczba: %1): żaden nie ma jednego "
+                     "rozwiązania i trudności „%2”. Wybierz inną trudność, więcej laserów, regułę sektorów lub "
+                     "obiekty na starcie.")
+                : Tr("Sprawdzono każdy poziom, na jaki pozwalają te ustawienia (liczba: %1): żaden nie ma jednego "
+                     "rozwiązania i trudności „%2”. Wybierz inną trudność, więcej laserów lub regułę sektorów.");
+        return text.arg(result.attempts).arg(GradeText(settings.grade));
+    }
     }
     return {};
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <numeric>
 #include <set>
 #include <string>
 
@@ -472,6 +473,29 @@ TEST(LevelKit, LaysLasersOnTheRingAndObjectsOnFieldsOfTheirOwn)
                 EXPECT_GE(o.Type, 1);
                 EXPECT_LE(o.Type, 3);
                 EXPECT_TRUE(objects.insert({o.X, o.Y}).second) << "two objects on " << o.X << ", " << o.Y;
+            }
+        }
+    }
+}
+
+// The order a space tried whole is tried in: every index once, whatever the seed, also for
+// seeds whose first step shares a factor with the size.
+TEST(LevelKit, ShuffledOrderTakesEveryIndexOnce)
+{
+    for (const uint64_t size : {1ull, 2ull, 3ull, 65ull, 16640ull}) {
+        std::vector<uint64_t> seeds = {0, 1, 2};
+        for (uint64_t seed = 3; seeds.size() < 6 && seed < 10000; ++seed)
+            if (std::gcd(rb::Mix(seed) % size | 1, size) != 1)
+                seeds.push_back(seed);
+        for (const uint64_t seed : seeds) {
+            SCOPED_TRACE("size " + std::to_string(size) + ", seed " + std::to_string(seed));
+            const rb::ShuffledOrder order(size, seed);
+            std::vector<bool> seen(size);
+            for (uint64_t j = 0; j < size; ++j) {
+                const uint64_t index = order.At(j);
+                ASSERT_LT(index, size);
+                ASSERT_FALSE(seen[index]) << index << " taken twice, at " << j;
+                seen[index] = true;
             }
         }
     }

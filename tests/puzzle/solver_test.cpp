@@ -441,8 +441,9 @@ TEST(Solver, CountsNoBeamCanMakeAreRefusedBeforeAnyStep)
         {"six blocks, 21 turns", MakeLevel(kMostlyBlocked, 5, {{-1, 3, 1, 3, -1, 21}}), true},
         {"six blocks, 19 turns", MakeLevel(kMostlyBlocked, 5, {{-1, 3, 1, 3, -1, 19}}), false},
         {"start mirrors count as fields", MakeLevel({"SB#.", "###.", "....", "...."}, 5, {{-1, 3, 1, 3, -1, 21}}), false},
-        // A laser on the board may run back past itself: no such bound.
-        {"a laser on the board, 33 turns", MakeLevel(kEmpty4, 2, {{1, 1, 1, 0, -1, 33}}), false},
+        // The bound holds wherever the laser stands.
+        {"a laser on the board, 33 turns", MakeLevel(kEmpty4, 2, {{1, 1, 1, 0, -1, 33}}), true},
+        {"a laser on the board, 29 turns", MakeLevel(kEmpty4, 2, {{1, 1, 1, 0, -1, 29}}), false},
     };
     for (const CountCase& c : cases) {
         SCOPED_TRACE(c.name);

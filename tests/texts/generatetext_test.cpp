@@ -67,6 +67,12 @@ TEST(GenerateFailureText, EveryReasonInBothLanguages)
          "trudności „średni”. Wybierz inną trudność, więcej laserów lub regułę sektorów.",
          "Every level these settings allow was tried (300): none has exactly one solution and the grade \"medium\"; "
          "choose another grade, more lasers or a sector rule."},
+        {"every level tried, a mode with start objects", 5, SectorRule::None, Grade::Medium,
+         Refused(GenerateStatus::Impossible, rb::Obstacle::NoLevelHasTheGrade, rb::SettingsProblem::None),
+         "Sprawdzono każdy poziom, na jaki pozwalają te ustawienia (liczba: 300): żaden nie ma jednego rozwiązania i "
+         "trudności „średni”. Wybierz inną trudność, więcej laserów, regułę sektorów lub obiekty na starcie.",
+         "Every level these settings allow was tried (300): none has exactly one solution and the grade \"medium\"; "
+         "choose another grade, more lasers, a sector rule or start objects."},
         {"only exits pin", 1, SectorRule::None, Grade::Easy, Result(GenerateStatus::NotMet, 0, 0),
          "Nie znaleziono poziomu o tych ustawieniach w 2.0 s (próby: 300). Bez liczby odbić, limitów i reguły sektorów "
          "promienie prawie zawsze mają drogę naokoło: wybierz regułę sektorów.",
