@@ -298,6 +298,8 @@ void GenerateDialog::StartClick()
             options.threads = WorkingThreads();
             options.seconds = seconds;
             options.cancel = cancel.get();
+            for (const rb::GenerateResult& earlier : made)
+                options.avoid.push_back(earlier.record);
             progress->level = int(i);
             progress->attempts = 0;
             options.progress = [progress](uint64_t attempts) { progress->attempts = attempts; };

@@ -945,7 +945,7 @@ GenerateResult GenerateLevel(const GeneratorSettings& settings, const GenerateOp
     uint64_t maxAttempts = options.maxAttempts == 0 ? UINT64_MAX : options.maxAttempts;
     if (whole.size > 0)
         maxAttempts = std::min(maxAttempts, whole.size);
-    std::atomic<uint64_t> unsettled{0};
+    std::atomic<uint64_t> unsettled{0}, repeats{0};
     const auto work = [&] {
         for (;;) {
             if (options.seconds > 0 && best.load() == UINT64_MAX && elapsed() > options.seconds)
@@ -966,6 +966,10 @@ GenerateResult GenerateLevel(const GeneratorSettings& settings, const GenerateOp
             tooPlain += attempt.plain ? 1 : 0;
             if (!attempt.level)
                 continue;
+            if (std::find(options.avoid.begin(), options.avoid.end(), attempt.level->first) != options.avoid.end()) {
+                ++repeats;
+                continue;
+            }
             const std::lock_guard<std::mutex> guard(lock);
             if (j < best.load()) {
                 best = j;
@@ -990,8 +994,9 @@ GenerateResult GenerateLevel(const GeneratorSettings& settings, const GenerateOp
     }
     if (!found && whole.size > 0 && made.load() == whole.size && unsettled.load() == 0) {
         result.status = GenerateStatus::Impossible;
-        result.obstacle = Obstacle::NoLevelHasTheGrade;
+        result.obstacle = repeats.load() > 0 ? Obstacle::AllInTheSeries : Obstacle::NoLevelHasTheGrade;
         result.attempts = made.load();
+        result.repeats = repeats.load();
         return result;
     }
     if (!found) {
@@ -1000,6 +1005,7 @@ GenerateResult GenerateLevel(const GeneratorSettings& settings, const GenerateOp
         result.tooEasy = tooEasy.load();
         result.tooHard = tooHard.load();
         result.tooPlain = tooPlain.load();
+        result.repeats = repeats.load();
         return result;
     }
     result.status = GenerateStatus::Made;

@@ -55,6 +55,9 @@ enum class Obstacle {
     // to go by), and none has exactly one solution and the grade asked for: found after trying
     // them all, not before any attempt.
     NoLevelHasTheGrade,
+    // As NoLevelHasTheGrade, but some levels have the grade: the series holds every one of them
+    // already (GenerateOptions::avoid).
+    AllInTheSeries,
 };
 
 // The obstacle these settings meet before any attempt, or None.
@@ -72,6 +75,9 @@ struct GenerateOptions {
     const std::atomic<bool>* cancel = nullptr;  // set to true: stop soon, with nothing
     // Called now and then from one of the working threads with the attempts made so far.
     std::function<void(uint64_t attempts)> progress;
+    // The levels a series already holds: a candidate equal to one of them is passed over, so that
+    // no level comes twice (on 4 x 4 with one laser only a few dozen levels have each grade).
+    std::vector<TMapRecord> avoid;
 };
 
 enum class GenerateStatus { Made, NotMet, Cancelled, BadSettings, Impossible };
@@ -91,6 +97,8 @@ struct GenerateResult {
     // Of those too easy: how many had the grade asked for, or a harder one, but were not worth
     // playing (a beam on its one simplest path, or no more mirrors than lasers).
     uint64_t tooPlain = 0;
+    // Candidates of the grade asked for passed over as already in the series.
+    uint64_t repeats = 0;
 };
 
 // The level for these settings and seed, or why there is none within the time and attempts allowed.

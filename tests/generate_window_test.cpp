@@ -50,6 +50,7 @@ private slots:
     void seedFieldHoldsTheLargestSeed_data();
     void seedFieldHoldsTheLargestSeed();
     void packDialogMakesTheSeriesEasiestFirst();
+    void packHoldsNoLevelTwice();
     void emptyCurveIsRefused();
     void diceGivesANewSeed();
 };
@@ -421,6 +422,32 @@ void GenerateWindowTest::packDialogMakesTheSeriesEasiestFirst()
     // The next pack dialog of the run starts from this curve.
     GenerateDialog next(GenerateDialog::Kind::Pack, nullptr);
     QCOMPARE(next.Grades(), (std::vector<rb::Grade>(grades, grades + 3)));
+}
+
+// One laser on 4 x 4 has few expert levels, and seed 17 draws the same one for every place of
+// this pack; the pack still holds three different levels.
+void GenerateWindowTest::packHoldsNoLevelTwice()
+{
+    GenerateDialog dialog(GenerateDialog::Kind::Pack, nullptr);
+    dialog.show();
+    Choose(Child<QComboBox>(&dialog, "GenSize"), 2);
+    Choose(Child<QComboBox>(&dialog, "GenMode"), 2);
+    Child<QSpinBox>(&dialog, "GenLasers")->setValue(1);
+    Child<QComboBox>(&dialog, "GenSectors")->setCurrentIndex(0);
+    Child<QSpinBox>(&dialog, "GenEasy")->setValue(0);
+    Child<QSpinBox>(&dialog, "GenMedium")->setValue(0);
+    Child<QSpinBox>(&dialog, "GenHard")->setValue(0);
+    Child<QSpinBox>(&dialog, "GenExpert")->setValue(3);
+    Child<QLineEdit>(&dialog, "GenSeed")->setText(QStringLiteral("17"));
+    QSignalSpy ended(&dialog, &GenerateDialog::generationEnded);
+    QTest::mouseClick(Child<QPushButton>(&dialog, "GenStart"), Qt::LeftButton);
+    QVERIFY(ended.wait(60000));
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    const std::vector<rb::GenerateResult>& made = dialog.Made();
+    QCOMPARE(made.size(), size_t(3));
+    for (size_t i = 0; i < made.size(); ++i)
+        for (size_t j = i + 1; j < made.size(); ++j)
+            QVERIFY2(!(made[i].record == made[j].record), qPrintable(QStringLiteral("levels %1 and %2").arg(i).arg(j)));
 }
 
 void GenerateWindowTest::emptyCurveIsRefused()

@@ -38,6 +38,13 @@ QString ObstacleText(const rb::GeneratorSettings& settings, const rb::GenerateRe
                      "rozwiązania i trudności „%2”. Wybierz inną trudność, więcej laserów lub regułę sektorów.");
         return text.arg(result.attempts).arg(GradeText(settings.grade));
     }
+    case rb::Obstacle::AllInTheSeries:
+        return Tr("Sprawdzono każdy poziom, na jaki pozwalają te ustawienia (liczba: %1): wszystkie o trudności „%2” "
+                  "(liczba: %3) są już w tej serii. Poproś o mniej poziomów tej trudności albo wybierz więcej laserów "
+                  "lub regułę sektorów.")
+            .arg(result.attempts)
+            .arg(GradeText(settings.grade))
+            .arg(result.repeats);
     }
     return {};
 }

@@ -244,6 +244,23 @@ TEST(GenerateCommand, ACurveMakesASeriesFromEasyToHard)
     EXPECT_NE(run.out.find("medium"), std::string::npos) << run.out;
 }
 
+// One laser on 4 x 4 has few expert levels, and seed 17 draws the same one for all three places
+// of this series; the series still holds three different levels.
+TEST(GenerateCommand, ASeriesHoldsNoLevelTwice)
+{
+    TempDir dir;
+    const std::string file = dir.File("game.RBM");
+    const GenerateRun run = Generate({"--size", "4", "--mode", "2", "--lasers", "1", "--sectors", "none", "--curve",
+                                      "expert:3", "--seed", "17", "-j", "2", "-o", file});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const rb::MapReadResult read = rb::ReadMapFile(file);
+    ASSERT_TRUE(read.ok()) << read.error;
+    ASSERT_EQ(read.records.size(), 3u);
+    EXPECT_FALSE(read.records[0] == read.records[1]);
+    EXPECT_FALSE(read.records[0] == read.records[2]);
+    EXPECT_FALSE(read.records[1] == read.records[2]);
+}
+
 TEST(GenerateCommand, LeavesAFileThatIsNotAMapFileAlone)
 {
     TempDir dir;

@@ -3,6 +3,7 @@
 // all, and the same bytes for the same seed whatever the number of threads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <numeric>
 #include <set>
@@ -254,6 +255,43 @@ TEST(Generator, OneLaserOnFourByFourTriesEveryLevel)
     const rb::GenerateResult cut = rb::GenerateLevel(Settings({"", 2, 2, 1, SectorRule::None, Grade::Medium, 0}, 1), brief);
     EXPECT_EQ(int(cut.status), int(rb::GenerateStatus::NotMet));
     EXPECT_EQ(cut.attempts, 100u);
+}
+
+// A series holds no level twice: a level it already has is passed over. One laser on 4 x 4 has
+// only a few expert levels, so a long enough series of them runs out, and says so.
+TEST(Generator, ASeriesHoldsNoLevelTwice)
+{
+    rb::GenerateOptions options;
+    options.seconds = 0;
+    options.threads = 2;
+    const GenCase expert = {"", 2, 2, 1, SectorRule::None, Grade::Expert, 0};
+    // The same seed with its level in the series: the next one of the same order.
+    const rb::GenerateResult first = rb::GenerateLevel(Settings(expert, 1), options);
+    ASSERT_EQ(int(first.status), int(rb::GenerateStatus::Made));
+    options.avoid = {first.record};
+    const rb::GenerateResult second = rb::GenerateLevel(Settings(expert, 1), options);
+    ASSERT_EQ(int(second.status), int(rb::GenerateStatus::Made));
+    EXPECT_FALSE(second.record == first.record);
+    EXPECT_GT(second.attempts, first.attempts);
+#ifndef RB_GENERATOR_NO_WHOLE_TRIAL
+    // Until none is left.
+    options.avoid.push_back(second.record);
+    for (uint64_t i = 2;; ++i) {
+        SCOPED_TRACE("level " + std::to_string(i + 1));
+        ASSERT_LT(i, 64u) << "the series never ran out";
+        const rb::GenerateResult next = rb::GenerateLevel(Settings(expert, rb::SeriesSeed(1, i)), options);
+        if (next.status == rb::GenerateStatus::Made) {
+            EXPECT_EQ(std::count(options.avoid.begin(), options.avoid.end(), next.record), 0);
+            options.avoid.push_back(next.record);
+            continue;
+        }
+        ASSERT_EQ(int(next.status), int(rb::GenerateStatus::Impossible));
+        EXPECT_EQ(int(next.obstacle), int(rb::Obstacle::AllInTheSeries));
+        EXPECT_EQ(next.repeats, options.avoid.size());
+        EXPECT_EQ(next.attempts, 16u * 16u * 65u);
+        break;
+    }
+#endif
 }
 
 // Why only a lone beam is refused: on an open board of mode 1 one beam always has another way,

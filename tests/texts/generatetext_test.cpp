@@ -37,6 +37,13 @@ rb::GenerateResult Refused(rb::GenerateStatus status, rb::Obstacle obstacle, rb:
     return r;
 }
 
+rb::GenerateResult AllTaken()
+{
+    rb::GenerateResult r = Refused(rb::GenerateStatus::Impossible, rb::Obstacle::AllInTheSeries, rb::SettingsProblem::None);
+    r.repeats = 16;
+    return r;
+}
+
 TEST(GenerateFailureText, EveryReasonInBothLanguages)
 {
     using rb::GenerateStatus;
@@ -67,6 +74,12 @@ TEST(GenerateFailureText, EveryReasonInBothLanguages)
          "trudności „średni”. Wybierz inną trudność, więcej laserów lub regułę sektorów.",
          "Every level these settings allow was tried (300): none has exactly one solution and the grade \"medium\"; "
          "choose another grade, more lasers or a sector rule."},
+        {"every level of the grade in the series", 2, SectorRule::None, Grade::Hard, AllTaken(),
+         "Sprawdzono każdy poziom, na jaki pozwalają te ustawienia (liczba: 300): wszystkie o trudności „trudny” "
+         "(liczba: 16) są już w tej serii. Poproś o mniej poziomów tej trudności albo wybierz więcej laserów lub "
+         "regułę sektorów.",
+         "Every level these settings allow was tried (300): all those with the grade \"hard\" (16) are in this series "
+         "already; ask for fewer levels of this grade, more lasers or a sector rule."},
         {"every level tried, a mode with start objects", 5, SectorRule::None, Grade::Medium,
          Refused(GenerateStatus::Impossible, rb::Obstacle::NoLevelHasTheGrade, rb::SettingsProblem::None),
          "Sprawdzono każdy poziom, na jaki pozwalają te ustawienia (liczba: 300): żaden nie ma jednego rozwiązania i "

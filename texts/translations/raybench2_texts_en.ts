@@ -542,6 +542,10 @@
         <translation>Mode %1 has no counts or limits: without a sector rule a beam always has a way round; choose a sector rule or more lasers.</translation>
     </message>
     <message>
+        <source>Sprawdzono każdy poziom, na jaki pozwalają te ustawienia (liczba: %1): wszystkie o trudności „%2” (liczba: %3) są już w tej serii. Poproś o mniej poziomów tej trudności albo wybierz więcej laserów lub regułę sektorów.</source>
+        <translation>Every level these settings allow was tried (%1): all those with the grade &quot;%2&quot; (%3) are in this series already; ask for fewer levels of this grade, more lasers or a sector rule.</translation>
+    </message>
+    <message>
         <source>Sprawdzono każdy poziom, na jaki pozwalają te ustawienia (liczba: %1): żaden nie ma jednego rozwiązania i trudności „%2”. Wybierz inną trudność, więcej laserów, regułę sektorów lub obiekty na starcie.</source>
         <translation>Every level these settings allow was tried (%1): none has exactly one solution and the grade &quot;%2&quot;; choose another grade, more lasers, a sector rule or start objects.</translation>
     </message>

@@ -137,6 +137,7 @@ int main(int argc, char** argv)
         GenerateResult made;
     };
     std::vector<Held> held;  // made and not yet written
+    std::vector<TMapRecord> series;  // every level made so far: none comes twice
     int writtenCount = 0;
     for (int i = 0; i < options.count; ++i) {
         GeneratorSettings settings = options.settings;
@@ -146,6 +147,7 @@ int main(int argc, char** argv)
         run.threads = options.threads;
         run.maxAttempts = options.attempts;
         run.seconds = options.seconds;
+        run.avoid = series;
         std::atomic<uint64_t> shown{0};
         const auto began = std::chrono::steady_clock::now();
         if (terminal)
@@ -169,6 +171,7 @@ int main(int argc, char** argv)
             return kNotMet;
         }
         held.push_back({settings.seed, made});
+        series.push_back(made.record);
         // A curve's levels of one grade are written together, by score, so that the series
         // rises from level to level; a level of a plain series is written as soon as it is made.
         const bool groupEnds = i + 1 == options.count || grades[size_t(i + 1)] != settings.grade;
