@@ -88,6 +88,35 @@ TEST(Grader, ReportsAContradictionAsAFault)
     }
 }
 
+// Whether a player sees a beam's way at the first look: a short count, or a beam the deductions
+// settle, is in sight; nineteen turns on 4 x 4 have more ways than a player weighs at once. Asked
+// of one laser: another colour's beam, or a colour with no laser, is another answer.
+TEST(Grader, SeesAWayAtTheFirstLookUnlessTheCountIsLong)
+{
+    struct SightCase {
+        const char* name;
+        rb::Level level;
+        rb::LaserColour laser;
+        bool hidden;
+    };
+    const std::vector<std::string> kEmpty4(4, "....");
+    const LaserAt kNineteen{-1, 0, 1, 1, -1, 19};
+    LaserAt absent;
+    absent.present = false;
+    const SightCase cases[] = {
+        {"straight across", rbtest::MakeLevel(kEmpty4, 2, {{-1, 0, 1, 4, 0, 0}}), rb::Green, false},
+        {"one turn where the lines meet", rbtest::MakeLevel(kEmpty4, 2, {{-1, 0, 1, 2, -1, 1}}), rb::Green, false},
+        {"three turns, a few ways", rbtest::MakeLevel(kEmpty4, 2, {{-1, 0, 1, 2, -1, 3}}), rb::Green, false},
+        {"nineteen turns", rbtest::MakeLevel(kEmpty4, 2, {kNineteen}), rb::Green, true},
+        {"nineteen turns, the red laser's", rbtest::MakeLevel(kEmpty4, 2, {absent, kNineteen}), rb::Red, true},
+        {"no green laser", rbtest::MakeLevel(kEmpty4, 2, {absent, kNineteen}), rb::Green, false},
+    };
+    for (const SightCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(rb::NoWayInSight(c.level, c.laser), c.hidden);
+    }
+}
+
 TEST(Grader, GradesOnlyALevelWithExactlyOneSolution)
 {
     // Mode 1, one laser straight across an empty board: many ways round.
