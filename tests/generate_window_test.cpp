@@ -439,10 +439,13 @@ void GenerateWindowTest::packHoldsNoLevelTwice()
     Child<QSpinBox>(&dialog, "GenHard")->setValue(0);
     Child<QSpinBox>(&dialog, "GenExpert")->setValue(3);
     Child<QLineEdit>(&dialog, "GenSeed")->setText(QStringLiteral("17"));
+    // The most time the dialog allows (an earlier test of the run left it at one second): the
+    // sanitizer builds are many times slower than a designer's.
+    Child<QSpinBox>(&dialog, "GenTime")->setValue(Child<QSpinBox>(&dialog, "GenTime")->maximum());
     QSignalSpy ended(&dialog, &GenerateDialog::generationEnded);
     QTest::mouseClick(Child<QPushButton>(&dialog, "GenStart"), Qt::LeftButton);
-    QVERIFY(ended.wait(60000));
-    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QVERIFY(ended.wait(600000));
+    QVERIFY2(dialog.result() == int(QDialog::Accepted), qPrintable(Child<QLabel>(&dialog, "GenProgress")->text()));
     const std::vector<rb::GenerateResult>& made = dialog.Made();
     QCOMPARE(made.size(), size_t(3));
     for (size_t i = 0; i < made.size(); ++i)
