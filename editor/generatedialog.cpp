@@ -242,9 +242,7 @@ int GenerateDialog::TimeLimit() const
 
 void GenerateDialog::ModeChange()
 {
-    rb::TMapRecord probe;
-    probe.Mode = mode_->currentData().toInt();
-    objects_->setEnabled(probe.HasStartObjects());
+    objects_->setEnabled(rb::GameModeOf(mode_->currentData().toInt()).startObjects);
 }
 
 void GenerateDialog::DiceClick()

@@ -624,10 +624,9 @@ Attempt Maker::Make()
 // rather than merely not found. Attempt j tries the j-th level of an order the seed shuffles.
 ShuffledOrder TriedWhole(const GeneratorSettings& s)
 {
-    TMapRecord probe;
-    probe.Mode = s.mode;
-    if (s.size != 2 || s.lasers != 1 || s.sectors != SectorRule::None || !probe.HasBounces() ||
-        probe.HasMirrorLimits() || (probe.HasStartObjects() && s.objects > 0))
+    const GameMode mode = GameModeOf(s.mode);
+    if (s.size != 2 || s.lasers != 1 || s.sectors != SectorRule::None || !mode.bounces || mode.mirrorLimits ||
+        (mode.startObjects && s.objects > 0))
         return {};
     const int side = 2 * s.size;
     const uint64_t ports = RingPorts(side).size();
@@ -700,10 +699,9 @@ SettingsProblem CheckSettings(const GeneratorSettings& s)
 
 bool OnlyExitsPin(const GeneratorSettings& s)
 {
-    TMapRecord probe;
-    probe.Mode = s.mode;
-    const bool objects = probe.HasStartObjects() && s.objects > 0;
-    return s.sectors == SectorRule::None && !probe.HasBounces() && !probe.HasMirrorLimits() && !objects;
+    const GameMode mode = GameModeOf(s.mode);
+    const bool objects = mode.startObjects && s.objects > 0;
+    return s.sectors == SectorRule::None && !mode.bounces && !mode.mirrorLimits && !objects;
 }
 
 Obstacle FindObstacle(const GeneratorSettings& s)
@@ -925,9 +923,7 @@ GenerateResult GenerateLevel(const GeneratorSettings& settings, const GenerateOp
         return result;
     }
     GeneratorSettings s = settings;
-    TMapRecord probe;
-    probe.Mode = s.mode;
-    if (!probe.HasStartObjects())
+    if (!GameModeOf(s.mode).startObjects)
         s.objects = 0;
 
     // Attempt j is a pure function of (settings, seed, j); the level is the one of the lowest j

@@ -27,10 +27,8 @@ QString ObstacleText(const rb::GeneratorSettings& settings, const rb::GenerateRe
             .arg(settings.mode);
     case rb::Obstacle::NoLevelHasTheGrade: {
         // In a mode that carries start objects, asking for some is one more way out.
-        rb::TMapRecord probe;
-        probe.Mode = settings.mode;
         const QString text =
-            probe.HasStartObjects()
+            rb::GameModeOf(settings.mode).startObjects
                 ? Tr("Sprawdzono każdy poziom, na jaki pozwalają te ustawienia (liczba: %1): żaden nie ma jednego "
                      "rozwiązania i trudności „%2”. Wybierz inną trudność, więcej laserów, regułę sektorów lub "
                      "obiekty na starcie.")
