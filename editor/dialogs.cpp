@@ -291,16 +291,16 @@ void SetGeneratePackAnswer(GeneratePackAnswer answer)
     CurrentGeneratePackAnswer() = std::move(answer);
 }
 
-std::optional<std::vector<rb::TMapRecord>> AskGeneratedPack(QWidget* parent)
+std::optional<std::vector<GeneratedLevel>> AskGeneratedPack(QWidget* parent)
 {
     if (CurrentGeneratePackAnswer())
         return CurrentGeneratePackAnswer()(parent);
     GenerateDialog dialog(GenerateDialog::Kind::Pack, parent);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    std::vector<rb::TMapRecord> levels;
+    std::vector<GeneratedLevel> levels;
     for (const rb::GenerateResult& made : dialog.Made())
-        levels.push_back(made.record);
+        levels.push_back({made.record, dialog.Sectors()});
     return levels;
 }
 

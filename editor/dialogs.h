@@ -109,12 +109,12 @@ std::optional<GeneratedLevel> AskGeneratedLevel(QWidget* parent);
 using GenerateAnswer = std::function<std::optional<GeneratedLevel>(QWidget* parent)>;
 void SetGenerateAnswer(GenerateAnswer answer);
 
-// Shows "Generuj pakiet" (GenerateDialog as a pack); the levels made, easiest first, or nothing
-// when the user closed it.
-std::optional<std::vector<rb::TMapRecord>> AskGeneratedPack(QWidget* parent);
+// Shows "Generuj pakiet" (GenerateDialog as a pack); the levels made, easiest first, each with the
+// sector rule it is unique under, or nothing when the user closed it.
+std::optional<std::vector<GeneratedLevel>> AskGeneratedPack(QWidget* parent);
 
 // Answers for the pack generator dialog; tests install one. An empty one restores the real dialog.
-using GeneratePackAnswer = std::function<std::optional<std::vector<rb::TMapRecord>>(QWidget* parent)>;
+using GeneratePackAnswer = std::function<std::optional<std::vector<GeneratedLevel>>(QWidget* parent)>;
 void SetGeneratePackAnswer(GeneratePackAnswer answer);
 
 }  // namespace dialogs

@@ -463,14 +463,19 @@ void LevelsPanel::AppendLevels(const QString& path, const pack::ReadResult& read
 
 void LevelsPanel::BPackGenerateClick()
 {
-    const std::optional<std::vector<rb::TMapRecord>> made = dialogs::AskGeneratedPack(window_);
+    const std::optional<std::vector<dialogs::GeneratedLevel>> made = dialogs::AskGeneratedPack(window_);
     if (!made || made->empty())
         return;
+    // Each level keeps the sector rule it was made unique under: without it, it may have more
+    // solutions than one.
     QList<QByteArray> levels;
-    for (const rb::TMapRecord& record : *made)
-        levels.push_back(QByteArray::fromStdString(rb::FormatMapRecord(record)));
+    QList<LevelSettings> settings;
+    for (const dialogs::GeneratedLevel& level : *made) {
+        levels.push_back(QByteArray::fromStdString(rb::FormatMapRecord(level.record)));
+        settings.push_back({level.sectors, {}, {}});
+    }
     const int at = pack_.Count();
-    if (!ReportPack(pack_.Insert(at, levels, tr("Generuj pakiet"))))
+    if (!ReportPack(pack_.Insert(at, levels, tr("Generuj pakiet"), false, settings)))
         return;
     ui_.list->SelectBlock(at, levels.size());
 }

@@ -649,7 +649,8 @@ private slots:
         QCOMPARE(undo.count(), steps + 1);
     }
 
-    // "Generuj pakiet...": the levels made are appended, easiest first, as one undo step.
+    // "Generuj pakiet...": the levels made are appended, easiest first, as one undo step, each with
+    // the sector rule it was made under, kept beside the pack.
     void generatedPackIsAppendedInOneStep()
     {
         const rb::TMapRecord first = rb::ParseMapFile(GeneratedLevel(rb::Grade::Easy, 2, 2, 0).toStdString()).records[0];
@@ -659,12 +660,13 @@ private slots:
         int asked = 0;
         dialogs::SetGeneratePackAnswer([&](QWidget*) {
             ++asked;
-            return std::optional<std::vector<rb::TMapRecord>>({first, second});
+            return std::optional<std::vector<dialogs::GeneratedLevel>>(
+                {{first, rb::SectorRule::AtMostOne}, {second, rb::SectorRule::None}});
         });
         QUndoStack& undo = s.form->Document().UndoStack();
         const int steps = undo.count();
         s.Click("BPackGenerate");
-        dialogs::SetGeneratePackAnswer([](QWidget*) { return std::optional<std::vector<rb::TMapRecord>>(); });
+        dialogs::SetGeneratePackAnswer([](QWidget*) { return std::optional<std::vector<dialogs::GeneratedLevel>>(); });
         s.Click("BPackGenerate");  // closed: nothing changes
         dialogs::SetGeneratePackAnswer({});
         QCOMPARE(asked, 1);
@@ -672,8 +674,12 @@ private slots:
         QCOMPARE(s.PackFile(), before + added);
         QCOMPARE(undo.count(), steps + 1);
         QCOMPARE(s.List()->SelectedRows(), (QList<int>{5, 6}));
+        QCOMPARE(int(s.form->Pack().Settings(5).sectors), int(rb::SectorRule::AtMostOne));
+        QCOMPARE(int(s.form->Pack().Settings(6).sectors), int(rb::SectorRule::None));
+        QVERIFY(ReadFile(s.File("pack.RBM.levels.json")).contains("at-most-one"));
         undo.undo();
         QCOMPARE(s.PackFile(), before);
+        QCOMPARE(s.form->Pack().AllSettings().size(), 5);
     }
 
     // Every row shows its thumbnail whole, and the longest word each column can hold fits it, in
