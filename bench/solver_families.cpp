@@ -18,17 +18,24 @@
 //     --family NAME only the families whose name starts with NAME
 //     --hard        only the fixed list of hardest seeds below (--z3 N then takes all of them)
 //     --seed FAMILY SEED   one level: its verdict, steps and time, and the level's lines
+//     --typed-counts [S]  instead of the families: one laser on an empty board, mode 2, its count
+//                   typed from moderate up past the most a beam can turn there, each solved once
+//                   (cancelled after S seconds, 30 by default): verdict, steps and time
 //     --cpu         every time is the process's processor time instead of the wall clock's: what
 //                   a run costs on a machine shared with other work
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "generator.h"
@@ -361,6 +368,57 @@ void Report(const char* name, const std::vector<Row>& rows, const std::vector<Ou
     }
 }
 
+// One laser left of the top row firing right, its exit above the first column, on an empty board:
+// the count a designer might type, from moderate up past the most a beam can turn there.
+void TypedCounts(double seconds)
+{
+    struct Typed {
+        int side;
+        std::vector<int> counts;
+    };
+    const Typed boards[] = {
+        {6, {21, 31, 35, 41, 45, 47, 49, 51, 53, 55, 73}},
+        {8, {41, 51, 61, 71, 81, 85, 91, 95, 101, 103, 129}},
+    };
+    std::printf("A count typed on an empty board (mode 2, one laser; cancelled after %.0f s)\n", seconds);
+    for (const Typed& t : boards)
+        for (const int count : t.counts) {
+            rb::Level level;
+            level.record.Size = t.side / 2;
+            level.record.Mode = 2;
+            rb::TLaserRecord& laser = level.record.Lasers[0];
+            laser.Present = true;
+            laser.X = -1;
+            laser.Y = 0;
+            laser.Direction = 1;
+            laser.ExitX = 0;
+            laser.ExitY = -1;
+            level.record.Bounces[0] = count;
+            std::atomic<bool> cancel = false;
+            std::mutex m;
+            std::condition_variable done;
+            bool finished = false;
+            std::thread watch([&] {
+                std::unique_lock lock(m);
+                if (!done.wait_for(lock, std::chrono::duration<double>(seconds), [&] { return finished; }))
+                    cancel = true;
+            });
+            rb::SolveLimits limits;
+            limits.cancel = &cancel;
+            const double start = NowMilliseconds();
+            const rb::SolveResult result = rb::Solve(level, limits);
+            const double ms = NowMilliseconds() - start;
+            {
+                std::lock_guard lock(m);
+                finished = true;
+            }
+            done.notify_one();
+            watch.join();
+            std::printf("%dx%d count %3d  %-10s steps %9llu  %9.1f ms\n", t.side, t.side, count,
+                        rb::VerdictName(result.verdict), static_cast<unsigned long long>(result.steps), ms);
+        }
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -390,6 +448,11 @@ int main(int argc, char** argv)
             options.hard = true;
         else if (a == "--cpu")
             gCpuTime = true;
+        else if (a == "--typed-counts") {
+            const double seconds = i + 1 < argc && std::atof(argv[i + 1]) > 0 ? std::atof(argv[++i]) : 30;
+            TypedCounts(seconds);
+            return 0;
+        }
         else if (a == "--seed" && i + 2 < argc) {
             onlyFamily = argv[++i];
             onlySeed = std::strtoull(argv[++i], nullptr, 10);

@@ -51,6 +51,38 @@ inline bool LimitsUsable(const Level& level)
     return !r.HasMirrorLimits() || (!level.unknownLimits && r.MirrorsSlash >= 0 && r.MirrorsBackslash >= 0);
 }
 
+// No beam runs a field's way through and later the same way back: from the two passes the steps
+// between would mirror each other, and in the middle a field would send the beam out by the side
+// it came in, or two neighbours would be the same field. So a beam, wherever its laser stands,
+// turns on a mirror at most twice, once on each face. A face turns the beam between two sides of
+// its field ('/' between the top and the left, or the bottom and the right); where one of them
+// opens onto a block the beam would stop there, and where one opens off the board the turn
+// comes in from off the board or goes out there: only the beam's first arrival or its way out.
+// The turns a field that holds a mirror, or may be given one, leaves a beam besides those two:
+inline int FaceRoom(const StartBoard& start, Field f)
+{
+    const auto open = [&](Direction d) {
+        const Field n = Next(f, d);
+        return start.OnBoard(n) && start.pieces[n.x][n.y] != Piece::Block;
+    };
+    const int slash = (open(Direction::Up) && open(Direction::Left)) + (open(Direction::Down) && open(Direction::Right));
+    const int backslash = (open(Direction::Up) && open(Direction::Right)) + (open(Direction::Down) && open(Direction::Left));
+    const Piece held = start.pieces[f.x][f.y];
+    return held == Piece::Slash ? slash : held == Piece::Backslash ? backslash : std::max(slash, backslash);
+}
+
+// The most turns any beam can make on the start board: every field's room, and the first arrival
+// and the way out.
+inline int TurnRoom(const StartBoard& start)
+{
+    int room = 2;
+    for (int x = 0; x < start.side; ++x)
+        for (int y = 0; y < start.side; ++y)
+            if (start.Free({x, y}) || IsMirror(start.pieces[x][y]))
+                room += FaceRoom(start, {x, y});
+    return room;
+}
+
 // The targets of the present lasers; false when some laser can never be satisfied whatever
 // mirrors stand (unreadable, no direction, an exit no beam can leave by, a negative count, a
 // line that never enters the board).
@@ -58,10 +90,7 @@ inline bool SetUpTargets(const Level& level, const StartBoard& start, BeamTarget
 {
     const TMapRecord& r = level.record;
     targets.count = 0;
-    int mirrorFields = 0;  // fields that hold a mirror or may be given one
-    for (int x = 0; x < start.side; ++x)
-        for (int y = 0; y < start.side; ++y)
-            mirrorFields += start.Free({x, y}) || IsMirror(start.pieces[x][y]);
+    const int turnRoom = TurnRoom(start);
     for (int c = 0; c < kLaserCount; ++c) {
         const TLaserRecord& l = r.Lasers[c];
         if (!l.Present)
@@ -83,13 +112,9 @@ inline bool SetUpTargets(const Level& level, const StartBoard& start, BeamTarget
         t.fromRing = !start.OnBoard(t.laser);
         if (t.fromRing)
             t.inPort = Next(t.first, Opposite(t.d));
-        // No beam runs a field's way through and later the same way back: from the two passes
-        // the steps between would mirror each other, and in the middle a field would send the
-        // beam out by the side it came in, or two neighbours would be the same field. So a beam,
-        // wherever its laser stands, turns on a mirror at most twice, once on each face, and a
-        // count above that can never be made (the searches would otherwise try every way round
-        // a full board to learn so).
-        if (r.HasBounces() && t.count > 2 * mirrorFields)
+        // A count above the room can never be made (the searches would otherwise try every way
+        // round a full board to learn so).
+        if (r.HasBounces() && t.count > turnRoom)
             return false;
     }
     return true;

@@ -13,6 +13,9 @@ namespace rb {
 
 namespace {
 
+// The reflections from which a count is long (see Run).
+constexpr int kLongCount = 24;
+
 constexpr Piece kContents[3] = {Piece::Empty, Piece::Slash, Piece::Backslash};
 constexpr int ContentIndex(Piece p) { return p == Piece::Slash ? 1 : p == Piece::Backslash ? 2 : 0; }
 
@@ -40,6 +43,13 @@ private:
     int Content(Field f, Piece kind) const { return content_[f.x][f.y][ContentIndex(kind)]; }
     int Arrival(int beam, Field f, Direction d) const { return arrival_[beam][f.x][f.y][int(d) - 1]; }
     void AtMost(const std::vector<int>& lits, int most);
+    int LongestCount() const
+    {
+        int longest = 0;
+        for (const BeamTarget& b : beams_)
+            longest = std::max(longest, b.count);
+        return counts_ ? longest : 0;
+    }
     std::optional<Solution> ReadModel(bool& circuit);
     Piece ModelPiece(Field f);
 
@@ -438,6 +448,21 @@ void SatModel::Encode()
                 Clause(mirrors);
         }
 
+    // A field left empty takes its room from every beam (TurnRoom): with a long count only so
+    // much may go unused. The path implies it, but only once drawn to its end; said outright, the
+    // solver keeps the board full of mirrors from the start (8x8, count 95: decided in 2.6 s
+    // instead of not in 20 s). Below a long count the room hardly binds and is not stated.
+    const int longest = LongestCount();
+    if (longest >= kLongCount) {
+        std::vector<int> unused;
+        for (int x = 0; x < side_; ++x)
+            for (int y = 0; y < side_; ++y)
+                if (start_.Free({x, y}))
+                    for (int k = 0; k < FaceRoom(start_, {x, y}); ++k)
+                        unused.push_back(content_[x][y][0]);
+        AtMost(unused, TurnRoom(start_) - longest);
+    }
+
     if (hasLimits_) {
         std::vector<int> slashes, backslashes;
         for (int x = 0; x < side_; ++x)
@@ -582,6 +607,12 @@ SolveResult SatModel::Run()
     // Arrivals the clauses leave free should stay false: a solver that guesses them true builds
     // circuits that each cost another call to rule out.
     sat_.set("phase", 0);
+    // A long count on an open board leaves one long path to find among many that nearly fit:
+    // CaDiCaL's settings for satisfiable problems find it far sooner (6x6, count 41: 0.03 s
+    // against 2.1 s; 8x8, count 81: 0.4 s against 8.4 s), but are up to four times slower on the
+    // sector-heavy levels the searches hand over, whose counts stay below this.
+    if (LongestCount() >= kLongCount)
+        sat_.configure("sat");
     Encode();
     if (impossible_)
         return result;

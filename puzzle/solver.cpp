@@ -78,6 +78,11 @@ private:
     int sectorUndecided_[kMaxBoardSide * kMaxBoardSide] = {};
     int emptySectors_ = 0;  // sectors with no mirror yet
     int slashUsed_ = 0, backslashUsed_ = 0;
+    // The turns left on fields not decided empty (TurnRoom), against the longest count: a field
+    // a beam runs straight through takes its room from every beam.
+    int turnRoom_ = 0;
+    int longestCount_ = 0;
+    int faceRoom_[kMaxBoardSide][kMaxBoardSide] = {};  // FaceRoom of each free field
 
     uint64_t steps_ = 0;  // beam steps and the states the look-ahead examines
     uint64_t nextPoll_ = 0;
@@ -135,6 +140,12 @@ bool Search::Prepare()
         return false;
     std::copy(targets.begin(), targets.end(), targets_);  // reordered below, by the search
     targetCount_ = targets.count;
+    turnRoom_ = TurnRoom(start);
+    for (int x = 0; x < side_; ++x)
+        for (int y = 0; y < side_; ++y)
+            faceRoom_[x][y] = FaceRoom(start, {x, y});
+    for (const BeamTarget& t : targets)
+        longestCount_ = std::max(longestCount_, t.count);
     return PortsMatch();
 }
 
@@ -461,8 +472,9 @@ bool Search::Allowed(int x, int y, Piece kind) const
 {
     const int s = sectors_.of[x][y];
     if (kind == Piece::Empty)  // under "exactly one" the sector's last chance must not pass unused
-        return level_.sectors != SectorRule::ExactlyOne || s < 0 || sectorMirrors_[s] > 0 ||
-               sectorUndecided_[s] > 1;
+        return (level_.sectors != SectorRule::ExactlyOne || s < 0 || sectorMirrors_[s] > 0 ||
+                sectorUndecided_[s] > 1) &&
+               longestCount_ <= turnRoom_ - faceRoom_[x][y];
     if (s >= 0 && sectorMirrors_[s] > 0)
         return false;
     if (!hasLimits_)
@@ -482,8 +494,10 @@ void Search::Set(int x, int y, Piece kind, int change)
     status_[x][y] = change > 0 ? Status::Decided : Status::Undecided;
     if (s >= 0)
         sectorUndecided_[s] -= change;
-    if (kind == Piece::Empty)
+    if (kind == Piece::Empty) {
+        turnRoom_ -= change * faceRoom_[x][y];
         return;
+    }
     (kind == Piece::Slash ? slashUsed_ : backslashUsed_) += change;
     if (s >= 0) {
         sectorMirrors_[s] += change;

@@ -423,9 +423,10 @@ TEST(Solver, StopsWithUnknown)
     }
 }
 
-// A beam from the ring turns on a mirror at most once on each face (turned back the other way it
-// would retrace its path to its laser), so a count above twice the fields that can hold a mirror
-// is refused as the search is set up, without a step; one within it is searched.
+// No beam turns on a mirror's face twice (turned back the other way it would retrace its path); a
+// face that looks off the board serves only the beam's first arrival or its way out, and one that
+// looks onto a block none. So a count above the faces left, two more, is refused as the search is
+// set up, without a step; one within that room is searched.
 TEST(Solver, CountsNoBeamCanMakeAreRefusedBeforeAnyStep)
 {
     struct CountCase {
@@ -434,22 +435,64 @@ TEST(Solver, CountsNoBeamCanMakeAreRefusedBeforeAnyStep)
         bool refused;
     };
     const std::vector<std::string> kEmpty6(6, "......");
-    const std::vector<std::string> kMostlyBlocked = {"###.", "###.", "....", "...."};  // 10 fields can hold one
+    // Ten fields can hold a mirror, with eight faces that look onto neither the edge nor a block.
+    const std::vector<std::string> kMostlyBlocked = {"###.", "###.", "....", "...."};
     const CountCase cases[] = {
-        {"4 x 4, 33 turns", MakeLevel(kEmpty4, 2, {{-1, 0, 1, 0, -1, 33}}), true},
-        {"6 x 6, 73 turns", MakeLevel(kEmpty6, 2, {{-1, 0, 1, 0, -1, 73}}), true},
-        {"six blocks, 21 turns", MakeLevel(kMostlyBlocked, 5, {{-1, 3, 1, 3, -1, 21}}), true},
-        {"six blocks, 19 turns", MakeLevel(kMostlyBlocked, 5, {{-1, 3, 1, 3, -1, 19}}), false},
-        {"start mirrors count as fields", MakeLevel({"SB#.", "###.", "....", "...."}, 5, {{-1, 3, 1, 3, -1, 21}}), false},
-        // The bound holds wherever the laser stands.
-        {"a laser on the board, 33 turns", MakeLevel(kEmpty4, 2, {{1, 1, 1, 0, -1, 33}}), true},
-        {"a laser on the board, 29 turns", MakeLevel(kEmpty4, 2, {{1, 1, 1, 0, -1, 29}}), false},
+        // 2 * 4 inner fields + 12 of the edge + 2.
+        {"4 x 4, 23 turns", MakeLevel(kEmpty4, 2, {{-1, 0, 1, 0, -1, 23}}), true},
+        {"6 x 6, 55 turns", MakeLevel(kEmpty6, 2, {{-1, 0, 1, 0, -1, 55}}), true},
+        {"six blocks, 11 turns", MakeLevel(kMostlyBlocked, 5, {{-1, 3, 1, 3, -1, 11}}), true},
+        {"six blocks, 9 turns", MakeLevel(kMostlyBlocked, 5, {{-1, 3, 1, 3, -1, 9}}), false},
+        // A start mirror in place of a block: its own face and its neighbours' open up.
+        {"a start mirror, 11 turns", MakeLevel({"###.", "##S.", "....", "...."}, 5, {{-1, 3, 1, 3, -1, 11}}), false},
+        // An inner block takes its own two faces and one of each neighbour's: 54 - 6.
+        {"an inner block, 49 turns", MakeLevel({"......", "......", "..#...", "......", "......", "......"}, 5,
+                                               {{-1, 0, 1, 0, -1, 49}}),
+         true},
+        // The bound holds wherever the laser stands; its own field holds no mirror.
+        {"a laser on the board, 21 turns", MakeLevel(kEmpty4, 2, {{1, 1, 1, 0, -1, 21}}), true},
+        {"a laser on the board, 19 turns", MakeLevel(kEmpty4, 2, {{1, 1, 1, 0, -1, 19}}), false},
     };
     for (const CountCase& c : cases) {
         SCOPED_TRACE(c.name);
         const SolveResult result = Solve(c.level);
-        EXPECT_EQ(result.verdict, Verdict::Unsolvable);
         EXPECT_EQ(result.steps == 0, c.refused) << result.steps << " steps";
+        if (c.refused) {
+            EXPECT_EQ(result.verdict, Verdict::Unsolvable);
+        }
+    }
+    // The room is reached: on an empty 4 x 4 board a beam from the ring makes 22 turns.
+    const SolveResult full = Solve(MakeLevel(kEmpty4, 2, {{-1, 1, 1, -1, 2, 22}}));
+    EXPECT_NE(full.verdict, Verdict::Unsolvable);
+    EXPECT_NE(full.verdict, Verdict::Unknown);
+}
+
+// A long count leaves the board little room unused: the SAT back end is told how little, and the
+// searches drop a branch that leaves a field empty past it. Counts close to it are still made,
+// by both: on an open board one short of the room (the count's parity rules out the room itself).
+TEST(Solver, CountsOneShortOfTheRoomAreMade)
+{
+    struct RoomCase {
+        const char* name;
+        Level level;
+    };
+    const std::vector<std::string> kEmpty6(6, "......");
+    const RoomCase cases[] = {
+        {"6 x 6, 53 turns", MakeLevel(kEmpty6, 2, {{-1, 0, 1, 0, -1, 53}})},
+        {"an inner block, 45 turns", MakeLevel({"......", "......", "..#...", "......", "......", "......"}, 5,
+                                               {{-1, 0, 1, 0, -1, 45}})},
+        // A start mirror keeps its field's room.
+        {"a start mirror, 53 turns", MakeLevel({"......", "......", "..S...", "......", "......", "......"}, 5,
+                                               {{-1, 0, 1, 0, -1, 53}})},
+    };
+    for (const RoomCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SolveResult searched = Solve(c.level);
+        EXPECT_EQ(searched.verdict, Verdict::Several);
+        ExpectConsistent(c.level, searched);
+        const SolveResult sat = SolveBySat(c.level, nullptr);
+        EXPECT_EQ(sat.verdict, Verdict::Several);
+        ExpectConsistent(c.level, sat);
     }
 }
 
