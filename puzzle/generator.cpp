@@ -620,8 +620,8 @@ Attempt Maker::Make()
 // One laser in a mode with counts and nothing else to go by (no limits, no start objects, no
 // sector rule): a level is where the laser stands, where its beam leaves and its count. On a 4 x 4
 // board there are few enough of them (16 places, 16 exits, counts 0 to 64, of which those above
-// 32 the solver refuses before any step) to try every one, so a grade that none has is shown missing
-// rather than merely not found. Attempt j tries the j-th level of an order the seed shuffles.
+// the 22 turns an empty board has room for the solver refuses before any step) to try every one,
+// so a grade that none has is shown missing rather than merely not found. Attempt j tries the j-th level of an order the seed shuffles.
 ShuffledOrder TriedWhole(const GeneratorSettings& s)
 {
     const GameMode mode = GameModeOf(s.mode);
