@@ -71,16 +71,39 @@ inline int FaceRoom(const StartBoard& start, Field f)
     return held == Piece::Slash ? slash : held == Piece::Backslash ? backslash : std::max(slash, backslash);
 }
 
-// The most turns any beam can make on the start board: every field's room, and the first arrival
-// and the way out.
-inline int TurnRoom(const StartBoard& start)
+// The room of every field of the start board that holds a mirror or may be given one.
+inline int BoardFaces(const StartBoard& start)
 {
-    int room = 2;
+    int room = 0;
     for (int x = 0; x < start.side; ++x)
         for (int y = 0; y < start.side; ++y)
             if (start.Free({x, y}) || IsMirror(start.pieces[x][y]))
                 room += FaceRoom(start, {x, y});
     return room;
+}
+
+// The faces the beams' counts need at the least, besides the first arrival and the way out of
+// each. Two beams from off the board on different paths never share a face: one that turned on
+// another's face the same way would run its way on and back, and one that turned the other way
+// would run it in reverse, so the two would come in and leave by the same ring fields. Their
+// needs therefore add up, each path's once. A beam from a laser on the board may run over
+// others' faces, so it only needs its own.
+inline int FacesNeeded(const BeamTargets& targets)
+{
+    int fromRing = 0, most = 0;
+    for (int i = 0; i < targets.count; ++i) {
+        const BeamTarget& t = targets.at[i];
+        const int need = std::max(0, t.count - 2);
+        most = std::max(most, need);
+        if (!t.fromRing)
+            continue;
+        const bool samePath = std::any_of(targets.at, targets.at + i, [&](const BeamTarget& u) {
+            return u.fromRing && ((u.inPort == t.inPort && u.exit == t.exit) || (u.inPort == t.exit && u.exit == t.inPort));
+        });
+        if (!samePath)
+            fromRing += need;
+    }
+    return std::max(fromRing, most);
 }
 
 // The targets of the present lasers; false when some laser can never be satisfied whatever
@@ -90,7 +113,6 @@ inline bool SetUpTargets(const Level& level, const StartBoard& start, BeamTarget
 {
     const TMapRecord& r = level.record;
     targets.count = 0;
-    const int turnRoom = TurnRoom(start);
     for (int c = 0; c < kLaserCount; ++c) {
         const TLaserRecord& l = r.Lasers[c];
         if (!l.Present)
@@ -112,12 +134,10 @@ inline bool SetUpTargets(const Level& level, const StartBoard& start, BeamTarget
         t.fromRing = !start.OnBoard(t.laser);
         if (t.fromRing)
             t.inPort = Next(t.first, Opposite(t.d));
-        // A count above the room can never be made (the searches would otherwise try every way
-        // round a full board to learn so).
-        if (r.HasBounces() && t.count > turnRoom)
-            return false;
     }
-    return true;
+    // Counts the board has no room for can never be made (the searches would otherwise try every
+    // way round a full board to learn so).
+    return !r.HasBounces() || FacesNeeded(targets) <= BoardFaces(start);
 }
 
 // Whether `least` more turns, the fewest from the beam's place to its exit, fit what its count

@@ -62,6 +62,7 @@ private:
     SectorNumbering sectors_;
     bool hasLimits_ = false;
     bool counts_ = false;
+    int facesNeeded_ = 0;  // FacesNeeded of the lasers' targets
     std::vector<BeamTarget> beams_;  // the beams that reach the board
     int content_[kMaxBoardSide][kMaxBoardSide][3] = {};
     int arrival_[kLaserCount][kMaxBoardSide][kMaxBoardSide][4] = {};
@@ -130,6 +131,7 @@ bool SatModel::Prepare()
     BeamTargets targets;
     if (!SetUpTargets(level_, start_, targets))
         return false;
+    facesNeeded_ = counts_ ? FacesNeeded(targets) : 0;
     for (const BeamTarget& b : targets) {
         // A laser on the board firing straight off it: its beam leaves at once, and no mirror
         // changes that.
@@ -448,19 +450,19 @@ void SatModel::Encode()
                 Clause(mirrors);
         }
 
-    // A field left empty takes its room from every beam (TurnRoom): with a long count only so
-    // much may go unused. The path implies it, but only once drawn to its end; said outright, the
-    // solver keeps the board full of mirrors from the start (8x8, count 95: decided in 2.6 s
-    // instead of not in 20 s). Below a long count the room hardly binds and is not stated.
-    const int longest = LongestCount();
-    if (longest >= kLongCount) {
+    // A field left empty takes its room from every beam (BoardFaces): with long counts only so
+    // much may go unused (FacesNeeded). The paths imply it, but only once drawn to their ends;
+    // said outright, the solver keeps the board full of mirrors from the start (8x8, count 95:
+    // decided in 2.6 s instead of not in 20 s). Below a long count the room hardly binds and is
+    // not stated.
+    if (LongestCount() >= kLongCount) {
         std::vector<int> unused;
         for (int x = 0; x < side_; ++x)
             for (int y = 0; y < side_; ++y)
                 if (start_.Free({x, y}))
                     for (int k = 0; k < FaceRoom(start_, {x, y}); ++k)
                         unused.push_back(content_[x][y][0]);
-        AtMost(unused, TurnRoom(start_) - longest);
+        AtMost(unused, BoardFaces(start_) - facesNeeded_);
     }
 
     if (hasLimits_) {

@@ -78,10 +78,10 @@ private:
     int sectorUndecided_[kMaxBoardSide * kMaxBoardSide] = {};
     int emptySectors_ = 0;  // sectors with no mirror yet
     int slashUsed_ = 0, backslashUsed_ = 0;
-    // The turns left on fields not decided empty (TurnRoom), against the longest count: a field
-    // a beam runs straight through takes its room from every beam.
-    int turnRoom_ = 0;
-    int longestCount_ = 0;
+    // The room of the fields not decided empty (BoardFaces), against what the counts need
+    // (FacesNeeded): a field a beam runs straight through takes its room from every beam.
+    int faceRoomLeft_ = 0;
+    int facesNeeded_ = 0;
     int faceRoom_[kMaxBoardSide][kMaxBoardSide] = {};  // FaceRoom of each free field
 
     uint64_t steps_ = 0;  // beam steps and the states the look-ahead examines
@@ -140,12 +140,11 @@ bool Search::Prepare()
         return false;
     std::copy(targets.begin(), targets.end(), targets_);  // reordered below, by the search
     targetCount_ = targets.count;
-    turnRoom_ = TurnRoom(start);
+    faceRoomLeft_ = BoardFaces(start);
+    facesNeeded_ = counts_ ? FacesNeeded(targets) : 0;
     for (int x = 0; x < side_; ++x)
         for (int y = 0; y < side_; ++y)
             faceRoom_[x][y] = FaceRoom(start, {x, y});
-    for (const BeamTarget& t : targets)
-        longestCount_ = std::max(longestCount_, t.count);
     return PortsMatch();
 }
 
@@ -474,7 +473,7 @@ bool Search::Allowed(int x, int y, Piece kind) const
     if (kind == Piece::Empty)  // under "exactly one" the sector's last chance must not pass unused
         return (level_.sectors != SectorRule::ExactlyOne || s < 0 || sectorMirrors_[s] > 0 ||
                 sectorUndecided_[s] > 1) &&
-               longestCount_ <= turnRoom_ - faceRoom_[x][y];
+               facesNeeded_ <= faceRoomLeft_ - faceRoom_[x][y];
     if (s >= 0 && sectorMirrors_[s] > 0)
         return false;
     if (!hasLimits_)
@@ -495,7 +494,7 @@ void Search::Set(int x, int y, Piece kind, int change)
     if (s >= 0)
         sectorUndecided_[s] -= change;
     if (kind == Piece::Empty) {
-        turnRoom_ -= change * faceRoom_[x][y];
+        faceRoomLeft_ -= change * faceRoom_[x][y];
         return;
     }
     (kind == Piece::Slash ? slashUsed_ : backslashUsed_) += change;

@@ -452,6 +452,14 @@ TEST(Solver, CountsNoBeamCanMakeAreRefusedBeforeAnyStep)
         // The bound holds wherever the laser stands; its own field holds no mirror.
         {"a laser on the board, 21 turns", MakeLevel(kEmpty4, 2, {{1, 1, 1, 0, -1, 21}}), true},
         {"a laser on the board, 19 turns", MakeLevel(kEmpty4, 2, {{1, 1, 1, 0, -1, 19}}), false},
+        // Beams from the ring on different paths share no face: 20 faces, 10 + 11 needed.
+        {"two beams, 12 and 13 turns", MakeLevel(kEmpty4, 2, {{-1, 0, 1, 4, 0, 12}, {-1, 3, 1, 4, 3, 13}}), true},
+        {"two beams, 12 and 12 turns", MakeLevel(kEmpty4, 2, {{-1, 0, 1, 4, 0, 12}, {-1, 3, 1, 4, 3, 12}}), false},
+        // One path run both ways needs its faces once.
+        {"one path both ways, 21 turns", MakeLevel(kEmpty4, 2, {{-1, 0, 1, 0, -1, 21}, {0, -1, 2, -1, 0, 21}}), false},
+        // A beam from a laser on the board may turn on the others' faces: 18 faces, 10 and 10.
+        {"a ring beam and a board beam, 12 turns each",
+         MakeLevel(kEmpty4, 2, {{-1, 0, 1, 4, 0, 12}, {1, 1, 2, 1, 4, 12}}), false},
     };
     for (const CountCase& c : cases) {
         SCOPED_TRACE(c.name);
