@@ -34,6 +34,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -368,8 +369,36 @@ void Report(const char* name, const std::vector<Row>& rows, const std::vector<Ou
     }
 }
 
-// One laser left of the top row firing right, its exit above the first column, on an empty board:
-// the count a designer might type, from moderate up past the most a beam can turn there.
+// Solve, cancelled after `seconds`.
+Outcome SolveWithin(const rb::Level& level, double seconds)
+{
+    std::atomic<bool> cancel = false;
+    std::mutex m;
+    std::condition_variable done;
+    bool finished = false;
+    std::thread watch([&] {
+        std::unique_lock lock(m);
+        if (!done.wait_for(lock, std::chrono::duration<double>(seconds), [&] { return finished; }))
+            cancel = true;
+    });
+    rb::SolveLimits limits;
+    limits.cancel = &cancel;
+    const double start = NowMilliseconds();
+    Outcome o{rb::Solve(level, limits), 0};
+    o.ms = NowMilliseconds() - start;
+    {
+        std::lock_guard lock(m);
+        finished = true;
+    }
+    done.notify_one();
+    watch.join();
+    return o;
+}
+
+// Counts a designer might type on an empty board, mode 2: one laser left of the top row firing
+// right, its exit above the first column, from moderate counts up past the most a beam can turn
+// there; then two to four lasers on distinct ring fields with random exits and counts (a fixed
+// seed), of which those over 0.3 s are listed.
 void TypedCounts(double seconds)
 {
     struct Typed {
@@ -386,37 +415,63 @@ void TypedCounts(double seconds)
             rb::Level level;
             level.record.Size = t.side / 2;
             level.record.Mode = 2;
-            rb::TLaserRecord& laser = level.record.Lasers[0];
-            laser.Present = true;
-            laser.X = -1;
-            laser.Y = 0;
-            laser.Direction = 1;
-            laser.ExitX = 0;
-            laser.ExitY = -1;
+            level.record.Lasers[0] = {true, -1, 0, 0, -1, 1};
             level.record.Bounces[0] = count;
-            std::atomic<bool> cancel = false;
-            std::mutex m;
-            std::condition_variable done;
-            bool finished = false;
-            std::thread watch([&] {
-                std::unique_lock lock(m);
-                if (!done.wait_for(lock, std::chrono::duration<double>(seconds), [&] { return finished; }))
-                    cancel = true;
-            });
-            rb::SolveLimits limits;
-            limits.cancel = &cancel;
-            const double start = NowMilliseconds();
-            const rb::SolveResult result = rb::Solve(level, limits);
-            const double ms = NowMilliseconds() - start;
-            {
-                std::lock_guard lock(m);
-                finished = true;
-            }
-            done.notify_one();
-            watch.join();
+            const Outcome o = SolveWithin(level, seconds);
             std::printf("%dx%d count %3d  %-10s steps %9llu  %9.1f ms\n", t.side, t.side, count,
-                        rb::VerdictName(result.verdict), static_cast<unsigned long long>(result.steps), ms);
+                        rb::VerdictName(o.result.verdict), static_cast<unsigned long long>(o.result.steps), o.ms);
         }
+
+    struct Several {
+        int side, levels, low, high;
+    };
+    const Several samples[] = {{6, 150, 8, 30}, {8, 100, 10, 40}};
+    std::mt19937 random(2026);
+    for (const Several& sample : samples) {
+        std::vector<std::pair<int, int>> ports;  // a ring field and the direction into the board
+        std::vector<int> into;
+        for (int i = 0; i < sample.side; ++i) {
+            ports.push_back({-1, i}), into.push_back(1);
+            ports.push_back({sample.side, i}), into.push_back(3);
+            ports.push_back({i, -1}), into.push_back(2);
+            ports.push_back({i, sample.side}), into.push_back(4);
+        }
+        std::map<std::string, int> verdicts;
+        int slow = 0;
+        double worst = 0;
+        std::printf("%dx%d, %d levels of 2 to 4 lasers, counts %d to %d:\n", sample.side, sample.side, sample.levels,
+                    sample.low, sample.high);
+        for (int n = 0; n < sample.levels; ++n) {
+            rb::Level level;
+            level.record.Size = sample.side / 2;
+            level.record.Mode = 2;
+            std::vector<int> order(ports.size());
+            for (size_t i = 0; i < order.size(); ++i)
+                order[i] = int(i);
+            std::shuffle(order.begin(), order.end(), random);
+            const int lasers = 2 + int(random() % 3);
+            std::string counts;
+            for (int l = 0; l < lasers; ++l) {
+                const auto& [at, d] = std::pair{ports[order[2 * l]], into[order[2 * l]]};
+                const auto& exit = ports[order[2 * l + 1]];
+                level.record.Lasers[l] = {true, at.first, at.second, exit.first, exit.second, d};
+                level.record.Bounces[l] = sample.low + int(random() % (sample.high - sample.low + 1));
+                counts += (l ? ", " : "") + std::to_string(level.record.Bounces[l]);
+            }
+            const Outcome o = SolveWithin(level, seconds);
+            ++verdicts[rb::VerdictName(o.result.verdict)];
+            worst = std::max(worst, o.ms);
+            if (o.ms > 300) {
+                ++slow;
+                std::printf("  level %3d: counts %-14s %-10s %9.1f ms\n", n, counts.c_str(),
+                            rb::VerdictName(o.result.verdict), o.ms);
+            }
+        }
+        std::printf("  verdicts:");
+        for (const auto& [name, count] : verdicts)
+            std::printf(" %s %d", name.c_str(), count);
+        std::printf("; over 0.3 s: %d; worst %.1f ms\n", slow, worst);
+    }
 }
 
 }  // namespace
