@@ -55,10 +55,12 @@ inline bool LimitsUsable(const Level& level)
 // between would mirror each other, and in the middle a field would send the beam out by the side
 // it came in, or two neighbours would be the same field. So a beam, wherever its laser stands,
 // turns on a mirror at most twice, once on each face. A face turns the beam between two sides of
-// its field ('/' between the top and the left, or the bottom and the right); where one of them
-// opens onto a block the beam would stop there, and where one opens off the board the turn
-// comes in from off the board or goes out there: only the beam's first arrival or its way out.
-// The turns a field that holds a mirror, or may be given one, leaves a beam besides those two:
+// its field ('/' between the top and the left, or the bottom and the right). Where one of them
+// opens off the board or onto a block, the turn comes in from there or goes out there; but a beam
+// never comes in from off the board or from a block except at its first arrival (from its
+// laser's own field, which may hold a block), and goes out off the board only at its way out,
+// while a block would stop it. The turns a field that holds a mirror, or may be given one, leaves
+// a beam besides those two:
 inline int FaceRoom(const StartBoard& start, Field f)
 {
     const auto open = [&](Direction d) {

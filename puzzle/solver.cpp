@@ -82,7 +82,7 @@ private:
     // (FacesNeeded): a field a beam runs straight through takes its room from every beam.
     int faceRoomLeft_ = 0;
     int facesNeeded_ = 0;
-    int faceRoom_[kMaxBoardSide][kMaxBoardSide] = {};  // FaceRoom of each free field
+    int faceRoom_[kMaxBoardSide][kMaxBoardSide] = {};  // FaceRoom of each field
 
     uint64_t steps_ = 0;  // beam steps and the states the look-ahead examines
     uint64_t nextPoll_ = 0;

@@ -424,9 +424,9 @@ TEST(Solver, StopsWithUnknown)
 }
 
 // No beam turns on a mirror's face twice (turned back the other way it would retrace its path); a
-// face that looks off the board serves only the beam's first arrival or its way out, and one that
-// looks onto a block none. So a count above the faces left, two more, is refused as the search is
-// set up, without a step; one within that room is searched.
+// face that looks off the board or onto a block serves only the beam's first arrival or its way
+// out. So a count above the faces left, two more, is refused as the search is set up, without a
+// step; one within that room is searched.
 TEST(Solver, CountsNoBeamCanMakeAreRefusedBeforeAnyStep)
 {
     struct CountCase {
@@ -501,6 +501,50 @@ TEST(Solver, CountsOneShortOfTheRoomAreMade)
         const SolveResult sat = SolveBySat(c.level, nullptr);
         EXPECT_EQ(sat.verdict, Verdict::Several);
         ExpectConsistent(c.level, sat);
+    }
+}
+
+// Levels whose one solution turns on every face the room allows (each found by trying every beam
+// path): a prune or a clause that cut one face too many would lose it, so every search and the SAT
+// back end must still find it; where the room is met to the count, one more is refused.
+TEST(Solver, ASolutionThatFillsTheRoomIsFoundByEverySearch)
+{
+    struct FullCase {
+        const char* name;
+        Level level;
+        bool oneMoreRefused;
+    };
+    const FullCase cases[] = {
+        {"4 x 4, one field of the edge left empty", MakeLevel({"....", "..#.", "#...", "...."}, 5, {{1, -1, 2, 0, 4, 12}}),
+         false},
+        // The beam comes in from the laser's own field, a block: the first arrival's turn.
+        {"4 x 4, a laser standing on a block", MakeLevel({"..#.", "....", "#...", "..#."}, 5, {{2, 0, 2, 0, 4, 12}}),
+         false},
+        {"4 x 4, a start / in a corner", MakeLevel({"S...", ".#.#", "....", ".#.."}, 5, {{-1, 2, 1, -1, 3, 10}}), true},
+        {"4 x 4, a start \\ in a corner", MakeLevel({"B..#", "....", ".##.", "...."}, 5, {{1, 2, 2, 2, 4, 10}}), true},
+        // Long counts: the SAT back end is told the room, and takes other settings.
+        {"6 x 6, count 24", MakeLevel({"....#.", ".#...#", "......", ".###..", "......", "..#..."}, 5, {{-1, 1, 1, -1, 4, 24}}),
+         false},
+        {"6 x 6, a laser on a block, count 26",
+         MakeLevel({"....#.", "...#..", ".###..", "......", "......", "...S.."}, 5, {{4, 0, 1, 6, 1, 26}}), false},
+    };
+    SolveLimits searchesOnly;
+    searchesOnly.complete = false;
+    SolveLimits sharpOnly;
+    sharpOnly.plainSteps = 0;
+    sharpOnly.complete = false;
+    for (const FullCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const SolveResult& r :
+             {Solve(c.level), Solve(c.level, searchesOnly), Solve(c.level, sharpOnly), SolveBySat(c.level, nullptr)}) {
+            EXPECT_EQ(r.verdict, Verdict::Unique) << VerdictName(r.verdict);
+            ExpectConsistent(c.level, r);
+        }
+        if (c.oneMoreRefused) {
+            Level more = c.level;
+            ++more.record.Bounces[0];
+            EXPECT_EQ(Solve(more).steps, 0u);
+        }
     }
 }
 
