@@ -5,6 +5,7 @@
 
 #include "beamsearch.h"
 #include "satsearch.h"
+#include "walksearch.h"
 
 namespace rb {
 
@@ -612,6 +613,17 @@ SolveResult Solve(const Level& level, const SolveLimits& limits)
             return result;
     } else if (!limits.complete) {
         return result;
+    }
+    // Counts that fill much of an open board leave a great many solutions, each a long path the
+    // searches and CDCL are slow to find; a walk over whole boards finds two far sooner (8x8, one
+    // laser, count 95: 0.02 s against 1.7 s). It can only show "several": what it does not find
+    // goes on.
+    if (WalkSuits(level)) {
+        SolveResult walked = FindSeveralByWalk(level, limits.walkMoves, limits.cancel);
+        walked.steps += taken;
+        taken = walked.steps;
+        if (walked.verdict == Verdict::Several || (limits.cancel && limits.cancel->load(std::memory_order_relaxed)))
+            return walked;
     }
     // What the searches leave undecided, the SAT back end decides: it learns from every failed
     // branch, where the searches repeat the same dead ends under other prefixes.

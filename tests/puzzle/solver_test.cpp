@@ -12,6 +12,7 @@
 #include "mapreader.h"
 #include "satsearch.h"
 #include "solver.h"
+#include "walksearch.h"
 
 namespace rb {
 void PrintTo(Verdict v, std::ostream* out)
@@ -546,6 +547,58 @@ TEST(Solver, ASolutionThatFillsTheRoomIsFoundByEverySearch)
             EXPECT_EQ(Solve(more).steps, 0u);
         }
     }
+}
+
+// Counts that fill much of an open board have many solutions, each a long path: a walk over whole
+// boards shows two before the SAT back end is asked. It only ever shows "several": on a level with
+// one solution or none it finds no pair, and the verdict is the SAT back end's.
+TEST(Solver, AWalkShowsSeveralSolutionsOfLongCounts)
+{
+    const std::vector<std::string> empty6(6, "......"), empty8(8, "........");
+    const std::vector<std::string> sixBlocks = {"....#.", ".#...#", "......", ".###..", "......", "..#..."};
+    struct WalkCase {
+        const char* name;
+        Level level;
+        Verdict verdict;
+    };
+    const WalkCase cases[] = {
+        {"8 x 8, one laser, count 95", MakeLevel(empty8, 2, {{-1, 0, 1, 0, -1, 95}}), Verdict::Several},
+        {"6 x 6, two lasers, counts 20 and 22", MakeLevel(empty6, 2, {{-1, 5, 1, 6, 2, 20}, {-1, 4, 1, 6, 1, 22}}),
+         Verdict::Several},
+        {"8 x 8, three lasers, counts 27, 23 and 29",
+         MakeLevel(empty8, 2, {{-1, 4, 1, 0, -1, 27}, {8, 7, 3, 3, 8, 23}, {5, -1, 2, 8, 4, 29}}), Verdict::Several},
+        {"6 x 6, a laser on the board, count 30", MakeLevel(empty6, 2, {{2, 2, 1, 6, 4, 30}}), Verdict::Several},
+        {"6 x 6, blocks, one solution", MakeLevel(sixBlocks, 5, {{-1, 1, 1, -1, 4, 24}}), Verdict::Unique},
+        // From the left to the top takes an odd number of turns.
+        {"4 x 4, an even count the other way round", MakeLevel(kEmpty4, 2, {{-1, 0, 1, 0, -1, 20}}),
+         Verdict::Unsolvable},
+    };
+    for (const WalkCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(WalkSuits(c.level));
+        const SolveResult walked = FindSeveralByWalk(c.level, SolveLimits{}.walkMoves, nullptr);
+        EXPECT_EQ(walked.verdict, c.verdict == Verdict::Several ? Verdict::Several : Verdict::Unknown);
+        ExpectConsistent(c.level, walked);
+        EXPECT_EQ(FindSeveralByWalk(c.level, SolveLimits{}.walkMoves, nullptr).solutions, walked.solutions)
+            << "the same level, the same walk";
+        const SolveResult solved = Solve(c.level);
+        EXPECT_EQ(solved.verdict, c.verdict);
+        ExpectConsistent(c.level, solved);
+    }
+    std::atomic<bool> cancel = true;
+    EXPECT_EQ(FindSeveralByWalk(cases[0].level, SolveLimits{}.walkMoves, &cancel).steps, 0u);
+
+    // What the walk does not steer by, and counts that leave most of the room free, go straight on.
+    const Level longCount = MakeLevel(empty8, 2, {{-1, 0, 1, 0, -1, 95}});
+    Level limited = longCount;
+    limited.record.Mode = 7;
+    limited.record.MirrorsSlash = limited.record.MirrorsBackslash = 40;
+    Level sectors = longCount;
+    sectors.sectors = SectorRule::AtMostOne;
+    const Level shortCount = MakeLevel(empty8, 2, {{-1, 0, 1, 0, -1, 51}});
+    for (const Level& level : {limited, sectors, shortCount, MakeLevel(empty8, 1, {{-1, 0, 1, 0, -1}})})
+        EXPECT_FALSE(WalkSuits(level));
+    EXPECT_TRUE(WalkSuits(MakeLevel(empty8, 2, {{-1, 0, 1, 0, -1, 53}})));
 }
 
 TEST(Solver, ReportsTheStepsItTook)

@@ -1,0 +1,210 @@
+#include "walksearch.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <random>
+
+#include "beamsearch.h"
+
+namespace rb {
+
+namespace {
+
+static_assert(kMaxBoardSide * kMaxBoardSide <= 64, "a beam's fields are kept as bits of one word");
+
+// The walk's settings, chosen by measurement on long typed counts (bench/README.md): a move that
+// makes the board worse by d is taken with the chance exp(-d / 0.7); a beam leaving by a wrong
+// exit costs as much as 6 turns too few or too many; two moves in five change a field anywhere,
+// the rest a field on the way of a beam not yet satisfied (without the first the walk stays on
+// the paths it has and seldom finds new ones).
+constexpr double kTemperature = 0.7;
+constexpr int kWrongExit = 6;
+constexpr uint32_t kAnyFieldIn5 = 2;
+// A beam that stops on a block or runs in a circle is far from anything asked.
+constexpr int kStopped = 10;
+// A path that never repeats an arrival has at most this many fields.
+constexpr int kLongestPath = 4 * kMaxBoardSide * kMaxBoardSide + 1;
+
+struct Way {
+    int cost = 0;  // how far the beam is from its target: turns too few or too many, a wrong exit
+    uint64_t fields = 0;
+    int length = 0;
+    Field path[kLongestPath];
+};
+
+class Walk {
+public:
+    Walk(const Level& level, const StartBoard& start, const BeamTargets& targets)
+        : level_(level), start_(start), targets_(targets), side_(start.side)
+    {
+        for (int d = 0; d < kMaxTaken; ++d)
+            taken_[d] = uint32_t(std::ldexp(std::exp(-(d + 1) / kTemperature), 32));
+    }
+
+    SolveResult Run(uint64_t moves, const std::atomic<bool>* cancel);
+
+private:
+    static constexpr int kMaxTaken = 40;
+    uint64_t Bit(Field f) const { return uint64_t(1) << (f.x * side_ + f.y); }
+    void Trace(const BeamTarget& t, Way& way) const;
+    Piece RandomContent(uint32_t share);
+    bool Taken(int worse) { return worse <= 0 || (worse <= kMaxTaken && random_() < taken_[worse - 1]); }
+    Solution Canonical() const;
+
+    const Level& level_;
+    const StartBoard& start_;
+    const BeamTargets& targets_;
+    int side_;
+    std::mt19937 random_{1};
+    uint32_t taken_[kMaxTaken];
+    Piece board_[kMaxBoardSide][kMaxBoardSide];
+    Way ways_[kLaserCount];
+    Way tried_[kLaserCount];
+};
+
+void Walk::Trace(const BeamTarget& t, Way& way) const
+{
+    BeamHead h{t.first.x, t.first.y, t.d, 0};
+    way.fields = 0;
+    way.length = 0;
+    while (start_.OnBoard({h.x, h.y})) {
+        const Field at{h.x, h.y};
+        if (way.length == kLongestPath || !StepThrough(t, false, board_[at.x][at.y], h)) {
+            way.cost = t.count + kStopped;
+            return;
+        }
+        way.path[way.length++] = at;
+        way.fields |= Bit(at);
+    }
+    way.cost = std::abs(h.reflections - t.count) + (Field{h.x, h.y} == t.exit ? 0 : kWrongExit);
+}
+
+// Empty with the chance 1 - share / 2^32, else either mirror.
+Piece Walk::RandomContent(uint32_t share)
+{
+    if (random_() >= share)
+        return Piece::Empty;
+    return random_() & 1 ? Piece::Slash : Piece::Backslash;
+}
+
+// The placed mirrors some beam touches, sorted by field: a solution names no other.
+Solution Walk::Canonical() const
+{
+    uint64_t touched = 0;
+    for (int i = 0; i < targets_.count; ++i)
+        touched |= ways_[i].fields;
+    Solution solution;
+    for (int x = 0; x < side_; ++x)
+        for (int y = 0; y < side_; ++y)
+            if (start_.Free({x, y}) && IsMirror(board_[x][y]) && (touched & Bit({x, y})))
+                solution.push_back({{{x, y}, board_[x][y]}, false});
+    return solution;
+}
+
+SolveResult Walk::Run(uint64_t moves, const std::atomic<bool>* cancel)
+{
+    SolveResult result;
+    // Start from a board as full of mirrors as the counts suggest.
+    int counts = 0;
+    for (const BeamTarget& t : targets_)
+        counts += t.count;
+    const double density = std::min(0.9, 0.2 + counts / (1.2 * side_ * side_));
+    const auto share = uint32_t(std::ldexp(density, 32));
+    for (int x = 0; x < side_; ++x)
+        for (int y = 0; y < side_; ++y)
+            board_[x][y] = start_.Free({x, y}) ? RandomContent(share) : start_.pieces[x][y];
+    int cost = 0;
+    for (int i = 0; i < targets_.count; ++i) {
+        Trace(targets_.at[i], ways_[i]);
+        cost += ways_[i].cost;
+    }
+    constexpr Piece kContents[3] = {Piece::Empty, Piece::Slash, Piece::Backslash};
+    uint64_t move = 0;
+    for (; move < moves; ++move) {
+        if ((move & 1023) == 0 && cancel && cancel->load(std::memory_order_relaxed))
+            break;
+        if (cost == 0) {
+            Solution found = Canonical();
+            std::vector<PlacedMirror> placed;
+            for (const SolutionMirror& m : found)
+                placed.push_back(m.mirror);
+            if (Play(level_, placed).solved && (result.solutions.empty() || result.solutions[0] != found)) {
+                result.solutions.push_back(std::move(found));
+                if (result.solutions.size() == 2) {
+                    result.verdict = Verdict::Several;
+                    result.differing = FieldsWhereSolutionsDiffer(result.solutions[0], result.solutions[1]);
+                    result.steps = move;
+                    return result;
+                }
+            }
+        }
+        // A field on the way of a beam still off its target (any beam, once all are on theirs),
+        // or now and then any field.
+        int off[kLaserCount], n = 0;
+        for (int i = 0; i < targets_.count; ++i)
+            if (ways_[i].cost > 0 || cost == 0)
+                off[n++] = i;
+        const Way& way = ways_[off[random_() % n]];
+        Field f;
+        if (random_() % 5 < kAnyFieldIn5 || way.length == 0)
+            f = {int(random_() % side_), int(random_() % side_)};
+        else
+            f = way.path[random_() % way.length];
+        if (!start_.Free(f))
+            continue;
+        const Piece before = board_[f.x][f.y];
+        Piece now;
+        do
+            now = kContents[random_() % 3];
+        while (now == before);
+        board_[f.x][f.y] = now;
+        // Only the beams that cross the field can change.
+        int changed = cost;
+        for (int i = 0; i < targets_.count; ++i)
+            if (ways_[i].fields & Bit(f)) {
+                Trace(targets_.at[i], tried_[i]);
+                changed += tried_[i].cost - ways_[i].cost;
+            }
+        if (!Taken(changed - cost)) {
+            board_[f.x][f.y] = before;
+            continue;
+        }
+        for (int i = 0; i < targets_.count; ++i)
+            if (ways_[i].fields & Bit(f)) {
+                Way& way = ways_[i];
+                way.cost = tried_[i].cost;
+                way.fields = tried_[i].fields;
+                way.length = tried_[i].length;
+                std::copy(tried_[i].path, tried_[i].path + way.length, way.path);
+            }
+        cost = changed;
+    }
+    result.verdict = Verdict::Unknown;
+    result.solutions.clear();
+    result.steps = move;
+    return result;
+}
+
+}  // namespace
+
+bool WalkSuits(const Level& level)
+{
+    const TMapRecord& r = level.record;
+    if (!r.HasBounces() || r.HasMirrorLimits() || level.sectors != SectorRule::None)
+        return false;
+    const StartBoard start = MakeStartBoard(r);
+    BeamTargets targets;
+    return SetUpTargets(level, start, targets) && 2 * FacesNeeded(targets) >= BoardFaces(start);
+}
+
+SolveResult FindSeveralByWalk(const Level& level, uint64_t moves, const std::atomic<bool>* cancel)
+{
+    const StartBoard start = MakeStartBoard(level.record);
+    BeamTargets targets;
+    if (!SetUpTargets(level, start, targets) || targets.count == 0)
+        return {Verdict::Unknown, {}, {}, 0};
+    return Walk(level, start, targets).Run(moves, cancel);
+}
+
+}  // namespace rb

@@ -1,0 +1,25 @@
+// A quick way to two solutions of a level whose counts fill much of an open board, tried before
+// the SAT back end (satsearch.h). Such a level has a great many solutions, but each is a long
+// path that CDCL finds only after seconds of search (8x8, one laser, count 95: 1.7 s), while a
+// walk over whole boards, changing one field at a time towards the counts and exits asked for,
+// reaches two within a fraction of that. The walk can only show that a level has several
+// solutions: what it does not find proves nothing, and goes on to the SAT back end.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "solver.h"
+
+namespace rb {
+
+// Whether the walk is worth trying: reflection counts, no sector rule and no mirror limits (which
+// the walk does not steer by), and counts that need at least half the room the board leaves.
+bool WalkSuits(const Level& level);
+
+// Several, with two different solutions, when the walk finds them within `moves` moves; else
+// Unknown with none. `steps` counts the moves made. Deterministic: the walk draws from a generator
+// of its own with a fixed seed.
+SolveResult FindSeveralByWalk(const Level& level, uint64_t moves, const std::atomic<bool>* cancel);
+
+}  // namespace rb
