@@ -17,7 +17,9 @@ static_assert(kMaxBoardSide * kMaxBoardSide <= 64, "a beam's fields are kept as 
 // makes the board worse by d is taken with the chance exp(-d / 0.7); a beam leaving by a wrong
 // exit costs as much as 6 turns too few or too many; two moves in five change a field anywhere,
 // the rest a field on the way of a beam not yet satisfied (without the first the walk stays on
-// the paths it has and seldom finds new ones).
+// the paths it has and seldom finds new ones), the later of two drawn along the way (a change
+// early on reroutes all that follows and mostly undoes what the walk has built: drawn evenly,
+// the walk took twice as many moves).
 constexpr double kTemperature = 0.7;
 constexpr int kWrongExit = 6;
 constexpr uint32_t kAnyFieldIn5 = 2;
@@ -150,7 +152,7 @@ SolveResult Walk::Run(uint64_t moves, const std::atomic<bool>* cancel)
         if (random_() % 5 < kAnyFieldIn5 || way.length == 0)
             f = {int(random_() % side_), int(random_() % side_)};
         else
-            f = way.path[random_() % way.length];
+            f = way.path[std::max(random_() % way.length, random_() % way.length)];
         if (!start_.Free(f))
             continue;
         const Piece before = board_[f.x][f.y];
