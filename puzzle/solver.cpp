@@ -618,11 +618,15 @@ SolveResult Solve(const Level& level, const SolveLimits& limits)
     // searches and CDCL are slow to find; a walk over whole boards finds two far sooner (8x8, one
     // laser, count 95: 0.02 s against 1.7 s). It can only show "several": what it does not find
     // goes on.
-    if (WalkSuits(level)) {
-        SolveResult walked = FindSeveralByWalk(level, limits.walkMoves, limits.cancel);
+    if (WalkSuits(level) && taken < limits.maxSteps) {
+        // Its moves are steps of the budget like any other: a walk that uses up the rest leaves
+        // the level undecided, as a search stopped by `maxSteps` does.
+        const uint64_t moves = std::min(limits.walkMoves, limits.maxSteps - taken);
+        SolveResult walked = FindSeveralByWalk(level, moves, limits.cancel);
         walked.steps += taken;
         taken = walked.steps;
-        if (walked.verdict == Verdict::Several || (limits.cancel && limits.cancel->load(std::memory_order_relaxed)))
+        if (walked.verdict == Verdict::Several || (limits.cancel && limits.cancel->load(std::memory_order_relaxed)) ||
+            taken >= limits.maxSteps)
             return walked;
     }
     // What the searches leave undecided, the SAT back end decides: it learns from every failed

@@ -29,11 +29,26 @@ constexpr int kStopped = 10;
 constexpr int kLongestPath = 4 * kMaxBoardSide * kMaxBoardSide + 1;
 
 struct Way {
-    int cost = 0;  // how far the beam is from its target: turns too few or too many, a wrong exit
-    uint64_t fields = 0;
+    Field path[kLongestPath];  // first, so that a write past its end lands on a member, not beyond
     int length = 0;
-    Field path[kLongestPath];
+    uint64_t fields = 0;
+    int cost = 0;  // how far the beam is from its target: turns too few or too many, a wrong exit
 };
+
+// Whether the play shows a solution naming only mirrors some beam reaches: the walk's
+// solutions leave out every mirror no beam reaches, so two of them differ only where a beam does.
+bool SolvedByTouchedMirrors(const Level& level, const std::vector<PlacedMirror>& placed)
+{
+    const PlayState play = Play(level, placed);
+    if (!play.solved)
+        return false;
+    return std::all_of(placed.begin(), placed.end(), [&](const PlacedMirror& m) {
+        return std::any_of(play.beams.begin(), play.beams.end(), [&](const Beam& beam) {
+            return std::any_of(beam.path.begin(), beam.path.end(),
+                               [&](const BeamStep& step) { return step.field == m.field; });
+        });
+    });
+}
 
 class Walk {
 public:
@@ -123,7 +138,8 @@ SolveResult Walk::Run(uint64_t moves, const std::atomic<bool>* cancel)
     }
     constexpr Piece kContents[3] = {Piece::Empty, Piece::Slash, Piece::Backslash};
     uint64_t move = 0;
-    for (; move < moves; ++move) {
+    // The board each move leaves is looked at, the last one's too.
+    for (;; ++move) {
         if ((move & 1023) == 0 && cancel && cancel->load(std::memory_order_relaxed))
             break;
         if (cost == 0) {
@@ -131,7 +147,7 @@ SolveResult Walk::Run(uint64_t moves, const std::atomic<bool>* cancel)
             std::vector<PlacedMirror> placed;
             for (const SolutionMirror& m : found)
                 placed.push_back(m.mirror);
-            if (Play(level_, placed).solved && (result.solutions.empty() || result.solutions[0] != found)) {
+            if (SolvedByTouchedMirrors(level_, placed) && (result.solutions.empty() || result.solutions[0] != found)) {
                 result.solutions.push_back(std::move(found));
                 if (result.solutions.size() == 2) {
                     result.verdict = Verdict::Several;
@@ -141,12 +157,16 @@ SolveResult Walk::Run(uint64_t moves, const std::atomic<bool>* cancel)
                 }
             }
         }
+        if (move == moves)
+            break;
         // A field on the way of a beam still off its target (any beam, once all are on theirs),
         // or now and then any field.
         int off[kLaserCount], n = 0;
         for (int i = 0; i < targets_.count; ++i)
             if (ways_[i].cost > 0 || cost == 0)
                 off[n++] = i;
+        if (n == 0)
+            break;  // no beam to steer by: cannot happen while a level has a laser, kept safe anyway
         const Way& way = ways_[off[random_() % n]];
         Field f;
         if (random_() % 5 < kAnyFieldIn5 || way.length == 0)

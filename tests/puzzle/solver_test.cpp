@@ -563,15 +563,19 @@ TEST(Solver, AWalkShowsSeveralSolutionsOfLongCounts)
     };
     const WalkCase cases[] = {
         {"8 x 8, one laser, count 95", MakeLevel(empty8, 2, {{-1, 0, 1, 0, -1, 95}}), Verdict::Several},
+        // Start mirrors turn beams but are no part of a solution.
+        {"8 x 8, start mirrors on the way, count 91",
+         MakeLevel({"........", "........", "..S.....", "........", ".....B..", "........", "...S....", "........"}, 5,
+                   {{-1, 0, 1, 0, -1, 91}}),
+         Verdict::Several},
         {"6 x 6, two lasers, counts 20 and 22", MakeLevel(empty6, 2, {{-1, 5, 1, 6, 2, 20}, {-1, 4, 1, 6, 1, 22}}),
          Verdict::Several},
         {"8 x 8, three lasers, counts 27, 23 and 29",
          MakeLevel(empty8, 2, {{-1, 4, 1, 0, -1, 27}, {8, 7, 3, 3, 8, 23}, {5, -1, 2, 8, 4, 29}}), Verdict::Several},
         {"6 x 6, a laser on the board, count 30", MakeLevel(empty6, 2, {{2, 2, 1, 6, 4, 30}}), Verdict::Several},
         {"6 x 6, blocks, one solution", MakeLevel(sixBlocks, 5, {{-1, 1, 1, -1, 4, 24}}), Verdict::Unique},
-        // From the left to the top takes an odd number of turns.
-        {"4 x 4, an even count the other way round", MakeLevel(kEmpty4, 2, {{-1, 0, 1, 0, -1, 20}}),
-         Verdict::Unsolvable},
+        {"6 x 6, two lasers, counts 28 and 28, no solution",
+         MakeLevel(empty6, 2, {{-1, 0, 1, 6, 0, 28}, {-1, 5, 1, 6, 5, 28}}), Verdict::Unsolvable},
     };
     for (const WalkCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -584,9 +588,43 @@ TEST(Solver, AWalkShowsSeveralSolutionsOfLongCounts)
         const SolveResult solved = Solve(c.level);
         EXPECT_EQ(solved.verdict, c.verdict);
         ExpectConsistent(c.level, solved);
+        // Searches too short to decide hand every level to the walk; what it leaves, the SAT
+        // back end decides.
+        SolveLimits shortSearches;
+        shortSearches.plainSteps = shortSearches.sharpSteps = 500;
+        shortSearches.complete = false;
+        const SolveResult searched = Solve(c.level, shortSearches);
+        ASSERT_EQ(searched.verdict, Verdict::Unknown);
+        shortSearches.complete = true;
+        const SolveResult handedOver = Solve(c.level, shortSearches);
+        EXPECT_EQ(handedOver.verdict, c.verdict);
+        ExpectConsistent(c.level, handedOver);
+        if (c.verdict == Verdict::Several)
+            EXPECT_EQ(handedOver.steps, searched.steps + walked.steps) << "the walk's pair, its moves counted";
+        else
+            EXPECT_GE(handedOver.steps, searched.steps + shortSearches.walkMoves) << "the walk had every move";
     }
     std::atomic<bool> cancel = true;
     EXPECT_EQ(FindSeveralByWalk(cases[0].level, SolveLimits{}.walkMoves, &cancel).steps, 0u);
+    // A laser inside a ring of start mirrors: its beam circles for ever, and the walk still stops.
+    const Level ring = MakeLevel({"....", ".SB.", ".BS.", "...."}, 5, {{1, 1, 1, 4, 2, 12}});
+    ASSERT_TRUE(WalkSuits(ring));
+    const SolveResult circling = FindSeveralByWalk(ring, 10'000, nullptr);
+    EXPECT_EQ(circling.verdict, Verdict::Unknown);
+    EXPECT_EQ(circling.steps, 10'000u);
+
+    // The walk's moves are steps of the budget: one step short of the pair, the level is undecided.
+    SolveLimits shortSearches;
+    shortSearches.plainSteps = shortSearches.sharpSteps = 500;
+    const SolveResult pair = Solve(cases[0].level, shortSearches);
+    ASSERT_EQ(pair.verdict, Verdict::Several);
+    shortSearches.maxSteps = pair.steps;
+    EXPECT_EQ(Solve(cases[0].level, shortSearches).verdict, Verdict::Several);
+    shortSearches.maxSteps = pair.steps - 1;
+    const SolveResult shortOfIt = Solve(cases[0].level, shortSearches);
+    EXPECT_EQ(shortOfIt.verdict, Verdict::Unknown);
+    EXPECT_TRUE(shortOfIt.solutions.empty());
+    EXPECT_EQ(shortOfIt.steps, pair.steps - 1);
 
     // What the walk does not steer by, and counts that leave most of the room free, go straight on.
     const Level longCount = MakeLevel(empty8, 2, {{-1, 0, 1, 0, -1, 95}});
@@ -595,6 +633,9 @@ TEST(Solver, AWalkShowsSeveralSolutionsOfLongCounts)
     limited.record.MirrorsSlash = limited.record.MirrorsBackslash = 40;
     Level sectors = longCount;
     sectors.sectors = SectorRule::AtMostOne;
+    // An empty 8 x 8 has room for 100 turns besides a beam's first and last: a count of 52 needs
+    // half of it, 51 less.
+    EXPECT_TRUE(WalkSuits(MakeLevel(empty8, 2, {{-1, 0, 1, 0, -1, 52}})));
     const Level shortCount = MakeLevel(empty8, 2, {{-1, 0, 1, 0, -1, 51}});
     for (const Level& level : {limited, sectors, shortCount, MakeLevel(empty8, 1, {{-1, 0, 1, 0, -1}})})
         EXPECT_FALSE(WalkSuits(level));
