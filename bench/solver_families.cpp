@@ -21,6 +21,9 @@
 //     --typed-counts [S]  instead of the families: one laser on an empty board, mode 2, its count
 //                   typed from moderate up past the most a beam can turn there, each solved once
 //                   (cancelled after S seconds, 30 by default): verdict, steps and time
+//     --typed-exits [S]  one laser left of the top row on an empty board, mode 2, to every exit,
+//                   counts from half the board's room to its end (6 x 6 each, 8 x 8 every fourth):
+//                   the verdicts, the levels over a second and the worst
 //     --cpu         every time is the process's processor time instead of the wall clock's: what
 //                   a run costs on a machine shared with other work
 #include <algorithm>
@@ -474,6 +477,46 @@ void TypedCounts(double seconds)
     }
 }
 
+// Long counts to every exit: the room is tightest at its end, where a level has few solutions
+// or none, and which exit decides how the beam must wind.
+void TypedExits(double seconds)
+{
+    struct Sweep {
+        int side, low, high, step;
+    };
+    for (const Sweep& sweep : {Sweep{6, 27, 54, 1}, Sweep{8, 52, 100, 4}}) {
+        std::map<std::string, int> verdicts;
+        std::vector<double> times;
+        std::printf("%dx%d, one laser from (-1, 0) to every exit, counts %d to %d by %d (cancelled after %.0f s):\n",
+                    sweep.side, sweep.side, sweep.low, sweep.high, sweep.step, seconds);
+        for (int count = sweep.low; count <= sweep.high; count += sweep.step)
+            for (int i = 0; i < sweep.side; ++i)
+                for (const auto& [x, y] : {std::pair{i, -1}, {i, sweep.side}, {-1, i}, {sweep.side, i}}) {
+                    if (x == -1 && y == 0)
+                        continue;
+                    rb::Level level;
+                    level.record.Size = sweep.side / 2;
+                    level.record.Mode = 2;
+                    level.record.Lasers[0] = {true, -1, 0, x, y, 1};
+                    level.record.Bounces[0] = count;
+                    const Outcome o = SolveWithin(level, seconds);
+                    ++verdicts[rb::VerdictName(o.result.verdict)];
+                    times.push_back(o.ms);
+                    if (o.ms > 1000)
+                        std::printf("  count %3d exit (%d, %d): %-10s %9.1f ms\n", count, x, y,
+                                    rb::VerdictName(o.result.verdict), o.ms);
+                }
+        std::sort(times.begin(), times.end());
+        std::printf("  verdicts:");
+        for (const auto& [name, n] : verdicts)
+            std::printf(" %s %d", name.c_str(), n);
+        std::printf("; median %.1f ms, 90th %.1f ms, worst %.1f ms; over 0.3 s: %d, over 1 s: %d\n",
+                    times[times.size() / 2], times[times.size() * 9 / 10], times.back(),
+                    int(std::count_if(times.begin(), times.end(), [](double t) { return t > 300; })),
+                    int(std::count_if(times.begin(), times.end(), [](double t) { return t > 1000; })));
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -503,9 +546,9 @@ int main(int argc, char** argv)
             options.hard = true;
         else if (a == "--cpu")
             gCpuTime = true;
-        else if (a == "--typed-counts") {
+        else if (a == "--typed-counts" || a == "--typed-exits") {
             const double seconds = i + 1 < argc && std::atof(argv[i + 1]) > 0 ? std::atof(argv[++i]) : 30;
-            TypedCounts(seconds);
+            (a == "--typed-counts" ? TypedCounts : TypedExits)(seconds);
             return 0;
         }
         else if (a == "--seed" && i + 2 < argc) {

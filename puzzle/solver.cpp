@@ -13,6 +13,9 @@ namespace {
 
 constexpr int kNever = -1;
 constexpr uint64_t kFirstAttemptSteps = 20'000;
+// The sharp search's steps on a level the walk has tried: time enough for what it decides there
+// quickly (counts at the end of the room), not the 0.3 s it spends failing on the rest.
+constexpr uint64_t kSharpStepsAfterWalk = 2'000'000;
 // How much the look-ahead knows. Plain: where the beams can still go, turning on any free field
 // whose sector may still take a mirror. Sharp: besides, the last free field of an empty sector
 // under "exactly one" must turn the beam, a turn must leave enough mirrors under the limits for
@@ -602,23 +605,13 @@ SolveResult Solve(const Level& level, const SolveLimits& limits)
     if (result.verdict != Verdict::Unknown || cancelled || result.steps >= limits.maxSteps)
         return result;
     uint64_t taken = result.steps;
-    if (limits.sharpSteps > 0) {
-        SolveLimits sharp = limits;
-        sharp.maxSteps = std::min(limits.maxSteps - taken, limits.sharpSteps);
-        result = Search(level, sharp, Lookahead::Sharp).Run();
-        result.steps += taken;
-        taken = result.steps;
-        const bool stoppedByBudget = taken >= limits.maxSteps;
-        if (result.verdict != Verdict::Unknown || stoppedByBudget || !limits.complete)
-            return result;
-    } else if (!limits.complete) {
-        return result;
-    }
     // Counts that fill much of an open board leave a great many solutions, each a long path the
     // searches and CDCL are slow to find; a walk over whole boards finds two far sooner (8x8, one
-    // laser, count 95: 0.02 s against 1.7 s). It can only show "several": what it does not find
-    // goes on.
-    if (WalkSuits(level) && taken < limits.maxSteps) {
+    // laser, count 95: 0.05 s against 1.7 s). It can only show "several". On such levels the sharp
+    // search seldom decides what the walk leaves (6 x 6, one laser, counts 27 to 54: 22 of 279,
+    // all at the room's very end, where the SAT back end is as quick), so it gets only a short go.
+    const bool walks = limits.complete && WalkSuits(level);
+    if (walks) {
         // Its moves are steps of the budget like any other: a walk that uses up the rest leaves
         // the level undecided, as a search stopped by `maxSteps` does.
         const uint64_t moves = std::min(limits.walkMoves, limits.maxSteps - taken);
@@ -628,6 +621,19 @@ SolveResult Solve(const Level& level, const SolveLimits& limits)
         if (walked.verdict == Verdict::Several || (limits.cancel && limits.cancel->load(std::memory_order_relaxed)) ||
             taken >= limits.maxSteps)
             return walked;
+    }
+    const uint64_t sharpSteps = walks ? std::min(limits.sharpSteps, kSharpStepsAfterWalk) : limits.sharpSteps;
+    if (sharpSteps > 0) {
+        SolveLimits sharp = limits;
+        sharp.maxSteps = std::min(limits.maxSteps - taken, sharpSteps);
+        result = Search(level, sharp, Lookahead::Sharp).Run();
+        result.steps += taken;
+        taken = result.steps;
+        const bool stoppedByBudget = taken >= limits.maxSteps;
+        if (result.verdict != Verdict::Unknown || stoppedByBudget || !limits.complete)
+            return result;
+    } else if (!limits.complete) {
+        return result;
     }
     // What the searches leave undecided, the SAT back end decides: it learns from every failed
     // branch, where the searches repeat the same dead ends under other prefixes.

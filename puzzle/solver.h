@@ -1,7 +1,7 @@
 // Whether a level can be solved and whether its solution is unique, under the rules of play
 // in rules.h: a beam search first, and for the few levels it leaves undecided a SAT back end
-// (satsearch.h) that always decides; before it, on long counts over an open board, a walk over
-// whole boards (walksearch.h) that may show two solutions sooner.
+// (satsearch.h) that always decides; on long counts over an open board, a walk over whole boards
+// (walksearch.h) that may show two solutions sooner comes right after the plain search.
 //
 // A solution is a set of placed mirrors, each of which some beam touches, under which the level
 // is solved. Mirrors no beam touches are no part of a solution, with one exception: under
@@ -47,7 +47,8 @@ struct SolveLimits {
     uint64_t plainSteps = 1'000'000;
     uint64_t sharpSteps = 20'000'000;
     bool complete = true;
-    // Moves of the walk (walksearch.h) tried before the SAT back end on levels it suits.
+    // Moves of the walk (walksearch.h) on levels it suits, when `complete`: it comes right after
+    // the plain search, and the sharp one then gets at most 2,000,000 steps.
     uint64_t walkMoves = 1'000'000;
 };
 

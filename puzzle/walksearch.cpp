@@ -28,11 +28,17 @@ constexpr int kStopped = 10;
 // A path that never repeats an arrival has at most this many fields.
 constexpr int kLongestPath = 4 * kMaxBoardSide * kMaxBoardSide + 1;
 
+// A beam's way over the walk's board. Each field's arrival is kept, so that a change on the way
+// is traced again from there: the way before it stays as it was.
 struct Way {
-    Field path[kLongestPath];  // first, so that a write past its end lands on a member, not beyond
+    // Arrays first, so that a write past the end of one lands on a member, not beyond.
+    BeamHead at[kLongestPath];       // the beam arriving at each field of its way, in order
+    uint64_t before[kLongestPath];   // the fields of the way before each
     int length = 0;
     uint64_t fields = 0;
     int cost = 0;  // how far the beam is from its target: turns too few or too many, a wrong exit
+
+    Field FieldAt(int i) const { return {at[i].x, at[i].y}; }
 };
 
 // Whether the play shows a solution naming only mirrors some beam reaches: the walk's
@@ -53,10 +59,14 @@ bool SolvedByTouchedMirrors(const Level& level, const std::vector<PlacedMirror>&
 class Walk {
 public:
     Walk(const Level& level, const StartBoard& start, const BeamTargets& targets)
-        : level_(level), start_(start), targets_(targets), side_(start.side)
+        : level_(level), start_(start), targets_(targets), side_(start.side), store_(2 * kLaserCount)
     {
         for (int d = 0; d < kMaxTaken; ++d)
             taken_[d] = uint32_t(std::ldexp(std::exp(-(d + 1) / kTemperature), 32));
+        for (int i = 0; i < kLaserCount; ++i) {
+            ways_[i] = &store_[i];
+            tried_[i] = &store_[kLaserCount + i];
+        }
     }
 
     SolveResult Run(uint64_t moves, const std::atomic<bool>* cancel);
@@ -64,7 +74,8 @@ public:
 private:
     static constexpr int kMaxTaken = 40;
     uint64_t Bit(Field f) const { return uint64_t(1) << (f.x * side_ + f.y); }
-    void Trace(const BeamTarget& t, Way& way) const;
+    void Trace(const BeamTarget& t, Way& way, int from) const;
+    void TraceAfterChange(int beam, Field changed);
     Piece RandomContent(uint32_t share);
     bool Taken(int worse) { return worse <= 0 || (worse <= kMaxTaken && random_() < taken_[worse - 1]); }
     Solution Canonical() const;
@@ -76,25 +87,47 @@ private:
     std::mt19937 random_{1};
     uint32_t taken_[kMaxTaken];
     Piece board_[kMaxBoardSide][kMaxBoardSide];
-    Way ways_[kLaserCount];
-    Way tried_[kLaserCount];
+    std::vector<Way> store_;  // on the heap: the ways are large
+    Way* ways_[kLaserCount];   // each beam's way on the board
+    Way* tried_[kLaserCount];  // its way with a move being tried; swapped in when it is taken
 };
 
-void Walk::Trace(const BeamTarget& t, Way& way) const
+// Traces the beam on from the `from`th field of its way (0: from its start); the way before that
+// field is kept.
+void Walk::Trace(const BeamTarget& t, Way& way, int from) const
 {
-    BeamHead h{t.first.x, t.first.y, t.d, 0};
-    way.fields = 0;
-    way.length = 0;
+    BeamHead h = from == 0 ? BeamHead{t.first.x, t.first.y, t.d, 0} : way.at[from];
+    way.fields = from == 0 ? 0 : way.before[from];
+    way.length = from;
     while (start_.OnBoard({h.x, h.y})) {
-        const Field at{h.x, h.y};
-        if (way.length == kLongestPath || !StepThrough(t, false, board_[at.x][at.y], h)) {
+        if (way.length == kLongestPath) {
             way.cost = t.count + kStopped;
             return;
         }
-        way.path[way.length++] = at;
+        way.at[way.length] = h;
+        way.before[way.length] = way.fields;
+        const Field at{h.x, h.y};
+        if (!StepThrough(t, false, board_[at.x][at.y], h)) {
+            way.cost = t.count + kStopped;
+            return;
+        }
+        ++way.length;
         way.fields |= Bit(at);
     }
     way.cost = std::abs(h.reflections - t.count) + (Field{h.x, h.y} == t.exit ? 0 : kWrongExit);
+}
+
+// The beam's way with the changed field, into tried_: the same up to its first arrival there.
+void Walk::TraceAfterChange(int beam, Field changed)
+{
+    const Way& way = *ways_[beam];
+    Way& tried = *tried_[beam];
+    int from = 0;
+    while (way.FieldAt(from) != changed)
+        ++from;
+    std::copy(way.at, way.at + from + 1, tried.at);
+    std::copy(way.before, way.before + from + 1, tried.before);
+    Trace(targets_.at[beam], tried, from);
 }
 
 // Empty with the chance 1 - share / 2^32, else either mirror.
@@ -110,7 +143,7 @@ Solution Walk::Canonical() const
 {
     uint64_t touched = 0;
     for (int i = 0; i < targets_.count; ++i)
-        touched |= ways_[i].fields;
+        touched |= ways_[i]->fields;
     Solution solution;
     for (int x = 0; x < side_; ++x)
         for (int y = 0; y < side_; ++y)
@@ -133,8 +166,8 @@ SolveResult Walk::Run(uint64_t moves, const std::atomic<bool>* cancel)
             board_[x][y] = start_.Free({x, y}) ? RandomContent(share) : start_.pieces[x][y];
     int cost = 0;
     for (int i = 0; i < targets_.count; ++i) {
-        Trace(targets_.at[i], ways_[i]);
-        cost += ways_[i].cost;
+        Trace(targets_.at[i], *ways_[i], 0);
+        cost += ways_[i]->cost;
     }
     constexpr Piece kContents[3] = {Piece::Empty, Piece::Slash, Piece::Backslash};
     uint64_t move = 0;
@@ -163,16 +196,16 @@ SolveResult Walk::Run(uint64_t moves, const std::atomic<bool>* cancel)
         // or now and then any field.
         int off[kLaserCount], n = 0;
         for (int i = 0; i < targets_.count; ++i)
-            if (ways_[i].cost > 0 || cost == 0)
+            if (ways_[i]->cost > 0 || cost == 0)
                 off[n++] = i;
         if (n == 0)
             break;  // no beam to steer by: cannot happen while a level has a laser, kept safe anyway
-        const Way& way = ways_[off[random_() % n]];
+        const Way& way = *ways_[off[random_() % n]];
         Field f;
         if (random_() % 5 < kAnyFieldIn5 || way.length == 0)
             f = {int(random_() % side_), int(random_() % side_)};
         else
-            f = way.path[std::max(random_() % way.length, random_() % way.length)];
+            f = way.FieldAt(int(std::max(random_() % way.length, random_() % way.length)));
         if (!start_.Free(f))
             continue;
         const Piece before = board_[f.x][f.y];
@@ -184,22 +217,17 @@ SolveResult Walk::Run(uint64_t moves, const std::atomic<bool>* cancel)
         // Only the beams that cross the field can change.
         int changed = cost;
         for (int i = 0; i < targets_.count; ++i)
-            if (ways_[i].fields & Bit(f)) {
-                Trace(targets_.at[i], tried_[i]);
-                changed += tried_[i].cost - ways_[i].cost;
+            if (ways_[i]->fields & Bit(f)) {
+                TraceAfterChange(i, f);
+                changed += tried_[i]->cost - ways_[i]->cost;
             }
         if (!Taken(changed - cost)) {
             board_[f.x][f.y] = before;
             continue;
         }
         for (int i = 0; i < targets_.count; ++i)
-            if (ways_[i].fields & Bit(f)) {
-                Way& way = ways_[i];
-                way.cost = tried_[i].cost;
-                way.fields = tried_[i].fields;
-                way.length = tried_[i].length;
-                std::copy(tried_[i].path, tried_[i].path + way.length, way.path);
-            }
+            if (ways_[i]->fields & Bit(f))
+                std::swap(ways_[i], tried_[i]);
         cost = changed;
     }
     result.verdict = Verdict::Unknown;

@@ -1,9 +1,10 @@
-// A quick way to two solutions of a level whose counts fill much of an open board, tried before
-// the SAT back end (satsearch.h). Such a level has a great many solutions, but each is a long
-// path that CDCL finds only after seconds of search (8x8, one laser, count 95: 1.7 s), while a
-// walk over whole boards, changing one field at a time towards the counts and exits asked for,
-// reaches two within a fraction of that. The walk can only show that a level has several
-// solutions: what it does not find proves nothing, and goes on to the SAT back end.
+// A quick way to two solutions of a level whose counts fill much of an open board, tried right
+// after the plain search (solver.h). Such a level has a great many solutions, but each is a long
+// path that the searches and CDCL find only after seconds (8x8, one laser, count 95: 1.7 s),
+// while a walk over whole boards, changing one field at a time towards the counts and exits
+// asked for, reaches two within a fraction of that. The walk can only show that a level has
+// several solutions: what it does not find proves nothing, and goes on to the sharp search and
+// the SAT back end.
 #pragma once
 
 #include <atomic>

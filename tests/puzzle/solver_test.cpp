@@ -588,19 +588,22 @@ TEST(Solver, AWalkShowsSeveralSolutionsOfLongCounts)
         const SolveResult solved = Solve(c.level);
         EXPECT_EQ(solved.verdict, c.verdict);
         ExpectConsistent(c.level, solved);
-        // Searches too short to decide hand every level to the walk; what it leaves, the SAT
-        // back end decides.
+        // Searches too short to decide hand every level to the walk, right after the plain one;
+        // what it leaves, the SAT back end decides.
         SolveLimits shortSearches;
         shortSearches.plainSteps = shortSearches.sharpSteps = 500;
         shortSearches.complete = false;
         const SolveResult searched = Solve(c.level, shortSearches);
         ASSERT_EQ(searched.verdict, Verdict::Unknown);
+        shortSearches.sharpSteps = 0;
+        const uint64_t plainSteps = Solve(c.level, shortSearches).steps;
+        shortSearches.sharpSteps = 500;
         shortSearches.complete = true;
         const SolveResult handedOver = Solve(c.level, shortSearches);
         EXPECT_EQ(handedOver.verdict, c.verdict);
         ExpectConsistent(c.level, handedOver);
         if (c.verdict == Verdict::Several)
-            EXPECT_EQ(handedOver.steps, searched.steps + walked.steps) << "the walk's pair, its moves counted";
+            EXPECT_EQ(handedOver.steps, plainSteps + walked.steps) << "the walk's pair, its moves counted";
         else
             EXPECT_GE(handedOver.steps, searched.steps + shortSearches.walkMoves) << "the walk had every move";
     }
