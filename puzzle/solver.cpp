@@ -612,9 +612,11 @@ SolveResult Solve(const Level& level, const SolveLimits& limits)
     // all at the room's very end, where the SAT back end is as quick), so it gets only a short go.
     const bool walks = limits.complete && WalkSuits(level);
     if (walks) {
-        // Its moves are steps of the budget like any other: a walk that uses up the rest leaves
-        // the level undecided, as a search stopped by `maxSteps` does.
-        const uint64_t moves = std::min(limits.walkMoves, limits.maxSteps - taken);
+        // A move changes one field, so a larger board takes more of them. Its moves are steps of
+        // the budget like any other: a walk that uses up the rest leaves the level undecided, as
+        // a search stopped by `maxSteps` does.
+        const int side = PlaySide(level.record);
+        const uint64_t moves = std::min(limits.walkMovesPerField * uint64_t(side * side), limits.maxSteps - taken);
         SolveResult walked = FindSeveralByWalk(level, moves, limits.cancel);
         walked.steps += taken;
         taken = walked.steps;

@@ -245,7 +245,7 @@ bool WalkSuits(const Level& level)
         return false;
     const StartBoard start = MakeStartBoard(r);
     BeamTargets targets;
-    return SetUpTargets(level, start, targets) && 2 * FacesNeeded(targets) >= BoardFaces(start);
+    return SetUpTargets(level, start, targets) && 3 * FacesNeeded(targets) >= BoardFaces(start);
 }
 
 SolveResult FindSeveralByWalk(const Level& level, uint64_t moves, const std::atomic<bool>* cancel)

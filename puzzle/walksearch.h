@@ -15,7 +15,7 @@
 namespace rb {
 
 // Whether the walk is worth trying: reflection counts, no sector rule and no mirror limits (which
-// the walk does not steer by), and counts that need at least half the room the board leaves.
+// the walk does not steer by), and counts that need at least a third of the room the board leaves.
 bool WalkSuits(const Level& level);
 
 // Several, with two different solutions, when the walk finds them within `moves` moves; else

@@ -580,10 +580,12 @@ TEST(Solver, AWalkShowsSeveralSolutionsOfLongCounts)
     for (const WalkCase& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(WalkSuits(c.level));
-        const SolveResult walked = FindSeveralByWalk(c.level, SolveLimits{}.walkMoves, nullptr);
+        const int side = PlaySide(c.level.record);
+        const uint64_t moves = SolveLimits{}.walkMovesPerField * uint64_t(side * side);
+        const SolveResult walked = FindSeveralByWalk(c.level, moves, nullptr);
         EXPECT_EQ(walked.verdict, c.verdict == Verdict::Several ? Verdict::Several : Verdict::Unknown);
         ExpectConsistent(c.level, walked);
-        EXPECT_EQ(FindSeveralByWalk(c.level, SolveLimits{}.walkMoves, nullptr).solutions, walked.solutions)
+        EXPECT_EQ(FindSeveralByWalk(c.level, moves, nullptr).solutions, walked.solutions)
             << "the same level, the same walk";
         const SolveResult solved = Solve(c.level);
         EXPECT_EQ(solved.verdict, c.verdict);
@@ -605,10 +607,10 @@ TEST(Solver, AWalkShowsSeveralSolutionsOfLongCounts)
         if (c.verdict == Verdict::Several)
             EXPECT_EQ(handedOver.steps, plainSteps + walked.steps) << "the walk's pair, its moves counted";
         else
-            EXPECT_GE(handedOver.steps, searched.steps + shortSearches.walkMoves) << "the walk had every move";
+            EXPECT_GE(handedOver.steps, searched.steps + moves) << "the walk had every move";
     }
     std::atomic<bool> cancel = true;
-    EXPECT_EQ(FindSeveralByWalk(cases[0].level, SolveLimits{}.walkMoves, &cancel).steps, 0u);
+    EXPECT_EQ(FindSeveralByWalk(cases[0].level, 1'000'000, &cancel).steps, 0u);
     // A laser inside a ring of start mirrors: its beam circles for ever, and the walk still stops.
     const Level ring = MakeLevel({"....", ".SB.", ".BS.", "...."}, 5, {{1, 1, 1, 4, 2, 12}});
     ASSERT_TRUE(WalkSuits(ring));
@@ -636,13 +638,12 @@ TEST(Solver, AWalkShowsSeveralSolutionsOfLongCounts)
     limited.record.MirrorsSlash = limited.record.MirrorsBackslash = 40;
     Level sectors = longCount;
     sectors.sectors = SectorRule::AtMostOne;
-    // An empty 8 x 8 has room for 100 turns besides a beam's first and last: a count of 52 needs
-    // half of it, 51 less.
-    EXPECT_TRUE(WalkSuits(MakeLevel(empty8, 2, {{-1, 0, 1, 0, -1, 52}})));
-    const Level shortCount = MakeLevel(empty8, 2, {{-1, 0, 1, 0, -1, 51}});
+    // An empty 8 x 8 has room for 100 turns besides a beam's first and last: a count of 36 needs
+    // a third of it, 35 less.
+    EXPECT_TRUE(WalkSuits(MakeLevel(empty8, 2, {{-1, 0, 1, 0, -1, 36}})));
+    const Level shortCount = MakeLevel(empty8, 2, {{-1, 0, 1, 0, -1, 35}});
     for (const Level& level : {limited, sectors, shortCount, MakeLevel(empty8, 1, {{-1, 0, 1, 0, -1}})})
         EXPECT_FALSE(WalkSuits(level));
-    EXPECT_TRUE(WalkSuits(MakeLevel(empty8, 2, {{-1, 0, 1, 0, -1, 53}})));
 }
 
 TEST(Solver, ReportsTheStepsItTook)
