@@ -43,7 +43,8 @@ struct SolveLimits {
     // Steps the search first takes with its plain look-ahead; a level it has not decided by then
     // is searched again with the sharp one (solver.cpp), up to `sharpSteps` (and within
     // `maxSteps`), and what that leaves undecided goes to the SAT back end (satsearch.h) when
-    // `complete`. plainSteps 0: no plain search. A search stopped by `maxSteps` is Unknown.
+    // `complete` and `maxSteps` holds the sharp search's whole allowance (a smaller budget keeps
+    // the work bounded). plainSteps 0: no plain search. A search stopped by `maxSteps` is Unknown.
     uint64_t plainSteps = 1'000'000;
     uint64_t sharpSteps = 20'000'000;
     bool complete = true;
