@@ -607,15 +607,16 @@ SolveResult Solve(const Level& level, const SolveLimits& limits)
     uint64_t taken = result.steps;
     // The SAT back end, which no step count bounds, is asked only within a budget that holds the
     // sharp search's whole allowance: a caller that keeps its work bounded (the generator's
-    // candidates, the uniqueness hints) gives a smaller one, and gets Unknown.
+    // candidates, the uniqueness hints) gives a smaller one, and gets Unknown. Such a caller gets
+    // the searches alone, as before the walk: the walk's moves would only take steps from the
+    // sharp search, which decides within them what the walk cannot (one solution, or none).
     const bool satFollows = limits.complete && limits.maxSteps - taken > limits.sharpSteps;
     // Counts that fill much of an open board leave a great many solutions, each a long path the
     // searches and CDCL are slow to find; a walk over whole boards finds two far sooner (8x8, one
     // laser, count 95: 0.05 s against 1.7 s). It can only show "several". On such levels the sharp
     // search seldom decides what the walk leaves (6 x 6, one laser, counts 27 to 54: 22 of 279,
-    // all at the room's very end, where the SAT back end is as quick), so it gets only a short go
-    // when the SAT back end follows.
-    const bool walks = limits.complete && WalkSuits(level);
+    // all at the room's very end, where the SAT back end is as quick), so it gets only a short go.
+    const bool walks = satFollows && WalkSuits(level);
     if (walks) {
         // A move changes one field, so a larger board takes more of them. Its moves are steps of
         // the budget like any other: a walk that uses up the rest leaves the level undecided, as
@@ -629,7 +630,7 @@ SolveResult Solve(const Level& level, const SolveLimits& limits)
             taken >= limits.maxSteps)
             return walked;
     }
-    const uint64_t sharpSteps = walks && satFollows ? std::min(limits.sharpSteps, kSharpStepsAfterWalk) : limits.sharpSteps;
+    const uint64_t sharpSteps = walks ? std::min(limits.sharpSteps, kSharpStepsAfterWalk) : limits.sharpSteps;
     if (sharpSteps > 0) {
         SolveLimits sharp = limits;
         sharp.maxSteps = std::min(limits.maxSteps - taken, sharpSteps);

@@ -48,9 +48,9 @@ struct SolveLimits {
     uint64_t plainSteps = 1'000'000;
     uint64_t sharpSteps = 20'000'000;
     bool complete = true;
-    // Moves of the walk (walksearch.h) for each field of the board, on levels it suits, when
-    // `complete` (a million on 6 x 6): it comes right after the plain search, and the sharp one
-    // then gets at most 2,000,000 steps.
+    // Moves of the walk (walksearch.h) for each field of the board (a million on 6 x 6), on levels
+    // it suits, when the SAT back end may follow: it comes right after the plain search, and the
+    // sharp one then gets at most 2,000,000 steps.
     uint64_t walkMovesPerField = 28'000;
 };
 

@@ -611,15 +611,18 @@ TEST(Solver, AWalkShowsSeveralSolutionsOfLongCounts)
     }
     // A budget too small for the searches' whole allowance keeps the work bounded, as callers
     // such as the uniqueness hints rely on: the SAT back end, which no step count bounds, is not
-    // asked, and the sharp search has the rest of the budget. Counts at the end of the room with
-    // no solution, which only the SAT back end decides (in 0.7 s).
+    // asked, nor the walk (the searches alone, as the generator's levels were made with). Counts
+    // at the end of the room with no solution, which only the SAT back end decides (in 0.7 s),
+    // and a long count whose pair the walk finds at once.
     const Level roomsEnd = MakeLevel(empty6, 2, {{-1, 0, 1, 6, 1, 52}});
     ASSERT_TRUE(WalkSuits(roomsEnd));
     SolveLimits bounded;
     bounded.maxSteps = 5'000'000;
-    const SolveResult boundedResult = Solve(roomsEnd, bounded);
-    EXPECT_EQ(boundedResult.verdict, Verdict::Unknown);
-    EXPECT_GE(boundedResult.steps, bounded.maxSteps);
+    for (const Level& level : {roomsEnd, cases[0].level}) {
+        const SolveResult boundedResult = Solve(level, bounded);
+        EXPECT_EQ(boundedResult.verdict, Verdict::Unknown);
+        EXPECT_GE(boundedResult.steps, bounded.maxSteps);
+    }
     std::atomic<bool> cancel = true;
     EXPECT_EQ(FindSeveralByWalk(cases[0].level, 1'000'000, &cancel).steps, 0u);
     // A laser inside a ring of start mirrors: its beam circles for ever, and the walk still stops.
