@@ -601,8 +601,8 @@ SolveResult Solve(const Level& level, const SolveLimits& limits)
     // several solutions, which two) are the ones earlier versions gave and the generator's levels
     // were made with; the sharp one prunes far more but finds solutions in another order.
     SolveResult result = plain.maxSteps > 0 ? Search(level, plain, Lookahead::Plain).Run() : SolveResult{};
-    const bool cancelled = limits.cancel && limits.cancel->load(std::memory_order_relaxed);
-    if (result.verdict != Verdict::Unknown || cancelled || result.steps >= limits.maxSteps)
+    const auto cancelled = [&] { return limits.cancel && limits.cancel->load(std::memory_order_relaxed); };
+    if (result.verdict != Verdict::Unknown || cancelled() || result.steps >= limits.maxSteps)
         return result;
     uint64_t taken = result.steps;
     // The SAT back end, which no step count bounds, is asked only within a budget that holds the
@@ -618,16 +618,13 @@ SolveResult Solve(const Level& level, const SolveLimits& limits)
     // all at the room's very end, where the SAT back end is as quick), so it gets only a short go.
     const bool walks = satFollows && WalkSuits(level);
     if (walks) {
-        // A move changes one field, so a larger board takes more of them. Its moves are steps of
-        // the budget like any other: a walk that uses up the rest leaves the level undecided, as
-        // a search stopped by `maxSteps` does.
-        const int side = PlaySide(level.record);
-        const uint64_t moves = std::min(limits.walkMovesPerField * uint64_t(side * side), limits.maxSteps - taken);
+        // Its moves are steps of the budget like any other: a walk that uses up the rest leaves
+        // the level undecided, as a search stopped by `maxSteps` does.
+        const uint64_t moves = std::min(WalkMoves(level, limits.walkMovesPerField), limits.maxSteps - taken);
         SolveResult walked = FindSeveralByWalk(level, moves, limits.cancel);
         walked.steps += taken;
         taken = walked.steps;
-        if (walked.verdict == Verdict::Several || (limits.cancel && limits.cancel->load(std::memory_order_relaxed)) ||
-            taken >= limits.maxSteps)
+        if (walked.verdict == Verdict::Several || cancelled() || taken >= limits.maxSteps)
             return walked;
     }
     const uint64_t sharpSteps = walks ? std::min(limits.sharpSteps, kSharpStepsAfterWalk) : limits.sharpSteps;

@@ -248,6 +248,12 @@ bool WalkSuits(const Level& level)
     return SetUpTargets(level, start, targets) && 3 * FacesNeeded(targets) >= BoardFaces(start);
 }
 
+uint64_t WalkMoves(const Level& level, uint64_t movesPerField)
+{
+    const int side = PlaySide(level.record);
+    return movesPerField * uint64_t(side * side);
+}
+
 SolveResult FindSeveralByWalk(const Level& level, uint64_t moves, const std::atomic<bool>* cancel)
 {
     const StartBoard start = MakeStartBoard(level.record);

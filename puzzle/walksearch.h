@@ -18,6 +18,9 @@ namespace rb {
 // the walk does not steer by), and counts that need at least a third of the room the board leaves.
 bool WalkSuits(const Level& level);
 
+// The walk's moves for a board: a move changes one field, so a larger board takes more of them.
+uint64_t WalkMoves(const Level& level, uint64_t movesPerField);
+
 // Several, with two different solutions, when the walk finds them within `moves` moves; else
 // Unknown with none. `steps` counts the moves made. Deterministic: the walk draws from a generator
 // of its own with a fixed seed.

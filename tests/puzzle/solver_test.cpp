@@ -580,8 +580,7 @@ TEST(Solver, AWalkShowsSeveralSolutionsOfLongCounts)
     for (const WalkCase& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(WalkSuits(c.level));
-        const int side = PlaySide(c.level.record);
-        const uint64_t moves = SolveLimits{}.walkMovesPerField * uint64_t(side * side);
+        const uint64_t moves = WalkMoves(c.level, SolveLimits{}.walkMovesPerField);
         const SolveResult walked = FindSeveralByWalk(c.level, moves, nullptr);
         EXPECT_EQ(walked.verdict, c.verdict == Verdict::Several ? Verdict::Several : Verdict::Unknown);
         ExpectConsistent(c.level, walked);
@@ -646,7 +645,7 @@ TEST(Solver, AWalkShowsSeveralSolutionsOfLongCounts)
     EXPECT_EQ(shortOfIt.steps, pair.steps - 1);
 
     // What the walk does not steer by, and counts that leave most of the room free, go straight on.
-    const Level longCount = MakeLevel(empty8, 2, {{-1, 0, 1, 0, -1, 95}});
+    const Level& longCount = cases[0].level;
     Level limited = longCount;
     limited.record.Mode = 7;
     limited.record.MirrorsSlash = limited.record.MirrorsBackslash = 40;
