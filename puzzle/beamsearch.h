@@ -108,6 +108,19 @@ inline int FacesNeeded(const BeamTargets& targets)
     return std::max(fromRing, most);
 }
 
+// The room the ring of fields next to the board's edge is sure to lose, with every ring field's
+// face on the board counted by BoardFaces, and each beam's first and last field counted as a turn:
+// on a board with no blocks and every laser off it, each port no beam uses is joined to another
+// such port, and those paths take room from the beams (ringroom.cpp). So a level is only possible
+// when FacesNeeded + RingWaste <= BoardFaces. 0 for any other board, and for beams whose counts
+// are shorter than 2 or which share a ring field; never more than limit + 1, which is all a caller
+// asks: whether it exceeds the room left over.
+int RingWaste(const StartBoard& start, const BeamTargets& targets, int limit);
+
+// The counts are only worth the ring's bound near the end of the room: it costs a walk round the
+// ring, where the room left grows the walk's states.
+constexpr int kRingWasteSlack = 8;
+
 // The targets of the present lasers; false when some laser can never be satisfied whatever
 // mirrors stand (unreadable, no direction, an exit no beam can leave by, a negative count, a
 // line that never enters the board).
@@ -138,8 +151,11 @@ inline bool SetUpTargets(const Level& level, const StartBoard& start, BeamTarget
             t.inPort = Next(t.first, Opposite(t.d));
     }
     // Counts the board has no room for can never be made (the searches would otherwise try every
-    // way round a full board to learn so).
-    return !r.HasBounces() || FacesNeeded(targets) <= BoardFaces(start);
+    // way round a full board to learn so), counting what the ring must lose near the end of it.
+    if (!r.HasBounces())
+        return true;
+    const int slack = BoardFaces(start) - FacesNeeded(targets);
+    return slack >= 0 && (slack > kRingWasteSlack || RingWaste(start, targets, slack) <= slack);
 }
 
 // Whether `least` more turns, the fewest from the beam's place to its exit, fit what its count

@@ -443,9 +443,12 @@ TEST(Solver, CountsNoBeamCanMakeAreRefusedBeforeAnyStep)
         {"4 x 4, 23 turns", MakeLevel(kEmpty4, 2, {{-1, 0, 1, 0, -1, 23}}), true},
         {"6 x 6, 55 turns", MakeLevel(kEmpty6, 2, {{-1, 0, 1, 0, -1, 55}}), true},
         {"six blocks, 11 turns", MakeLevel(kMostlyBlocked, 5, {{-1, 3, 1, 3, -1, 11}}), true},
-        {"six blocks, 9 turns", MakeLevel(kMostlyBlocked, 5, {{-1, 3, 1, 3, -1, 9}}), false},
+        // Within the faces, but the ports the beam leaves unused are joined through the ring and
+        // take room too: the best is 7.
+        {"six blocks, 9 turns", MakeLevel(kMostlyBlocked, 5, {{-1, 3, 1, 3, -1, 9}}), true},
+        {"six blocks, 7 turns", MakeLevel(kMostlyBlocked, 5, {{-1, 3, 1, 3, -1, 7}}), false},
         // A start mirror in place of a block: its own face and its neighbours' open up.
-        {"a start mirror, 11 turns", MakeLevel({"###.", "##S.", "....", "...."}, 5, {{-1, 3, 1, 3, -1, 11}}), false},
+        {"a start mirror, 9 turns", MakeLevel({"###.", "##S.", "....", "...."}, 5, {{-1, 3, 1, 3, -1, 9}}), false},
         // An inner block takes its own two faces and one of each neighbour's: 54 - 6.
         {"an inner block, 49 turns", MakeLevel({"......", "......", "..#...", "......", "......", "......"}, 5,
                                                {{-1, 0, 1, 0, -1, 49}}),
@@ -455,7 +458,16 @@ TEST(Solver, CountsNoBeamCanMakeAreRefusedBeforeAnyStep)
         {"a laser on the board, 19 turns", MakeLevel(kEmpty4, 2, {{1, 1, 1, 0, -1, 19}}), false},
         // Beams from the ring on different paths share no face: 20 faces, 10 + 11 needed.
         {"two beams, 12 and 13 turns", MakeLevel(kEmpty4, 2, {{-1, 0, 1, 4, 0, 12}, {-1, 3, 1, 4, 3, 13}}), true},
-        {"two beams, 12 and 12 turns", MakeLevel(kEmpty4, 2, {{-1, 0, 1, 4, 0, 12}, {-1, 3, 1, 4, 3, 12}}), false},
+        // 10 + 10 fit the faces, but the ring's other ports take room too: the best are 8 and 12.
+        {"two beams, 12 and 12 turns", MakeLevel(kEmpty4, 2, {{-1, 0, 1, 4, 0, 12}, {-1, 3, 1, 4, 3, 12}}), true},
+        {"two beams, 8 and 12 turns", MakeLevel(kEmpty4, 2, {{-1, 0, 1, 4, 0, 8}, {-1, 3, 1, 4, 3, 12}}), false},
+        // The ring's loss on open boards: a beam from left of the top row to an odd row of the
+        // right side makes at most 50 turns on 6 x 6 and 98 on 8 x 8, though the faces leave 54
+        // and 102; to an even row 52 and 100.
+        {"6 x 6, 52 turns to (6, 1)", MakeLevel(kEmpty6, 2, {{-1, 0, 1, 6, 1, 52}}), true},
+        {"6 x 6, 52 turns to (6, 2)", MakeLevel(kEmpty6, 2, {{-1, 0, 1, 6, 2, 52}}), false},
+        {"8 x 8, 100 turns to (8, 1)", MakeLevel(std::vector<std::string>(8, "........"), 2, {{-1, 0, 1, 8, 1, 100}}),
+         true},
         // One path run both ways needs its faces once.
         {"one path both ways, 21 turns", MakeLevel(kEmpty4, 2, {{-1, 0, 1, 0, -1, 21}, {0, -1, 2, -1, 0, 21}}), false},
         // A beam from a laser on the board may turn on the others' faces: 18 faces, 10 and 10.
@@ -574,8 +586,9 @@ TEST(Solver, AWalkShowsSeveralSolutionsOfLongCounts)
          MakeLevel(empty8, 2, {{-1, 4, 1, 0, -1, 27}, {8, 7, 3, 3, 8, 23}, {5, -1, 2, 8, 4, 29}}), Verdict::Several},
         {"6 x 6, a laser on the board, count 30", MakeLevel(empty6, 2, {{2, 2, 1, 6, 4, 30}}), Verdict::Several},
         {"6 x 6, blocks, one solution", MakeLevel(sixBlocks, 5, {{-1, 1, 1, -1, 4, 24}}), Verdict::Unique},
-        {"6 x 6, two lasers, counts 28 and 28, no solution",
-         MakeLevel(empty6, 2, {{-1, 0, 1, 6, 0, 28}, {-1, 5, 1, 6, 5, 28}}), Verdict::Unsolvable},
+        {"6 x 6, a block inside, count 46, no solution",
+         MakeLevel({"......", "......", "..#...", "......", "......", "......"}, 5, {{-1, 0, 1, -1, 2, 46}}),
+         Verdict::Unsolvable},
     };
     for (const WalkCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -611,9 +624,9 @@ TEST(Solver, AWalkShowsSeveralSolutionsOfLongCounts)
     // A budget too small for the searches' whole allowance keeps the work bounded, as callers
     // such as the uniqueness hints rely on: the SAT back end, which no step count bounds, is not
     // asked, nor the walk (the searches alone, as the generator's levels were made with). Counts
-    // at the end of the room with no solution, which only the SAT back end decides (in 0.7 s),
-    // and a long count whose pair the walk finds at once.
-    const Level roomsEnd = MakeLevel(empty6, 2, {{-1, 0, 1, 6, 1, 52}});
+    // at the end of the room with no solution, which only the SAT back end decides (in 2 s: a block on
+    // the edge, where the ring's bound does not reach), and a long count whose pair the walk finds at once.
+    const Level roomsEnd = MakeLevel({"...#..", "......", "......", "......", "......", "......"}, 5, {{-1, 0, 1, 1, -1, 49}});
     ASSERT_TRUE(WalkSuits(roomsEnd));
     SolveLimits bounded;
     bounded.maxSteps = 5'000'000;
