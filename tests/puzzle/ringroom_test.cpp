@@ -107,7 +107,8 @@ struct RingCase {
     const char* name;
     std::vector<std::string> rows;
     std::vector<RingLaser> lasers;
-    bool tight;  // one beam: every count two beyond the best to an exit is refused
+    bool tight;  // one beam: every count two beyond the best to an exit is refused (on some boards
+                 // with blocks or start mirrors on the edge a few such counts are left to the searches)
 };
 
 class RingRoomCases : public testing::TestWithParam<RingCase> {};
@@ -132,7 +133,7 @@ TEST_P(RingRoomCases, NeverRefusesWhatABoardMakes)
         }
         if (!longCounts)
             continue;  // the ring's bound only looks at counts of two and more
-        const Level level = MakeLevel(c.rows, 2, lasers);
+        const Level level = MakeLevel(c.rows, 5, lasers);  // a mode with counts and start objects
         const StartBoard start = MakeStartBoard(level.record);
         BeamTargets targets;
         ++checked;
@@ -146,7 +147,7 @@ TEST_P(RingRoomCases, NeverRefusesWhatABoardMakes)
         return;
     for (const auto& [exit, count] : best) {
         const RingLaser& l = c.lasers[0];
-        EXPECT_FALSE(Possible(MakeLevel(c.rows, 2, {{l.x, l.y, l.direction, exit.first, exit.second, count + 2}})))
+        EXPECT_FALSE(Possible(MakeLevel(c.rows, 5, {{l.x, l.y, l.direction, exit.first, exit.second, count + 2}})))
             << "exit (" << exit.first << ", " << exit.second << "): best " << count;
     }
 }
@@ -157,10 +158,10 @@ const RingCase kRingCases[] = {
     {"open board, laser left of the second row", kOpen4, {{-1, 1, 1}}, true},
     {"open board, laser below the third column", kOpen4, {{2, 4, 4}}, true},
     {"a block on the edge", {"....", "#...", "....", "...."}, {{-1, 0, 1}}, false},
-    {"a block in a corner", {"...#", "....", "....", "...."}, {{2, -1, 2}}, false},
+    {"a block in a corner", {"...#", "....", "....", "...."}, {{2, -1, 2}}, true},
     {"a block beside the laser's field", {".#..", "....", "....", "...."}, {{-1, 0, 1}}, false},
     {"start mirrors on the edge", {"S...", "...B", "....", ".S.."}, {{-1, 1, 1}}, false},
-    {"a start mirror inside", {"....", ".B..", "....", "...."}, {{1, -1, 2}}, false},
+    {"a start mirror inside", {"....", ".B..", "....", "...."}, {{1, -1, 2}}, true},
     {"two lasers", kOpen4, {{-1, 0, 1}, {4, 3, 3}}, false},
     {"two lasers on one side, a block", {"....", "....", "....", "..#."}, {{-1, 1, 1}, {-1, 2, 1}}, false},
     {"two lasers and a block", {"....", "....", "...#", "...."}, {{1, -1, 2}, {-1, 3, 1}}, false},
