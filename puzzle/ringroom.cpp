@@ -127,8 +127,28 @@ int RingWaste(const StartBoard& start, const BeamTargets& targets, int limit)
         return ((end * faceStates + faces) * (kEndKinds + 1) + wrapEnd) * faceStates + wrapFaces;
     };
     const int states = kEndKinds * faceStates * (kEndKinds + 1) * faceStates;
+    struct State {
+        int end, faces, wrapEnd, wrapFaces;
+    };
+    const auto decode = [&](int i) {
+        const int wrapFaces = i % faceStates, wrapEnd = i / faceStates % (kEndKinds + 1);
+        const int faces = i / faceStates / (kEndKinds + 1) % faceStates;
+        return State{i / faceStates / (kEndKinds + 1) / faceStates, faces, wrapEnd, wrapFaces};
+    };
+    // The states reached so far, by their least cost in half faces; only a few of them are ever
+    // reached, so the walk keeps a list of those.
     std::vector<int> cost(states, kImpossible), next(states, kImpossible);
+    std::vector<int> live, nextLive;
+    const auto offer = [&](const State& to, int total) {
+        if (total >= kImpossible)
+            return;
+        const int i = index(to.end, to.faces, to.wrapEnd, to.wrapFaces);
+        if (next[i] >= kImpossible)
+            nextLive.push_back(i);
+        next[i] = std::min(next[i], std::min(total, halfCap));
+    };
     cost[index(kWrap, 0, kUnset, 0)] = 0;
+    live.push_back(index(kWrap, 0, kUnset, 0));
 
     const Direction directions[] = {Direction::Right, Direction::Down, Direction::Left, Direction::Up};
     for (int k = 0; k < m; ++k) {
@@ -150,7 +170,6 @@ int RingWaste(const StartBoard& start, const BeamTargets& targets, int limit)
             } else
                 sides[s] = {kPort, start.OnBoard(beside) ? int(kUnused) : portEnd(beside), false};
         }
-        std::fill(next.begin(), next.end(), kImpossible);
         const Piece held = start.pieces[f.x][f.y];
         if (held == Piece::Block) {
             // No strand: the chain along the ring ends on the block and a new one starts beyond it.
@@ -158,123 +177,102 @@ int RingWaste(const StartBoard& start, const BeamTargets& targets, int limit)
             bool beamsPort = false;
             for (const RingSide& side : sides)
                 beamsPort = beamsPort || (side.kind == kPort && side.end >= kBeamPort);
-            for (int state = 0; state < states && !beamsPort; ++state) {
-                if (cost[state] >= kImpossible)
-                    continue;
-                const int wrapFaces = state % faceStates, wrapEnd = state / faceStates % (kEndKinds + 1);
-                const int faces = state / faceStates / (kEndKinds + 1) % faceStates;
-                const int end = state / faceStates / (kEndKinds + 1) / faceStates;
-                int total = cost[state], newWrapEnd = wrapEnd, newWrapFaces = wrapFaces;
-                if (end == kWrap) {
-                    newWrapEnd = kUnused;
-                    newWrapFaces = faces;
-                } else {
-                    total = std::min(halfCap, total + ChainCost(end, kUnused, faces));
-                }
-                if (total >= kImpossible)
-                    continue;
-                int& best = next[index(kUnused, 0, newWrapEnd, newWrapFaces)];
-                best = std::min(best, total);
+            for (const int i : live) {
+                if (beamsPort)
+                    break;
+                const State from = decode(i);
+                if (from.end == kWrap)
+                    offer({kUnused, 0, kUnused, from.faces}, cost[i]);
+                else
+                    offer({kUnused, 0, from.wrapEnd, from.wrapFaces}, cost[i] + ChainCost(from.end, kUnused, from.faces));
             }
-            std::swap(cost, next);
-            continue;
-        }
-        const int room = FaceRoom(start, f);
-        std::vector<Piece> contents;
-        if (IsMirror(held))
-            contents = {held};
-        else
-            contents = {Piece::Empty, Piece::Slash, Piece::Backslash};
+        } else {
+            const int room = FaceRoom(start, f);
+            std::vector<Piece> contents;
+            if (IsMirror(held))
+                contents = {held};
+            else
+                contents = {Piece::Empty, Piece::Slash, Piece::Backslash};
 
-        for (const Piece content : contents) {
-            // The two strands of the field: pairs of sides.
-            int partner[4];
-            for (int s = 0; s < 4; ++s) {
-                const Direction leaving = Turn(content, Opposite(directions[s]));
-                partner[s] = int(std::find(directions, directions + 4, leaving) - directions);
-            }
-            const bool turns = IsMirror(content);
-            // What the field costs whatever chains run through it: its room less its faces on the
-            // board, and a beam's end that does not turn.
-            int fixed = 0, facesOnBoard = 0;
-            int incoming = -1, outgoing = -1;
-            for (int s = 0; s < 4; ++s) {
-                if (sides[s].kind == kPrevious)
-                    incoming = s;
-                if (sides[s].kind == kNextOne)
-                    outgoing = s;
-                if (turns && sides[s].open && sides[partner[s]].open)
-                    ++facesOnBoard;  // counted from both its sides
-                if (!turns && sides[s].kind == kPort && sides[s].end >= kBeamPort)
-                    fixed += 2;
-            }
-            fixed += 2 * (room - facesOnBoard / 2);
-            // Strands that touch neither neighbour along the ring: port to port or port to inside.
-            for (int s = 0; s < 4; ++s) {
-                const int t = partner[s];
-                if (s < t && sides[s].kind != kPrevious && sides[s].kind != kNextOne &&
-                    sides[t].kind != kPrevious && sides[t].kind != kNextOne) {
-                    fixed += ChainCost(sides[s].end, sides[t].end, 0);
+            for (const Piece content : contents) {
+                // The two strands of the field: pairs of sides.
+                int partner[4];
+                for (int s = 0; s < 4; ++s) {
+                    const Direction leaving = Turn(content, Opposite(directions[s]));
+                    partner[s] = int(std::find(directions, directions + 4, leaving) - directions);
                 }
-            }
-            if (fixed >= kImpossible)
-                continue;
-            const int through = partner[incoming];
-            const bool throughFace = turns && sides[incoming].open && sides[through].open;  // room
+                const bool turns = IsMirror(content);
+                // What the field costs whatever chains run through it: its room less its faces on the
+                // board, and a beam's end that does not turn.
+                int fixed = 0, facesOnBoard = 0;
+                int incoming = -1, outgoing = -1;
+                for (int s = 0; s < 4; ++s) {
+                    if (sides[s].kind == kPrevious)
+                        incoming = s;
+                    if (sides[s].kind == kNextOne)
+                        outgoing = s;
+                    if (turns && sides[s].open && sides[partner[s]].open)
+                        ++facesOnBoard;  // counted from both its sides
+                    if (!turns && sides[s].kind == kPort && sides[s].end >= kBeamPort)
+                        fixed += 2;
+                }
+                fixed += 2 * (room - facesOnBoard / 2);
+                // Strands that touch neither neighbour along the ring: port to port or port to inside.
+                for (int s = 0; s < 4; ++s) {
+                    const int t = partner[s];
+                    if (s < t && sides[s].kind != kPrevious && sides[s].kind != kNextOne &&
+                        sides[t].kind != kPrevious && sides[t].kind != kNextOne) {
+                        fixed += ChainCost(sides[s].end, sides[t].end, 0);
+                    }
+                }
+                if (fixed >= kImpossible)
+                    continue;
+                const int through = partner[incoming];
+                const bool throughFace = turns && sides[incoming].open && sides[through].open;  // room
 
-            for (int end = 0; end < kEndKinds; ++end)
-                for (int faces = 0; faces <= faceCap; ++faces)
-                    for (int wrapEnd = 0; wrapEnd <= kEndKinds; ++wrapEnd)
-                        for (int wrapFaces = 0; wrapFaces <= faceCap; ++wrapFaces) {
-                            const int before = cost[index(end, faces, wrapEnd, wrapFaces)];
-                            if (before >= kImpossible)
-                                continue;
-                            int total = before + fixed;
-                            int outEnd, outFaces, newWrapEnd = wrapEnd, newWrapFaces = wrapFaces;
-                            const int carried = std::min(faceCap, faces + (throughFace ? 1 : 0));
-                            if (through == outgoing) {  // the chain runs on along the ring
-                                outEnd = end;
-                                outFaces = end >= kBeamPort ? 0 : carried;
-                            } else {
-                                // The chain ends here, at a port or towards the inside.
-                                const int at = sides[through].end;
-                                if (end == kWrap) {
-                                    newWrapEnd = at;
-                                    newWrapFaces = carried;
-                                } else {
-                                    total += ChainCost(end, at, carried);
-                                }
-                                // A new chain starts on the strand leaving towards the next field.
-                                const int from = partner[outgoing];
-                                outEnd = sides[from].end;
-                                outFaces = turns && sides[from].open && sides[outgoing].open && outEnd < kBeamPort ? 1 : 0;
-                            }
-                            if (total >= kImpossible)
-                                continue;
-                            total = std::min(total, halfCap);
-                            int& best = next[index(outEnd, outFaces, newWrapEnd, newWrapFaces)];
-                            best = std::min(best, total);
+                for (const int i : live) {
+                    const State from = decode(i);
+                    State to = from;
+                    int total = cost[i] + fixed;
+                    const int carried = std::min(faceCap, from.faces + (throughFace ? 1 : 0));
+                    if (through == outgoing) {  // the chain runs on along the ring
+                        to.faces = from.end >= kBeamPort ? 0 : carried;
+                    } else {
+                        // The chain ends here, at a port or towards the inside.
+                        const int at = sides[through].end;
+                        if (from.end == kWrap) {
+                            to.wrapEnd = at;
+                            to.wrapFaces = carried;
+                        } else {
+                            total += ChainCost(from.end, at, carried);
                         }
+                        // A new chain starts on the strand leaving towards the next field.
+                        const int begins = partner[outgoing];
+                        to.end = sides[begins].end;
+                        to.faces = turns && sides[begins].open && sides[outgoing].open && to.end < kBeamPort ? 1 : 0;
+                    }
+                    offer(to, total);
+                }
+            }
         }
+        for (const int i : live)
+            cost[i] = kImpossible;
         std::swap(cost, next);
+        std::swap(live, nextLive);
+        nextLive.clear();
     }
 
     // The chain crossing the start is the first chain: join its two ends.
     int least = kImpossible;
-    for (int end = 0; end < kEndKinds; ++end)
-        for (int faces = 0; faces <= faceCap; ++faces)
-            for (int wrapEnd = 0; wrapEnd <= kEndKinds; ++wrapEnd)
-                for (int wrapFaces = 0; wrapFaces <= faceCap; ++wrapFaces) {
-                    const int c = cost[index(end, faces, wrapEnd, wrapFaces)];
-                    if (c >= kImpossible)
-                        continue;
-                    int total;
-                    if (wrapEnd == kUnset)  // one loop all round the ring: its faces are no beam's
-                        total = end == kWrap ? c + 2 * faces : kImpossible;
-                    else
-                        total = c + ChainCost(end, wrapEnd, std::min(faceCap, faces + wrapFaces));
-                    least = std::min(least, total);
-                }
+    for (const int i : live) {
+        const State last = decode(i);
+        int total;
+        if (last.wrapEnd == kUnset)  // one loop all round the ring: its faces are no beam's
+            total = last.end == kWrap ? cost[i] + 2 * last.faces : kImpossible;
+        else
+            total = cost[i] + ChainCost(last.end, last.wrapEnd, std::min(faceCap, last.faces + last.wrapFaces));
+        least = std::min(least, total);
+    }
     if (least >= kImpossible)
         return limit + 1;
     return std::min(limit + 1, (least + 1) / 2);
