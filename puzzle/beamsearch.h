@@ -110,11 +110,12 @@ inline int FacesNeeded(const BeamTargets& targets)
 
 // The room the ring of fields next to the board's edge is sure to lose, with every ring field's
 // face on the board counted by BoardFaces, and each beam's first and last field counted as a turn:
-// on a board with no blocks and every laser off it, each port no beam uses is joined to another
-// such port, and those paths take room from the beams (ringroom.cpp). So a level is only possible
-// when FacesNeeded + RingWaste <= BoardFaces. 0 for any other board, and for beams whose counts
-// are shorter than 2 or which share a ring field; never more than limit + 1, which is all a caller
-// asks: whether it exceeds the room left over.
+// with every laser off the board, each port no beam uses (a side of a field facing off the board
+// or onto a block) is joined to another such port, and those paths take room from the beams
+// (ringroom.cpp). So a level is only possible when FacesNeeded + RingWaste <= BoardFaces. 0 with
+// a laser on the board, and for beams whose counts are shorter than 2 or which share a ring
+// field; never more than limit + 1, which is all a caller asks: whether it exceeds the room left
+// over.
 int RingWaste(const StartBoard& start, const BeamTargets& targets, int limit);
 
 // The counts are only worth the ring's bound near the end of the room: it costs a walk round the
