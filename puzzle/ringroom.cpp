@@ -38,9 +38,9 @@ namespace {
 // The end of a chain of strands along the ring, as far as the bound cares. A chain's end is a
 // port (no beam's, or one of a beam's two) or a side towards the inner fields; kWrap stands for
 // the chain that crosses where the walk round the ring starts, whose far end is met only at the
-// walk's end.
-// kInnerNearBlock is a side towards an inner field with a block beside it.
-enum End : int { kWrap = 0, kUnused = 1, kInner = 2, kInnerNearBlock = 3, kBeamPort = 4 };  // kBeamPort + 2 * beam + role
+// walk's end. kInnerNearBlock is a side towards an inner field with a block beside it; a beam's
+// port is kBeamPort + 2 * beam + 1 for its exit, + 0 for where it comes in.
+enum End : int { kWrap = 0, kUnused = 1, kInner = 2, kInnerNearBlock = 3, kBeamPort = 4 };
 constexpr int kEndKinds = kBeamPort + 2 * kLaserCount;
 constexpr int kUnset = kEndKinds;  // the walk's first chain has not ended yet
 constexpr int kImpossible = 1 << 20;
