@@ -123,13 +123,13 @@ int RingWaste(const StartBoard& start, const BeamTargets& targets, int limit)
     const int faceCap = limit + 1;  // more faces on one chain cost more than the limit anyway
     const int halfCap = 2 * (limit + 1);
     const int faceStates = faceCap + 1;
-    const auto index = [&](int end, int faces, int wrapEnd, int wrapFaces) {
-        return ((end * faceStates + faces) * (kEndKinds + 1) + wrapEnd) * faceStates + wrapFaces;
-    };
-    const int states = kEndKinds * faceStates * (kEndKinds + 1) * faceStates;
     struct State {
         int end, faces, wrapEnd, wrapFaces;
     };
+    const auto index = [&](const State& s) {
+        return ((s.end * faceStates + s.faces) * (kEndKinds + 1) + s.wrapEnd) * faceStates + s.wrapFaces;
+    };
+    const int states = kEndKinds * faceStates * (kEndKinds + 1) * faceStates;
     const auto decode = [&](int i) {
         const int wrapFaces = i % faceStates, wrapEnd = i / faceStates % (kEndKinds + 1);
         const int faces = i / faceStates / (kEndKinds + 1) % faceStates;
@@ -142,13 +142,14 @@ int RingWaste(const StartBoard& start, const BeamTargets& targets, int limit)
     const auto offer = [&](const State& to, int total) {
         if (total >= kImpossible)
             return;
-        const int i = index(to.end, to.faces, to.wrapEnd, to.wrapFaces);
+        const int i = index(to);
         if (next[i] >= kImpossible)
             nextLive.push_back(i);
         next[i] = std::min(next[i], std::min(total, halfCap));
     };
-    cost[index(kWrap, 0, kUnset, 0)] = 0;
-    live.push_back(index(kWrap, 0, kUnset, 0));
+    const int first = index({kWrap, 0, kUnset, 0});
+    cost[first] = 0;
+    live.push_back(first);
 
     const Direction directions[] = {Direction::Right, Direction::Down, Direction::Left, Direction::Up};
     for (int k = 0; k < m; ++k) {
@@ -177,15 +178,14 @@ int RingWaste(const StartBoard& start, const BeamTargets& targets, int limit)
             bool beamsPort = false;
             for (const RingSide& side : sides)
                 beamsPort = beamsPort || (side.kind == kPort && side.end >= kBeamPort);
-            for (const int i : live) {
-                if (beamsPort)
-                    break;
-                const State from = decode(i);
-                if (from.end == kWrap)
-                    offer({kUnused, 0, kUnused, from.faces}, cost[i]);
-                else
-                    offer({kUnused, 0, from.wrapEnd, from.wrapFaces}, cost[i] + ChainCost(from.end, kUnused, from.faces));
-            }
+            if (!beamsPort)
+                for (const int i : live) {
+                    const State from = decode(i);
+                    if (from.end == kWrap)
+                        offer({kUnused, 0, kUnused, from.faces}, cost[i]);
+                    else
+                        offer({kUnused, 0, from.wrapEnd, from.wrapFaces}, cost[i] + ChainCost(from.end, kUnused, from.faces));
+                }
         } else {
             const int room = FaceRoom(start, f);
             std::vector<Piece> contents;
@@ -202,6 +202,8 @@ int RingWaste(const StartBoard& start, const BeamTargets& targets, int limit)
                     partner[s] = int(std::find(directions, directions + 4, leaving) - directions);
                 }
                 const bool turns = IsMirror(content);
+                // Whether the strand through side s is a face that counts as room.
+                const auto roomFace = [&](int s) { return turns && sides[s].open && sides[partner[s]].open; };
                 // What the field costs whatever chains run through it: its room less its faces on the
                 // board, and a beam's end that does not turn.
                 int fixed = 0, facesOnBoard = 0;
@@ -211,7 +213,7 @@ int RingWaste(const StartBoard& start, const BeamTargets& targets, int limit)
                         incoming = s;
                     if (sides[s].kind == kNextOne)
                         outgoing = s;
-                    if (turns && sides[s].open && sides[partner[s]].open)
+                    if (roomFace(s))
                         ++facesOnBoard;  // counted from both its sides
                     if (!turns && sides[s].kind == kPort && sides[s].end >= kBeamPort)
                         fixed += 2;
@@ -228,7 +230,7 @@ int RingWaste(const StartBoard& start, const BeamTargets& targets, int limit)
                 if (fixed >= kImpossible)
                     continue;
                 const int through = partner[incoming];
-                const bool throughFace = turns && sides[incoming].open && sides[through].open;  // room
+                const bool throughFace = roomFace(incoming);
 
                 for (const int i : live) {
                     const State from = decode(i);
@@ -249,7 +251,7 @@ int RingWaste(const StartBoard& start, const BeamTargets& targets, int limit)
                         // A new chain starts on the strand leaving towards the next field.
                         const int begins = partner[outgoing];
                         to.end = sides[begins].end;
-                        to.faces = turns && sides[begins].open && sides[outgoing].open && to.end < kBeamPort ? 1 : 0;
+                        to.faces = roomFace(outgoing) && to.end < kBeamPort ? 1 : 0;
                     }
                     offer(to, total);
                 }
