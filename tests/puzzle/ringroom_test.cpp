@@ -137,9 +137,9 @@ TEST_P(RingRoomCases, NeverRefusesWhatABoardMakes)
         const StartBoard start = MakeStartBoard(level.record);
         BeamTargets targets;
         ++checked;
-        if (SetUpTargets(level, start, targets) && BoardFaces(start) - FacesNeeded(targets) <= kRingWasteSlack)
+        ASSERT_TRUE(SetUpTargets(level, start, targets)) << "exits and counts " << testing::PrintToString(o);
+        if (BoardFaces(start) - FacesNeeded(targets) <= kRingWasteSlack)
             ++nearTheEnd;
-        ASSERT_TRUE(Possible(level)) << "exits and counts " << testing::PrintToString(o);
     }
     EXPECT_GT(nearTheEnd, 0) << "some outcomes reach the end of the room, where the bound is asked";
     EXPECT_GT(checked, 0);
