@@ -617,6 +617,14 @@ Attempt Maker::Make()
     return attempt;
 }
 
+// One laser with a count and nothing else to go by: no limits, no start objects, no sector rule.
+bool OnlyACountPins(const GeneratorSettings& s)
+{
+    const GameMode mode = GameModeOf(s.mode);
+    return s.lasers == 1 && s.sectors == SectorRule::None && mode.bounces && !mode.mirrorLimits &&
+           !(mode.startObjects && s.objects > 0);
+}
+
 // One laser in a mode with counts and nothing else to go by (no limits, no start objects, no
 // sector rule): a level is where the laser stands, where its beam leaves and its count. On a 4 x 4
 // board there are few enough of them (16 places, 16 exits, counts 0 to 64, of which those above
@@ -624,9 +632,7 @@ Attempt Maker::Make()
 // so a grade that none has is shown missing rather than merely not found. Attempt j tries the j-th level of an order the seed shuffles.
 ShuffledOrder TriedWhole(const GeneratorSettings& s)
 {
-    const GameMode mode = GameModeOf(s.mode);
-    if (s.size != 2 || s.lasers != 1 || s.sectors != SectorRule::None || !mode.bounces || mode.mirrorLimits ||
-        (mode.startObjects && s.objects > 0))
+    if (s.size != 2 || !OnlyACountPins(s))
         return {};
     const int side = 2 * s.size;
     const uint64_t ports = RingPorts(side).size();
@@ -712,6 +718,10 @@ Obstacle FindObstacle(const GeneratorSettings& s)
     // cross (four beams straight across a 4 x 4 board have one solution), so only one is refused.
     if (OnlyExitsPin(s) && s.lasers == 1)
         return Obstacle::NothingPinsTheBeams;
+    // A lone count on a board wider than 4: every level of it was tried, and from a count of 2 up
+    // each has another way with the same count (on 4 x 4 the walls pin a few long ones).
+    if (OnlyACountPins(s) && s.size > 2 && s.grade != Grade::Easy)
+        return Obstacle::OneCountNeverPins;
     return Obstacle::None;
 }
 

@@ -51,6 +51,12 @@ enum class Obstacle {
     // One laser and nothing but its exit to go by (mode 1, or mode 3 without start objects, and no
     // sector rule): the beam always has another way to its exit, so no level has one solution.
     NothingPinsTheBeams,
+    // One laser and nothing but its count to go by (mode 2, or mode 5 without start objects, and no
+    // sector rule) on a board of 6 or 8 fields a side, and a grade above easy: every count of 2 or
+    // more has several solutions there, and counts 0 and 1 need no more mirrors than lasers, so no
+    // level is worth playing. Found by trying every such level (bench/README.md, "One laser with
+    // only its count"); on 4 x 4 every level is tried at run time instead (NoLevelHasTheGrade).
+    OneCountNeverPins,
     // Every level the settings allow was tried (one laser on 4 x 4 with a count and nothing else
     // to go by), and none has exactly one solution and the grade asked for: found after trying
     // them all, not before any attempt.

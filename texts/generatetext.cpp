@@ -25,6 +25,18 @@ QString ObstacleText(const rb::GeneratorSettings& settings, const rb::GenerateRe
         return Tr("Tryb %1 nie ma liczby odbić ani limitów: bez reguły sektorów jeden promień zawsze ma drogę naokoło. "
                   "Wybierz regułę sektorów lub więcej laserów.")
             .arg(settings.mode);
+    case rb::Obstacle::OneCountNeverPins:
+        // In mode 5, asking for start objects is one more way out.
+        return (rb::GameModeOf(settings.mode).startObjects
+                    ? Tr("Z jednym laserem i samą liczbą odbić każda liczba od 2 w górę ma na planszy %1 x %1 kilka "
+                         "rozwiązań (sprawdzono każdy taki poziom), a liczby 0 i 1 nie wymagają więcej luster niż "
+                         "laserów: żaden poziom nie jest trudniejszy niż „łatwy”. Wybierz więcej laserów, regułę "
+                         "sektorów lub obiekty na starcie.")
+                    : Tr("Z jednym laserem i samą liczbą odbić każda liczba od 2 w górę ma na planszy %1 x %1 kilka "
+                         "rozwiązań (sprawdzono każdy taki poziom), a liczby 0 i 1 nie wymagają więcej luster niż "
+                         "laserów: żaden poziom nie jest trudniejszy niż „łatwy”. Wybierz więcej laserów lub regułę "
+                         "sektorów."))
+            .arg(2 * settings.size);
     case rb::Obstacle::NoLevelHasTheGrade: {
         // In a mode that carries start objects, asking for some is one more way out.
         const QString text =

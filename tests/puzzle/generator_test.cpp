@@ -190,6 +190,16 @@ TEST(Generator, SettingsNoLevelCanMeetAreRefusedAtOnceWithTheReason)
         {{"mode 1 at most one", 2, 1, 1, SectorRule::AtMostOne, Grade::Easy, 0}, rb::Obstacle::None},
         {{"mode 2: counts", 2, 2, 1, SectorRule::None, Grade::Easy, 0}, rb::Obstacle::None},
         {{"mode 6: limits", 2, 6, 1, SectorRule::None, Grade::Easy, 0}, rb::Obstacle::None},
+        {{"a lone count, 6 x 6, medium", 3, 2, 1, SectorRule::None, Grade::Medium, 0}, rb::Obstacle::OneCountNeverPins},
+        {{"a lone count, 8 x 8, mode 5 without objects, expert", 4, 5, 1, SectorRule::None, Grade::Expert, 0},
+         rb::Obstacle::OneCountNeverPins},
+        {{"a lone count, 6 x 6, easy", 3, 2, 1, SectorRule::None, Grade::Easy, 0}, rb::Obstacle::None},
+        {{"a lone count, 4 x 4, medium: every level tried instead", 2, 2, 1, SectorRule::None, Grade::Medium, 0},
+         rb::Obstacle::None},
+        {{"a count and start objects", 3, 5, 1, SectorRule::None, Grade::Hard, 4}, rb::Obstacle::None},
+        {{"a count and limits", 3, 7, 1, SectorRule::None, Grade::Hard, 0}, rb::Obstacle::None},
+        {{"two counts", 3, 2, 2, SectorRule::None, Grade::Hard, 0}, rb::Obstacle::None},
+        {{"a count and a sector rule", 3, 2, 1, SectorRule::AtMostOne, Grade::Hard, 0}, rb::Obstacle::None},
     };
     for (const ObstacleCase& c : cases) {
         SCOPED_TRACE(c.settings.name);
@@ -201,6 +211,40 @@ TEST(Generator, SettingsNoLevelCanMeetAreRefusedAtOnceWithTheReason)
         EXPECT_EQ(int(r.obstacle), int(c.obstacle));
         EXPECT_EQ(r.attempts, 0u);
     }
+}
+
+// What the refusal of a lone count on boards wider than 4 rests on, on a slice of the levels it
+// covers (every laser place up to the board's symmetries, every exit, the counts below; the whole
+// space is bench_solver_families --one-laser-trial): from a count of 2 up a level has several
+// solutions or none, and a level with one solution has at most one mirror.
+TEST(Generator, ALoneCountOnAWiderBoardNeverPinsTheBeam)
+{
+    struct Slice {
+        int side;
+        int row;  // the laser stands left of this row and fires right
+        int lowest, highest;
+    };
+    const Slice slices[] = {{6, 0, 0, 9}, {6, 1, 0, 9}, {6, 2, 0, 9}, {6, 1, 49, 54}, {8, 3, 0, 5}};
+    for (const Slice& slice : slices)
+        for (const rb::RingPort& exit : rb::RingPorts(slice.side))
+            for (int count = slice.lowest; count <= slice.highest; ++count) {
+                if (exit.at == rb::Field{-1, slice.row})
+                    continue;
+                rb::Level level;
+                level.record.Size = slice.side / 2;
+                level.record.Mode = 2;
+                level.record.Lasers[0] = {true, -1, slice.row, exit.at.x, exit.at.y, 1};
+                level.record.Bounces[0] = count;
+                const rb::SolveResult solved = rb::Solve(level);
+                SCOPED_TRACE(std::to_string(slice.side) + " x " + std::to_string(slice.side) + ", row " +
+                             std::to_string(slice.row) + " to " + rb::FieldText(exit.at) + ", count " +
+                             std::to_string(count));
+                ASSERT_NE(int(solved.verdict), int(rb::Verdict::Unknown));
+                if (solved.verdict == rb::Verdict::Unique) {
+                    EXPECT_LT(count, 2);
+                    EXPECT_LE(solved.solutions.front().size(), 1u);
+                }
+            }
 }
 
 // One laser on 4 x 4 with only its count to go by: few enough levels to try every one. The

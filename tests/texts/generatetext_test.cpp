@@ -68,6 +68,22 @@ TEST(GenerateFailureText, EveryReasonInBothLanguages)
          "drogę naokoło. Wybierz regułę sektorów, więcej laserów lub obiekty na starcie.",
          "Mode 3 without start objects has no counts or limits: without a sector rule a beam always has a way round; "
          "choose a sector rule, more lasers or start objects."},
+        {"a lone count on a wide board", 2, SectorRule::None, Grade::Medium,
+         Refused(GenerateStatus::Impossible, rb::Obstacle::OneCountNeverPins, rb::SettingsProblem::None),
+         "Z jednym laserem i samą liczbą odbić każda liczba od 2 w górę ma na planszy 8 x 8 kilka rozwiązań "
+         "(sprawdzono każdy taki poziom), a liczby 0 i 1 nie wymagają więcej luster niż laserów: żaden poziom nie jest "
+         "trudniejszy niż „łatwy”. Wybierz więcej laserów lub regułę sektorów.",
+         "With one laser and only its count to go by, every count of 2 or more has several solutions on a board of 8 "
+         "fields a side (every such level was tried), and counts 0 and 1 need no more mirrors than lasers: no level "
+         "is harder than \"easy\". Choose more lasers or a sector rule."},
+        {"a lone count on a wide board, a mode with start objects", 5, SectorRule::None, Grade::Hard,
+         Refused(GenerateStatus::Impossible, rb::Obstacle::OneCountNeverPins, rb::SettingsProblem::None),
+         "Z jednym laserem i samą liczbą odbić każda liczba od 2 w górę ma na planszy 8 x 8 kilka rozwiązań "
+         "(sprawdzono każdy taki poziom), a liczby 0 i 1 nie wymagają więcej luster niż laserów: żaden poziom nie jest "
+         "trudniejszy niż „łatwy”. Wybierz więcej laserów, regułę sektorów lub obiekty na starcie.",
+         "With one laser and only its count to go by, every count of 2 or more has several solutions on a board of 8 "
+         "fields a side (every such level was tried), and counts 0 and 1 need no more mirrors than lasers: no level "
+         "is harder than \"easy\". Choose more lasers, a sector rule or start objects."},
         {"every level tried", 2, SectorRule::None, Grade::Medium,
          Refused(GenerateStatus::Impossible, rb::Obstacle::NoLevelHasTheGrade, rb::SettingsProblem::None),
          "Sprawdzono każdy poziom, na jaki pozwalają te ustawienia (liczba: 300): żaden nie ma jednego rozwiązania i "

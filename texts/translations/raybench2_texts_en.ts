@@ -542,6 +542,14 @@
         <translation>Mode %1 has no counts or limits: without a sector rule a beam always has a way round; choose a sector rule or more lasers.</translation>
     </message>
     <message>
+        <source>Z jednym laserem i samą liczbą odbić każda liczba od 2 w górę ma na planszy %1 x %1 kilka rozwiązań (sprawdzono każdy taki poziom), a liczby 0 i 1 nie wymagają więcej luster niż laserów: żaden poziom nie jest trudniejszy niż „łatwy”. Wybierz więcej laserów, regułę sektorów lub obiekty na starcie.</source>
+        <translation>With one laser and only its count to go by, every count of 2 or more has several solutions on a board of %1 fields a side (every such level was tried), and counts 0 and 1 need no more mirrors than lasers: no level is harder than &quot;easy&quot;. Choose more lasers, a sector rule or start objects.</translation>
+    </message>
+    <message>
+        <source>Z jednym laserem i samą liczbą odbić każda liczba od 2 w górę ma na planszy %1 x %1 kilka rozwiązań (sprawdzono każdy taki poziom), a liczby 0 i 1 nie wymagają więcej luster niż laserów: żaden poziom nie jest trudniejszy niż „łatwy”. Wybierz więcej laserów lub regułę sektorów.</source>
+        <translation>With one laser and only its count to go by, every count of 2 or more has several solutions on a board of %1 fields a side (every such level was tried), and counts 0 and 1 need no more mirrors than lasers: no level is harder than &quot;easy&quot;. Choose more lasers or a sector rule.</translation>
+    </message>
+    <message>
         <source>Sprawdzono każdy poziom, na jaki pozwalają te ustawienia (liczba: %1): wszystkie o trudności „%2” (liczba: %3) są już w tej serii. Poproś o mniej poziomów tej trudności albo wybierz więcej laserów lub regułę sektorów.</source>
         <translation>Every level these settings allow was tried (%1): all those with the grade &quot;%2&quot; (%3) are in this series already; ask for fewer levels of this grade, more lasers or a sector rule.</translation>
     </message>
