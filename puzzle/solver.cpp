@@ -1,7 +1,12 @@
 #include "solver.h"
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
+#include <optional>
+#include <thread>
 
 #include "beamsearch.h"
 #include "satsearch.h"
@@ -569,6 +574,77 @@ void Search::Leaf()
         done_ = true;
 }
 
+// A long count that the walk has not shown two solutions of within its first `moves`: the walk
+// goes on, up to `longWalkMovesPerField`, beside the sharp search and then the SAT back end.
+// CDCL can take a minute to find the first of such a level's many long paths where the walk,
+// given time, finds two within seconds (8 x 8, one laser, count 99: 3 to 8 million moves). The
+// answer is the one a single thread would give by running the whole walk first: the walk's pair
+// when it finds one within its moves, otherwise the searches' verdict. It never waits for what it
+// does not need: a walk cannot find two solutions where the searches show one or none, and once the
+// walk has its pair, the searches' answer no longer matters. `taken` is the plain search's steps.
+SolveResult WalkBesideTheSearches(const Level& level, const SolveLimits& limits, uint64_t taken, uint64_t moves)
+{
+    const uint64_t rest = limits.maxSteps - taken;
+    const uint64_t longMoves = std::clamp(WalkMoves(level, limits.longWalkMovesPerField), moves, rest);
+    std::atomic<bool> stopWalk = false, stopSearches = false;
+    std::mutex lock;
+    std::condition_variable finished;
+    std::optional<SolveResult> walked, searched;
+    std::thread walker([&] {
+        SolveResult r = FindSeveralByWalk(level, longMoves, &stopWalk);
+        const std::lock_guard<std::mutex> guard(lock);
+        walked = std::move(r);
+        finished.notify_one();
+    });
+    std::thread searcher([&] {
+        // As after a walk of `moves` alone: the sharp search's short go, then the SAT back end.
+        SolveLimits sharp = limits;
+        sharp.cancel = &stopSearches;
+        sharp.maxSteps = std::min({rest - moves, limits.sharpSteps, kSharpStepsAfterWalk});
+        SolveResult r = sharp.maxSteps > 0 ? Search(level, sharp, Lookahead::Sharp).Run() : SolveResult{};
+        if (r.verdict == Verdict::Unknown && r.steps < rest - moves && !stopSearches.load()) {
+            const uint64_t steps = r.steps;
+            r = SolveBySat(level, &stopSearches);
+            r.steps += steps;
+        }
+        r.steps += taken + moves;
+        const std::lock_guard<std::mutex> guard(lock);
+        searched = std::move(r);
+        finished.notify_one();
+    });
+    const auto cancelled = [&] { return limits.cancel && limits.cancel->load(std::memory_order_relaxed); };
+    {
+        std::unique_lock<std::mutex> guard(lock);
+        for (;;) {
+            const bool pair = walked && walked->verdict == Verdict::Several;
+            const bool decidedWithoutPair =
+                searched && (searched->verdict == Verdict::Unique || searched->verdict == Verdict::Unsolvable);
+            if (pair)
+                stopSearches = true;
+            if (decidedWithoutPair)
+                stopWalk = true;
+            if (pair || decidedWithoutPair || (walked && searched))
+                break;
+            if (cancelled()) {
+                stopWalk = stopSearches = true;
+                finished.wait(guard, [&] { return walked && searched; });
+                break;
+            }
+            // The caller's cancel flag is read every few milliseconds, as the searches read theirs.
+            finished.wait_for(guard, std::chrono::milliseconds(5));
+        }
+    }
+    walker.join();
+    searcher.join();
+    if (walked->verdict == Verdict::Several) {
+        walked->steps += taken;
+        return std::move(*walked);
+    }
+    if (cancelled())
+        return {Verdict::Unknown, {}, {}, searched->steps};
+    return std::move(*searched);
+}
+
 }  // namespace
 
 std::vector<Field> FieldsWhereSolutionsDiffer(const Solution& a, const Solution& b)
@@ -616,21 +692,23 @@ SolveResult Solve(const Level& level, const SolveLimits& limits)
     // laser, count 95: 0.05 s against 1.7 s). It can only show "several". On such levels the sharp
     // search seldom decides what the walk leaves (6 x 6, one laser, counts 27 to 54: 22 of 279,
     // all at the room's very end, where the SAT back end is as quick), so it gets only a short go.
+    // What the walk's first moves leave, it goes on with beside the sharp search and the SAT back
+    // end (WalkBesideTheSearches).
     const bool walks = satFollows && WalkSuits(level);
     if (walks) {
         // Its moves are steps of the budget like any other: a walk that uses up the rest leaves
         // the level undecided, as a search stopped by `maxSteps` does.
         const uint64_t moves = std::min(WalkMoves(level, limits.walkMovesPerField), limits.maxSteps - taken);
-        SolveResult walked = FindSeveralByWalk(level, moves, limits.cancel);
-        walked.steps += taken;
-        taken = walked.steps;
-        if (walked.verdict == Verdict::Several || cancelled() || taken >= limits.maxSteps)
+        if (moves == limits.maxSteps - taken) {
+            SolveResult walked = FindSeveralByWalk(level, moves, limits.cancel);
+            walked.steps += taken;
             return walked;
+        }
+        return WalkBesideTheSearches(level, limits, taken, moves);
     }
-    const uint64_t sharpSteps = walks ? std::min(limits.sharpSteps, kSharpStepsAfterWalk) : limits.sharpSteps;
-    if (sharpSteps > 0) {
+    if (limits.sharpSteps > 0) {
         SolveLimits sharp = limits;
-        sharp.maxSteps = std::min(limits.maxSteps - taken, sharpSteps);
+        sharp.maxSteps = std::min(limits.maxSteps - taken, limits.sharpSteps);
         result = Search(level, sharp, Lookahead::Sharp).Run();
         result.steps += taken;
         taken = result.steps;

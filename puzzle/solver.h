@@ -1,7 +1,9 @@
 // Whether a level can be solved and whether its solution is unique, under the rules of play
 // in rules.h: a beam search first, and for the few levels it leaves undecided a SAT back end
 // (satsearch.h) that always decides; on long counts over an open board, a walk over whole boards
-// (walksearch.h) that may show two solutions sooner comes right after the plain search.
+// (walksearch.h) that may show two solutions sooner comes right after the plain search, and goes
+// on beside the other two when its first moves find no pair (the answer is still the same every
+// time: the walk's pair when it finds one within its moves, else the searches' verdict).
 //
 // A solution is a set of placed mirrors, each of which some beam touches, under which the level
 // is solved. Mirrors no beam touches are no part of a solution, with one exception: under
@@ -52,6 +54,10 @@ struct SolveLimits {
     // it suits, when the SAT back end may follow: it comes right after the plain search, and the
     // sharp one then gets at most 2,000,000 steps.
     uint64_t walkMovesPerField = 28'000;
+    // Where those moves find no pair, the walk goes on, on a thread of its own, up to this many
+    // moves a field (9 million on 8 x 8, about 2 s) beside the sharp search and the SAT back end:
+    // the answer is the walk's pair if it finds one by then, else theirs.
+    uint64_t longWalkMovesPerField = 140'000;
 };
 
 // The verdict's name in reports: unsolvable, unique, several, unknown.

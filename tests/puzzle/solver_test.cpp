@@ -672,6 +672,68 @@ TEST(Solver, AWalkShowsSeveralSolutionsOfLongCounts)
         EXPECT_FALSE(WalkSuits(level));
 }
 
+// Where the walk's first moves find no pair, it goes on beside the sharp search and the SAT back
+// end, and the answer is what one thread gives by running the whole walk first: the walk's pair,
+// its moves counted, when it finds one within its moves; else the searches' verdict. Here the first
+// moves are cut to half of what each pair takes, so every level goes on to that stage.
+TEST(Solver, TheWalkGoesOnBesideTheSearches)
+{
+    const std::vector<std::string> empty6(6, "......"), empty8(8, "........");
+    struct LongCase {
+        const char* name;
+        Level level;
+        Verdict verdict;
+    };
+    const LongCase cases[] = {
+        {"6 x 6, two lasers, counts 20 and 22", MakeLevel(empty6, 2, {{-1, 5, 1, 6, 2, 20}, {-1, 4, 1, 6, 1, 22}}),
+         Verdict::Several},
+        {"8 x 8, one laser, count 95", MakeLevel(empty8, 2, {{-1, 0, 1, 0, -1, 95}}), Verdict::Several},
+        {"6 x 6, a block inside, count 46, no solution",
+         MakeLevel({"......", "......", "..#...", "......", "......", "......"}, 5, {{-1, 0, 1, -1, 2, 46}}),
+         Verdict::Unsolvable},
+    };
+    for (const LongCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(WalkSuits(c.level));
+        const uint64_t fields = WalkMoves(c.level, 1);
+        SolveLimits quick;
+        quick.plainSteps = 500;
+        quick.sharpSteps = 0;
+        quick.complete = false;
+        const uint64_t plainSteps = Solve(c.level, quick).steps;
+        const SolveResult walked = FindSeveralByWalk(c.level, 5'000 * fields, nullptr);
+        SolveLimits limits;
+        limits.plainSteps = 500;
+        limits.walkMovesPerField = std::max<uint64_t>(1, walked.steps / fields / 2);
+        limits.longWalkMovesPerField = 5'000;
+        const SolveResult solved = Solve(c.level, limits);
+        EXPECT_EQ(solved.verdict, c.verdict) << VerdictName(solved.verdict);
+        ExpectConsistent(c.level, solved);
+        EXPECT_EQ(Solve(c.level, limits).solutions, solved.solutions) << "the same level, the same answer";
+        if (c.verdict != Verdict::Several)
+            continue;
+        ASSERT_EQ(walked.verdict, Verdict::Several);
+        ASSERT_GT(walked.steps, limits.walkMovesPerField * fields);
+        EXPECT_EQ(solved.solutions, walked.solutions) << "the walk's pair";
+        EXPECT_EQ(solved.steps, plainSteps + walked.steps);
+        if (&c != &cases[0])
+            continue;
+        // A walk held to its first moves leaves the level to the searches, as before.
+        limits.longWalkMovesPerField = limits.walkMovesPerField;
+        const SolveResult searched = Solve(c.level, limits);
+        EXPECT_EQ(searched.verdict, Verdict::Several);
+        EXPECT_GE(searched.steps, plainSteps + limits.walkMovesPerField * fields);
+        EXPECT_NE(searched.steps, solved.steps);
+    }
+    // A cancel reaches both: the searches' SAT back end and the walk stop, and nothing is decided.
+    std::atomic<bool> cancel = true;
+    SolveLimits cancelled;
+    cancelled.plainSteps = 500;
+    cancelled.walkMovesPerField = 1;
+    cancelled.cancel = &cancel;
+    EXPECT_EQ(Solve(cases[1].level, cancelled).verdict, Verdict::Unknown);
+}
+
 TEST(Solver, ReportsTheStepsItTook)
 {
     const Level level = MakeLevel(kEmpty4, 2, {kDownTheStairs});
