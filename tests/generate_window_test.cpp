@@ -251,32 +251,41 @@ void GenerateWindowTest::diceGivesANewSeed()
 
 void GenerateWindowTest::failureSaysWhatToChangeEachTime_data()
 {
+    QTest::addColumn<int>("size");
     QTest::addColumn<int>("mode");
     QTest::addColumn<int>("sectors");
     QTest::addColumn<int>("objects");
     QTest::addColumn<int>("grade");
     QTest::addColumn<bool>("english");
     QTest::addColumn<QString>("says");
-    QTest::newRow("mode 1 with no sector rule") << 1 << 0 << 0 << 0 << false
+    QTest::newRow("mode 1 with no sector rule") << 2 << 1 << 0 << 0 << 0 << false
                                                 << QStringLiteral("Tryb 1 nie ma liczby odbić ani limitów: bez reguły "
                                                                   "sektorów jeden promień zawsze ma drogę naokoło. "
                                                                   "Wybierz regułę sektorów lub więcej laserów.");
     QTest::newRow("mode 1 with no sector rule, English")
-        << 1 << 0 << 0 << 0 << true
+        << 2 << 1 << 0 << 0 << 0 << true
         << QStringLiteral("Mode 1 has no counts or limits: without a sector rule a beam always has a way round; choose "
                           "a sector rule or more lasers.");
-    QTest::newRow("mode 3 with no objects") << 3 << 0 << 0 << 1 << false
+    QTest::newRow("mode 3 with no objects") << 2 << 3 << 0 << 0 << 1 << false
                                             << QStringLiteral("Wybierz regułę sektorów, więcej laserów lub obiekty na starcie.");
+    // One laser with nothing but its count on 6 x 6: refused at once above easy.
+    QTest::newRow("a lone count on 6 x 6") << 3 << 2 << 0 << 0 << 1 << false
+                                           << QStringLiteral("każda liczba od 2 w górę ma na planszy 6 x 6 kilka "
+                                                             "rozwiązań (sprawdzono każdy taki poziom)");
+    QTest::newRow("a lone count on 6 x 6, English")
+        << 3 << 2 << 0 << 0 << 1 << true
+        << QStringLiteral("every count of 2 or more has several solutions on a board of 6 fields a side (every such "
+                          "level was tried)");
     // One laser with a count and two start objects on 4 x 4, seed 1: no expert level turns up
     // within a second (nor in 20 s), and the line says why, in the same words as raybench2-generate.
-    QTest::newRow("not met in time") << 5 << 0 << 2 << 3 << false << QStringLiteral(" s (próby: ");
-    QTest::newRow("not met in time: why") << 5 << 0 << 2 << 3 << false
+    QTest::newRow("not met in time") << 2 << 5 << 0 << 2 << 3 << false << QStringLiteral(" s (próby: ");
+    QTest::newRow("not met in time: why") << 2 << 5 << 0 << 2 << 3 << false
                                           << QStringLiteral("bez reguły sektorów to, co tryb 5 mówi graczowi, przypina "
                                                             "promienie głównie tam, gdzie od razu je widać. Wybierz "
                                                             "regułę sektorów, daj więcej czasu lub wybierz łatwiejszą "
                                                             "trudność.");
     QTest::newRow("not met in time: why, English")
-        << 5 << 0 << 2 << 3 << true
+        << 2 << 5 << 0 << 2 << 3 << true
         << QStringLiteral("came out easier: without a sector rule, what mode 5 tells a player pins the beams mostly "
                           "where they are worked out at once; choose a sector rule, allow more time or ask for an "
                           "easier grade.");
@@ -284,6 +293,7 @@ void GenerateWindowTest::failureSaysWhatToChangeEachTime_data()
 
 void GenerateWindowTest::failureSaysWhatToChangeEachTime()
 {
+    QFETCH(int, size);
     QFETCH(int, mode);
     QFETCH(int, sectors);
     QFETCH(int, objects);
@@ -300,7 +310,7 @@ void GenerateWindowTest::failureSaysWhatToChangeEachTime()
     }
     GenerateDialog dialog;
     dialog.show();
-    Choose(Child<QComboBox>(&dialog, "GenSize"), 2);
+    Choose(Child<QComboBox>(&dialog, "GenSize"), size);
     Choose(Child<QComboBox>(&dialog, "GenMode"), mode);
     Child<QSpinBox>(&dialog, "GenLasers")->setValue(1);
     Child<QComboBox>(&dialog, "GenSectors")->setCurrentIndex(sectors);
