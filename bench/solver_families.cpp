@@ -24,6 +24,11 @@
 //     --typed-exits [S]  one laser left of the top row on an empty board, mode 2, to every exit,
 //                   counts from half the board's room to its end (6 x 6 each, 8 x 8 every fourth):
 //                   the verdicts, the levels over a second and the worst
+//     --one-laser-trial [S] [THREADS]  every level of one laser beside an empty 6 x 6 and 8 x 8
+//                   board with only its count (mode 2), up to the board's symmetries, every count
+//                   up to twice the fields, each cancelled after S seconds (120 by default), on
+//                   THREADS threads (every processor by default): what the generator's refusal of
+//                   a lone count on these boards rests on (Obstacle::OneCountNeverPins)
 //     --cpu         every time is the process's processor time instead of the wall clock's: what
 //                   a run costs on a machine shared with other work
 #include <algorithm>
@@ -517,6 +522,64 @@ void TypedExits(double seconds)
     }
 }
 
+// Every level of one laser beside an empty board with nothing but its count. A rotation or a
+// reflection of the board takes a level and its solutions to another level and its solutions ('/'
+// and '\' swap under a reflection), so the laser's place on any side is one on the left side, and
+// the reflection top to bottom takes row r there to row side - 1 - r: the rows of the upper half
+// of the left side stand for every place. Counts above twice the fields are refused by the rules'
+// bound (a beam turns on each mirror at most twice) and so are left out.
+void OneLaserTrial(double seconds, int threads)
+{
+    for (const int side : {6, 8}) {
+        std::vector<rb::Level> levels;
+        for (int row = 0; row < side / 2; ++row)
+            for (const rb::RingPort& exit : rb::RingPorts(side)) {
+                if (exit.at == rb::Field{-1, row})
+                    continue;
+                for (int count = 0; count <= 2 * side * side; ++count) {
+                    rb::Level level;
+                    level.record.Size = side / 2;
+                    level.record.Mode = 2;
+                    level.record.Lasers[0] = {true, -1, row, exit.at.x, exit.at.y, 1};
+                    level.record.Bounces[0] = count;
+                    levels.push_back(level);
+                }
+            }
+        std::vector<Outcome> outcomes(levels.size());
+        std::atomic<size_t> next = 0;
+        std::vector<std::thread> pool;
+        for (int t = 0; t < threads; ++t)
+            pool.emplace_back([&] {
+                for (size_t i; (i = next.fetch_add(1)) < levels.size();)
+                    outcomes[i] = SolveWithin(levels[i], seconds);
+            });
+        for (std::thread& t : pool)
+            t.join();
+        std::map<std::string, int> verdicts;
+        int pinnedLong = 0, pinnedMany = 0;
+        double worst = 0;
+        for (size_t i = 0; i < levels.size(); ++i) {
+            const Outcome& o = outcomes[i];
+            const rb::TLaserRecord& laser = levels[i].record.Lasers[0];
+            const int count = levels[i].record.Bounces[0];
+            ++verdicts[rb::VerdictName(o.result.verdict)];
+            worst = std::max(worst, o.ms);
+            const bool unique = o.result.verdict == rb::Verdict::Unique;
+            pinnedLong += unique && count >= 2;
+            pinnedMany += unique && o.result.solutions.front().size() > 1;
+            if ((unique && count >= 2) || o.result.verdict == rb::Verdict::Unknown || o.ms > 1000)
+                std::printf("  row %d to (%d, %d), count %3d: %-10s %9.1f ms\n", laser.Y, laser.ExitX, laser.ExitY,
+                            count, rb::VerdictName(o.result.verdict), o.ms);
+        }
+        std::printf("%dx%d, one laser left of rows 0 to %d, every exit, counts 0 to %d (%zu levels, cancelled after "
+                    "%.0f s):", side, side, side / 2 - 1, 2 * side * side, levels.size(), seconds);
+        for (const auto& [name, n] : verdicts)
+            std::printf(" %s %d", name.c_str(), n);
+        std::printf("; worst %.1f ms\n  one solution with a count of 2 or more: %d; with more than one mirror: %d\n",
+                    worst, pinnedLong, pinnedMany);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -549,6 +612,14 @@ int main(int argc, char** argv)
         else if (a == "--typed-counts" || a == "--typed-exits") {
             const double seconds = i + 1 < argc && std::atof(argv[i + 1]) > 0 ? std::atof(argv[++i]) : 30;
             (a == "--typed-counts" ? TypedCounts : TypedExits)(seconds);
+            return 0;
+        }
+        else if (a == "--one-laser-trial") {
+            const double seconds = i + 1 < argc && std::atof(argv[i + 1]) > 0 ? std::atof(argv[++i]) : 120;
+            const int threads = i + 1 < argc && std::atoi(argv[i + 1]) > 0
+                                    ? std::atoi(argv[++i])
+                                    : std::max(1, int(std::thread::hardware_concurrency()));
+            OneLaserTrial(seconds, threads);
             return 0;
         }
         else if (a == "--seed" && i + 2 < argc) {
