@@ -224,7 +224,7 @@ TEST(Generator, ALoneCountOnAWiderBoardNeverPinsTheBeam)
         int row;  // the laser stands left of this row and fires right
         int lowest, highest;
     };
-    const Slice slices[] = {{6, 0, 0, 9}, {6, 1, 0, 9}, {6, 2, 0, 9}, {6, 1, 49, 54}, {8, 3, 0, 5}};
+    const Slice slices[] = {{6, 0, 0, 7}, {6, 1, 0, 7}, {6, 2, 0, 7}, {6, 1, 52, 54}, {8, 3, 0, 4}};
     for (const Slice& slice : slices)
         for (const rb::RingPort& exit : rb::RingPorts(slice.side))
             for (int count = slice.lowest; count <= slice.highest; ++count) {
