@@ -24,11 +24,12 @@
 //     --typed-exits [S]  one laser left of the top row on an empty board, mode 2, to every exit,
 //                   counts from half the board's room to its end (6 x 6 each, 8 x 8 every fourth):
 //                   the verdicts, the levels over a second and the worst
-//     --one-laser-trial [S] [THREADS]  every level of one laser beside an empty 6 x 6 and 8 x 8
-//                   board with only its count (mode 2), up to the board's symmetries, every count
-//                   up to twice the fields, each cancelled after S seconds (120 by default), on
-//                   THREADS threads (every processor by default): what the generator's refusal of
-//                   a lone count on these boards rests on (Obstacle::OneCountNeverPins)
+//     --one-laser-trial [S] [THREADS]  every level of one laser beside an empty board, up to the
+//                   board's symmetries, with only its count (mode 2, 6 x 6 and 8 x 8) or only its
+//                   mirror limits (mode 6, every size), solved and graded, each cancelled after S
+//                   seconds (120 by default), on THREADS threads (every processor by default):
+//                   what the generator's refusals Obstacle::OneCountNeverPins and
+//                   Obstacle::OnlyLimitsNeverPin rest on
 //     --cpu         every time is the process's processor time instead of the wall clock's: what
 //                   a run costs on a machine shared with other work
 #include <algorithm>
@@ -377,8 +378,8 @@ void Report(const char* name, const std::vector<Row>& rows, const std::vector<Ou
     }
 }
 
-// Solve, cancelled after `seconds`.
-Outcome SolveWithin(const rb::Level& level, double seconds)
+// Runs `run` with a cancel flag that is set after `seconds`; its time in milliseconds.
+double RunWithin(double seconds, const std::function<void(const std::atomic<bool>*)>& run)
 {
     std::atomic<bool> cancel = false;
     std::mutex m;
@@ -389,17 +390,27 @@ Outcome SolveWithin(const rb::Level& level, double seconds)
         if (!done.wait_for(lock, std::chrono::duration<double>(seconds), [&] { return finished; }))
             cancel = true;
     });
-    rb::SolveLimits limits;
-    limits.cancel = &cancel;
     const double start = NowMilliseconds();
-    Outcome o{rb::Solve(level, limits), 0};
-    o.ms = NowMilliseconds() - start;
+    run(&cancel);
+    const double ms = NowMilliseconds() - start;
     {
         std::lock_guard lock(m);
         finished = true;
     }
     done.notify_one();
     watch.join();
+    return ms;
+}
+
+// Solve, cancelled after `seconds`.
+Outcome SolveWithin(const rb::Level& level, double seconds)
+{
+    Outcome o;
+    o.ms = RunWithin(seconds, [&](const std::atomic<bool>* cancel) {
+        rb::SolveLimits limits;
+        limits.cancel = cancel;
+        o.result = rb::Solve(level, limits);
+    });
     return o;
 }
 
@@ -522,61 +533,93 @@ void TypedExits(double seconds)
     }
 }
 
-// Every level of one laser beside an empty board with nothing but its count. A rotation or a
-// reflection of the board takes a level and its solutions to another level and its solutions ('/'
-// and '\' swap under a reflection), so the laser's place on any side is one on the left side, and
-// the reflection top to bottom takes row r there to row side - 1 - r: the rows of the upper half
-// of the left side stand for every place. Counts above twice the fields are refused by the rules'
-// bound (a beam turns on each mirror at most twice) and so are left out.
+// Every level of one laser beside an empty board with nothing but its count (mode 2), or with
+// nothing but its mirror limits (mode 6), solved and graded. A rotation or a reflection of the
+// board takes a level and its solutions to another level and its solutions ('/' and '\' swap
+// under a reflection, and so do the two limits), so the laser's place on any side is one on the
+// left side, and the reflection top to bottom takes row r there to row side - 1 - r: the rows of
+// the upper half of the left side stand for every place. Counts above twice the fields are
+// refused by the rules' bound (a beam turns on each mirror at most twice), and a limit above the
+// fields is as good as one of the fields, so both are left out.
 void OneLaserTrial(double seconds, int threads)
 {
-    for (const int side : {6, 8}) {
+    struct Trial {
+        int mode, side;
+    };
+    for (const Trial trial : {Trial{2, 6}, Trial{2, 8}, Trial{6, 4}, Trial{6, 6}, Trial{6, 8}}) {
+        const int side = trial.side, fields = side * side;
+        const bool counts = trial.mode == 2;
         std::vector<rb::Level> levels;
         for (int row = 0; row < side / 2; ++row)
             for (const rb::RingPort& exit : rb::RingPorts(side)) {
                 if (exit.at == rb::Field{-1, row})
                     continue;
-                for (int count = 0; count <= 2 * side * side; ++count) {
-                    rb::Level level;
-                    level.record.Size = side / 2;
-                    level.record.Mode = 2;
-                    level.record.Lasers[0] = {true, -1, row, exit.at.x, exit.at.y, 1};
-                    level.record.Bounces[0] = count;
-                    levels.push_back(level);
-                }
+                rb::Level level;
+                level.record.Size = side / 2;
+                level.record.Mode = trial.mode;
+                level.record.Lasers[0] = {true, -1, row, exit.at.x, exit.at.y, 1};
+                for (int a = 0; a <= (counts ? 2 * fields : fields); ++a)
+                    for (int b = 0; b <= (counts ? 0 : fields); ++b) {
+                        level.record.Bounces[0] = counts ? a : 0;
+                        level.record.MirrorsSlash = counts ? 0 : a;
+                        level.record.MirrorsBackslash = b;
+                        levels.push_back(level);
+                    }
             }
-        std::vector<Outcome> outcomes(levels.size());
+        struct Assessed {
+            rb::Assessment assessment;
+            double ms = 0;
+        };
+        std::vector<Assessed> outcomes(levels.size());
         std::atomic<size_t> next = 0;
         std::vector<std::thread> pool;
         for (int t = 0; t < threads; ++t)
             pool.emplace_back([&] {
                 for (size_t i; (i = next.fetch_add(1)) < levels.size();)
-                    outcomes[i] = SolveWithin(levels[i], seconds);
+                    outcomes[i].ms = RunWithin(seconds, [&](const std::atomic<bool>* cancel) {
+                        rb::SolveLimits limits;
+                        limits.cancel = cancel;
+                        outcomes[i].assessment = rb::Assess(levels[i], limits);
+                    });
             });
         for (std::thread& t : pool)
             t.join();
-        std::map<std::string, int> verdicts;
-        int pinnedLong = 0, pinnedMany = 0;
+        std::map<std::string, int> verdicts, grades;
+        int flagged = 0;
         double worst = 0;
         for (size_t i = 0; i < levels.size(); ++i) {
-            const Outcome& o = outcomes[i];
-            const rb::TLaserRecord& laser = levels[i].record.Lasers[0];
-            const int count = levels[i].record.Bounces[0];
-            ++verdicts[rb::VerdictName(o.result.verdict)];
-            worst = std::max(worst, o.ms);
-            const bool unique = o.result.verdict == rb::Verdict::Unique;
-            pinnedLong += unique && count >= 2;
-            pinnedMany += unique && o.result.solutions.front().size() > 1;
-            if ((unique && count >= 2) || o.result.verdict == rb::Verdict::Unknown || o.ms > 1000)
-                std::printf("  row %d to (%d, %d), count %3d: %-10s %9.1f ms\n", laser.Y, laser.ExitX, laser.ExitY,
-                            count, rb::VerdictName(o.result.verdict), o.ms);
+            const rb::Assessment& a = outcomes[i].assessment;
+            const rb::TMapRecord& r = levels[i].record;
+            ++verdicts[rb::VerdictName(a.solve.verdict)];
+            if (a.graded)
+                ++grades[rb::GradeName(a.grade.grade)];
+            worst = std::max(worst, outcomes[i].ms);
+            // What the generator's refusals rest on: a lone count pins no beam from 2 up (on the
+            // boards wider than 4), a beam under limits alone takes its simplest way.
+            const bool against =
+                a.graded && (counts ? r.Bounces[0] >= 2 || a.solve.solutions.front().size() > 1
+                                    : a.grade.grade != rb::Grade::Easy);
+            flagged += against;
+            if (against || a.solve.verdict == rb::Verdict::Unknown || outcomes[i].ms > 1000)
+                std::printf("  row %d to (%d, %d), %s %d / %d: %-10s %s %9.1f ms\n", r.Lasers[0].Y, r.Lasers[0].ExitX,
+                            r.Lasers[0].ExitY, counts ? "count" : "limits", counts ? r.Bounces[0] : r.MirrorsSlash,
+                            r.MirrorsBackslash, rb::VerdictName(a.solve.verdict),
+                            a.graded ? rb::GradeName(a.grade.grade) : "", outcomes[i].ms);
         }
-        std::printf("%dx%d, one laser left of rows 0 to %d, every exit, counts 0 to %d (%zu levels, cancelled after "
-                    "%.0f s):", side, side, side / 2 - 1, 2 * side * side, levels.size(), seconds);
+        std::printf("%dx%d, mode %d, one laser left of rows 0 to %d, every exit, %s (%zu levels, cancelled after %.0f "
+                    "s):", side, side, trial.mode, side / 2 - 1,
+                    counts ? ("counts 0 to " + std::to_string(2 * fields)).c_str()
+                           : ("each limit 0 to " + std::to_string(fields)).c_str(),
+                    levels.size(), seconds);
         for (const auto& [name, n] : verdicts)
             std::printf(" %s %d", name.c_str(), n);
-        std::printf("; worst %.1f ms\n  one solution with a count of 2 or more: %d; with more than one mirror: %d\n",
-                    worst, pinnedLong, pinnedMany);
+        std::printf("; one solution:");
+        for (const auto& [name, n] : grades)
+            std::printf(" %s %d", name.c_str(), n);
+        std::printf("; worst %.1f ms\n  %s: %d\n", worst,
+                    counts ? "one solution with a count of 2 or more, or more than one mirror"
+                           : "one solution graded above easy",
+                    flagged);
     }
 }
 

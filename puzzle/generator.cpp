@@ -625,6 +625,15 @@ bool OnlyACountPins(const GeneratorSettings& s)
            !(mode.startObjects && s.objects > 0);
 }
 
+// One laser with mirror limits and nothing else to go by: no counts, no start objects, no sector
+// rule.
+bool OnlyLimitsPin(const GeneratorSettings& s)
+{
+    const GameMode mode = GameModeOf(s.mode);
+    return s.lasers == 1 && s.sectors == SectorRule::None && !mode.bounces && mode.mirrorLimits &&
+           !(mode.startObjects && s.objects > 0);
+}
+
 // One laser in a mode with counts and nothing else to go by (no limits, no start objects, no
 // sector rule): a level is where the laser stands, where its beam leaves and its count. On a 4 x 4
 // board there are few enough of them (16 places, 16 exits, counts 0 to 64, of which those above
@@ -722,6 +731,9 @@ Obstacle FindObstacle(const GeneratorSettings& s)
     // each has another way with the same count (on 4 x 4 the walls pin a few long ones).
     if (OnlyACountPins(s) && s.size > 2 && s.grade != Grade::Easy)
         return Obstacle::OneCountNeverPins;
+    // Limits alone leave a lone beam its simplest way: every level of them was tried too.
+    if (OnlyLimitsPin(s) && s.grade != Grade::Easy)
+        return Obstacle::OnlyLimitsNeverPin;
     return Obstacle::None;
 }
 

@@ -57,6 +57,12 @@ enum class Obstacle {
     // level is worth playing. Found by trying every such level (bench/README.md, "One laser with
     // only its count"); on 4 x 4 every level is tried at run time instead (NoLevelHasTheGrade).
     OneCountNeverPins,
+    // One laser and nothing but the mirror limits to go by (mode 6, or mode 8 without start
+    // objects, and no sector rule), and a grade above easy: on every board size each level with
+    // exactly one solution is easy (the beam takes its simplest way). Found by trying every such
+    // level, each limit from 0 to the board's fields (bench/README.md, "One laser with only its
+    // limits").
+    OnlyLimitsNeverPin,
     // Every level the settings allow was tried (one laser on 4 x 4 with a count and nothing else
     // to go by), and none has exactly one solution and the grade asked for: found after trying
     // them all, not before any attempt.

@@ -37,6 +37,15 @@ QString ObstacleText(const rb::GeneratorSettings& settings, const rb::GenerateRe
                          "laserów: żaden poziom nie jest trudniejszy niż „łatwy”. Wybierz więcej laserów lub regułę "
                          "sektorów."))
             .arg(2 * settings.size);
+    case rb::Obstacle::OnlyLimitsNeverPin:
+        // In mode 8, asking for start objects is one more way out.
+        return rb::GameModeOf(settings.mode).startObjects
+                   ? Tr("Z jednym laserem i samymi limitami luster każdy poziom z jednym rozwiązaniem jest „łatwy” "
+                        "(sprawdzono każdy taki poziom): promień idzie tam najprostszą drogą. Wybierz więcej laserów, "
+                        "regułę sektorów, tryb z liczbą odbić lub obiekty na starcie.")
+                   : Tr("Z jednym laserem i samymi limitami luster każdy poziom z jednym rozwiązaniem jest „łatwy” "
+                        "(sprawdzono każdy taki poziom): promień idzie tam najprostszą drogą. Wybierz więcej laserów, "
+                        "regułę sektorów lub tryb z liczbą odbić.");
     case rb::Obstacle::NoLevelHasTheGrade: {
         // In a mode that carries start objects, asking for some is one more way out.
         const QString text =

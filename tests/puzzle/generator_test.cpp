@@ -200,6 +200,14 @@ TEST(Generator, SettingsNoLevelCanMeetAreRefusedAtOnceWithTheReason)
         {{"a count and limits", 3, 7, 1, SectorRule::None, Grade::Hard, 0}, rb::Obstacle::None},
         {{"two counts", 3, 2, 2, SectorRule::None, Grade::Hard, 0}, rb::Obstacle::None},
         {{"a count and a sector rule", 3, 2, 1, SectorRule::AtMostOne, Grade::Hard, 0}, rb::Obstacle::None},
+        {{"only limits, 4 x 4, medium", 2, 6, 1, SectorRule::None, Grade::Medium, 0}, rb::Obstacle::OnlyLimitsNeverPin},
+        {{"only limits, 8 x 8, mode 8 without objects, hard", 4, 8, 1, SectorRule::None, Grade::Hard, 0},
+         rb::Obstacle::OnlyLimitsNeverPin},
+        {{"only limits, easy", 3, 6, 1, SectorRule::None, Grade::Easy, 0}, rb::Obstacle::None},
+        {{"limits and start objects", 3, 8, 1, SectorRule::None, Grade::Hard, 2}, rb::Obstacle::None},
+        {{"limits and a count", 3, 7, 1, SectorRule::None, Grade::Hard, 0}, rb::Obstacle::None},
+        {{"limits on two lasers", 2, 6, 2, SectorRule::None, Grade::Hard, 0}, rb::Obstacle::None},
+        {{"limits and a sector rule", 2, 6, 1, SectorRule::ExactlyOne, Grade::Hard, 0}, rb::Obstacle::None},
     };
     for (const ObstacleCase& c : cases) {
         SCOPED_TRACE(c.settings.name);
@@ -245,6 +253,45 @@ TEST(Generator, ALoneCountOnAWiderBoardNeverPinsTheBeam)
                     EXPECT_LE(solved.solutions.front().size(), 1u);
                 }
             }
+}
+
+// What the refusal of mirror limits alone on one laser rests on, on a slice of its levels (every
+// laser place up to the board's symmetries, every exit, both limits up to the number below: on
+// 4 x 4 every level, since a limit past the 16 fields is as good as 16; the whole space on every
+// board is bench_solver_families --one-laser-trial): a level with one solution is easy.
+TEST(Generator, OnlyLimitsOnOneLaserLeaveItsSimplestWay)
+{
+    struct Slice {
+        int side;
+        int highest;  // each limit from 0 to this
+    };
+    const Slice slices[] = {{4, 16}, {6, 6}};
+    int unique = 0;
+    for (const Slice& slice : slices)
+        for (int row = 0; row < slice.side / 2; ++row)
+            for (const rb::RingPort& exit : rb::RingPorts(slice.side)) {
+                if (exit.at == rb::Field{-1, row})
+                    continue;
+                for (int slash = 0; slash <= slice.highest; ++slash)
+                    for (int backslash = 0; backslash <= slice.highest; ++backslash) {
+                        rb::Level level;
+                        level.record.Size = slice.side / 2;
+                        level.record.Mode = 6;
+                        level.record.Lasers[0] = {true, -1, row, exit.at.x, exit.at.y, 1};
+                        level.record.MirrorsSlash = slash;
+                        level.record.MirrorsBackslash = backslash;
+                        const rb::Assessment assessed = rb::Assess(level);
+                        SCOPED_TRACE(std::to_string(slice.side) + " x " + std::to_string(slice.side) + ", row " +
+                                     std::to_string(row) + " to " + rb::FieldText(exit.at) + ", limits " +
+                                     std::to_string(slash) + " and " + std::to_string(backslash));
+                        ASSERT_NE(int(assessed.solve.verdict), int(rb::Verdict::Unknown));
+                        if (!assessed.graded)
+                            continue;
+                        ++unique;
+                        EXPECT_EQ(int(assessed.grade.grade), int(Grade::Easy));
+                    }
+            }
+    EXPECT_GT(unique, 0) << "the slice holds levels with one solution";
 }
 
 // One laser on 4 x 4 with only its count to go by: few enough levels to try every one. The

@@ -84,6 +84,22 @@ TEST(GenerateFailureText, EveryReasonInBothLanguages)
          "With one laser and only its count to go by, every count of 2 or more has several solutions on a board of 8 "
          "fields a side (every such level was tried), and counts 0 and 1 need no more mirrors than lasers: no level "
          "is harder than \"easy\". Choose more lasers, a sector rule or start objects."},
+        {"only limits on one laser", 6, SectorRule::None, Grade::Medium,
+         Refused(GenerateStatus::Impossible, rb::Obstacle::OnlyLimitsNeverPin, rb::SettingsProblem::None),
+         "Z jednym laserem i samymi limitami luster każdy poziom z jednym rozwiązaniem jest „łatwy” (sprawdzono każdy "
+         "taki poziom): promień idzie tam najprostszą drogą. Wybierz więcej laserów, regułę sektorów lub tryb z liczbą "
+         "odbić.",
+         "With one laser and only mirror limits to go by, every level with exactly one solution is \"easy\" (every "
+         "such level was tried): the beam takes its simplest way there. Choose more lasers, a sector rule or a mode "
+         "with counts."},
+        {"only limits on one laser, a mode with start objects", 8, SectorRule::None, Grade::Expert,
+         Refused(GenerateStatus::Impossible, rb::Obstacle::OnlyLimitsNeverPin, rb::SettingsProblem::None),
+         "Z jednym laserem i samymi limitami luster każdy poziom z jednym rozwiązaniem jest „łatwy” (sprawdzono każdy "
+         "taki poziom): promień idzie tam najprostszą drogą. Wybierz więcej laserów, regułę sektorów, tryb z liczbą "
+         "odbić lub obiekty na starcie.",
+         "With one laser and only mirror limits to go by, every level with exactly one solution is \"easy\" (every "
+         "such level was tried): the beam takes its simplest way there. Choose more lasers, a sector rule, a mode with "
+         "counts or start objects."},
         {"every level tried", 2, SectorRule::None, Grade::Medium,
          Refused(GenerateStatus::Impossible, rb::Obstacle::NoLevelHasTheGrade, rb::SettingsProblem::None),
          "Sprawdzono każdy poziom, na jaki pozwalają te ustawienia (liczba: 300): żaden nie ma jednego rozwiązania i "

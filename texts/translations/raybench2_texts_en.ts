@@ -542,6 +542,14 @@
         <translation>Mode %1 has no counts or limits: without a sector rule a beam always has a way round; choose a sector rule or more lasers.</translation>
     </message>
     <message>
+        <source>Z jednym laserem i samymi limitami luster każdy poziom z jednym rozwiązaniem jest „łatwy” (sprawdzono każdy taki poziom): promień idzie tam najprostszą drogą. Wybierz więcej laserów, regułę sektorów, tryb z liczbą odbić lub obiekty na starcie.</source>
+        <translation>With one laser and only mirror limits to go by, every level with exactly one solution is &quot;easy&quot; (every such level was tried): the beam takes its simplest way there. Choose more lasers, a sector rule, a mode with counts or start objects.</translation>
+    </message>
+    <message>
+        <source>Z jednym laserem i samymi limitami luster każdy poziom z jednym rozwiązaniem jest „łatwy” (sprawdzono każdy taki poziom): promień idzie tam najprostszą drogą. Wybierz więcej laserów, regułę sektorów lub tryb z liczbą odbić.</source>
+        <translation>With one laser and only mirror limits to go by, every level with exactly one solution is &quot;easy&quot; (every such level was tried): the beam takes its simplest way there. Choose more lasers, a sector rule or a mode with counts.</translation>
+    </message>
+    <message>
         <source>Z jednym laserem i samą liczbą odbić każda liczba od 2 w górę ma na planszy %1 x %1 kilka rozwiązań (sprawdzono każdy taki poziom), a liczby 0 i 1 nie wymagają więcej luster niż laserów: żaden poziom nie jest trudniejszy niż „łatwy”. Wybierz więcej laserów, regułę sektorów lub obiekty na starcie.</source>
         <translation>With one laser and only its count to go by, every count of 2 or more has several solutions on a board of %1 fields a side (every such level was tried), and counts 0 and 1 need no more mirrors than lasers: no level is harder than &quot;easy&quot;. Choose more lasers, a sector rule or start objects.</translation>
     </message>
