@@ -574,75 +574,87 @@ void Search::Leaf()
         done_ = true;
 }
 
-// A long count that the walk has not shown two solutions of within its first `moves`: the walk
-// goes on, up to `longWalkMovesPerField`, beside the sharp search and then the SAT back end.
-// CDCL can take a minute to find the first of such a level's many long paths where the walk,
-// given time, finds two within seconds (8 x 8, one laser, count 99: 3 to 8 million moves). The
-// answer is the one a single thread would give by running the whole walk first: the walk's pair
-// when it finds one within its moves, otherwise the searches' verdict. It never waits for what it
-// does not need: a walk cannot find two solutions where the searches show one or none, and once the
-// walk has its pair, the searches' answer no longer matters. `taken` is the plain search's steps.
+// A long count that the walk has not shown two solutions of within its first `moves`: more walks
+// go on beside the sharp search and then the SAT back end, up to `longWalkMovesPerField` each.
+// CDCL can take a minute to find the first of such a level's many long paths where a walk finds
+// two within a second or two (8 x 8, one laser, count 99). Two kinds of walk run, each on a thread
+// of its own: new walks from new boards, each for half as many moves (FindSeveralByWalks), which
+// find most such pairs soonest, and the first walk going on, which finds the few that no new walk
+// reaches. The answer is the one a single thread would give by running the new walks, then the
+// first one going on, then the searches: the first of them to show two solutions, else the
+// searches' verdict. It never waits for what it does not need: no walk can find two solutions
+// where the searches show one or none. `taken` is the plain search's steps.
 SolveResult WalkBesideTheSearches(const Level& level, const SolveLimits& limits, uint64_t taken, uint64_t moves)
 {
     const uint64_t rest = limits.maxSteps - taken;
     const uint64_t longMoves = std::clamp(WalkMoves(level, limits.longWalkMovesPerField), moves, rest);
-    std::atomic<bool> stopWalk = false, stopSearches = false;
+    // The first walk going on is held to what the budget leaves after the new walks.
+    const uint64_t onMoves = std::min(longMoves, rest - longMoves);
+    std::atomic<bool> stop = false;
     std::mutex lock;
     std::condition_variable finished;
-    std::optional<SolveResult> walked, searched;
-    std::thread walker([&] {
-        SolveResult r = FindSeveralByWalk(level, longMoves, &stopWalk);
+    constexpr size_t kWalks = 2;
+    std::optional<SolveResult> walked[kWalks], searched;
+    const auto report = [&](std::optional<SolveResult>& into, SolveResult r) {
         const std::lock_guard<std::mutex> guard(lock);
-        walked = std::move(r);
+        into = std::move(r);
         finished.notify_one();
+    };
+    std::vector<std::thread> workers;
+    workers.emplace_back([&] {
+        report(walked[0], FindSeveralByWalks(level, moves, std::max<uint64_t>(1, moves / 2), longMoves, &stop));
     });
-    std::thread searcher([&] {
+    workers.emplace_back([&] {
+        report(walked[1], onMoves > moves ? FindSeveralByWalk(level, onMoves, &stop) : SolveResult{});
+    });
+    workers.emplace_back([&] {
         // As after a walk of `moves` alone: the sharp search's short go, then the SAT back end.
         SolveLimits sharp = limits;
-        sharp.cancel = &stopSearches;
+        sharp.cancel = &stop;
         sharp.maxSteps = std::min({rest - moves, limits.sharpSteps, kSharpStepsAfterWalk});
         SolveResult r = sharp.maxSteps > 0 ? Search(level, sharp, Lookahead::Sharp).Run() : SolveResult{};
-        if (r.verdict == Verdict::Unknown && r.steps < rest - moves && !stopSearches.load()) {
+        if (r.verdict == Verdict::Unknown && r.steps < rest - moves && !stop.load()) {
             const uint64_t steps = r.steps;
-            r = SolveBySat(level, &stopSearches);
+            r = SolveBySat(level, &stop);
             r.steps += steps;
         }
         r.steps += taken + moves;
-        const std::lock_guard<std::mutex> guard(lock);
-        searched = std::move(r);
-        finished.notify_one();
+        report(searched, std::move(r));
     });
+    // Which answer the single thread would give, once the results that come before it are in:
+    // a walk's index, kWalks for the searches, or -1 while it cannot be told yet.
+    const auto answer = [&]() -> int {
+        if (searched && (searched->verdict == Verdict::Unique || searched->verdict == Verdict::Unsolvable))
+            return int(kWalks);
+        for (size_t i = 0; i < kWalks; ++i) {
+            if (!walked[i])
+                return -1;
+            if (walked[i]->verdict == Verdict::Several)
+                return int(i);
+        }
+        return searched ? int(kWalks) : -1;
+    };
     const auto cancelled = [&] { return limits.cancel && limits.cancel->load(std::memory_order_relaxed); };
+    int chosen = -1;
     {
         std::unique_lock<std::mutex> guard(lock);
-        for (;;) {
-            const bool pair = walked && walked->verdict == Verdict::Several;
-            const bool decidedWithoutPair =
-                searched && (searched->verdict == Verdict::Unique || searched->verdict == Verdict::Unsolvable);
-            if (pair)
-                stopSearches = true;
-            if (decidedWithoutPair)
-                stopWalk = true;
-            if (pair || decidedWithoutPair || (walked && searched))
-                break;
-            if (cancelled()) {
-                stopWalk = stopSearches = true;
-                finished.wait(guard, [&] { return walked && searched; });
-                break;
-            }
-            // The caller's cancel flag is read every few milliseconds, as the searches read theirs.
+        // The caller's cancel flag is read every few milliseconds, as the searches read theirs.
+        while ((chosen = answer()) < 0 && !cancelled())
             finished.wait_for(guard, std::chrono::milliseconds(5));
-        }
     }
-    walker.join();
-    searcher.join();
-    if (walked->verdict == Verdict::Several) {
-        walked->steps += taken;
-        return std::move(*walked);
-    }
-    if (cancelled())
-        return {Verdict::Unknown, {}, {}, searched->steps};
-    return std::move(*searched);
+    stop = true;
+    for (std::thread& t : workers)
+        t.join();
+    if (chosen < 0)
+        return {Verdict::Unknown, {}, {}, taken + moves};
+    if (chosen == int(kWalks))
+        return std::move(*searched);
+    // Every move of the walks that come before the chosen one counts, as on a single thread.
+    SolveResult result = std::move(*walked[chosen]);
+    result.steps += taken;
+    for (int i = 0; i < chosen; ++i)
+        result.steps += walked[i]->steps;
+    return result;
 }
 
 }  // namespace

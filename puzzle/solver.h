@@ -54,9 +54,10 @@ struct SolveLimits {
     // it suits, when the SAT back end may follow: it comes right after the plain search, and the
     // sharp one then gets at most 2,000,000 steps.
     uint64_t walkMovesPerField = 28'000;
-    // Where those moves find no pair, the walk goes on, on a thread of its own, up to this many
-    // moves a field (9 million on 8 x 8, about 2 s) beside the sharp search and the SAT back end:
-    // the answer is the walk's pair if it finds one by then, else theirs.
+    // Where those moves find no pair, new walks follow, each from a new board for half as many,
+    // on a thread of their own, up to this many moves a field in all (9 million on 8 x 8, about
+    // 2 s) beside the sharp search and the SAT back end: the answer is a walk's pair if one finds
+    // it by then, else theirs.
     uint64_t longWalkMovesPerField = 140'000;
 };
 

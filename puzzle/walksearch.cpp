@@ -58,8 +58,8 @@ bool SolvedByTouchedMirrors(const Level& level, const std::vector<PlacedMirror>&
 
 class Walk {
 public:
-    Walk(const Level& level, const StartBoard& start, const BeamTargets& targets)
-        : level_(level), start_(start), targets_(targets), side_(start.side), store_(2 * kLaserCount)
+    Walk(const Level& level, const StartBoard& start, const BeamTargets& targets, uint32_t seed)
+        : level_(level), start_(start), targets_(targets), side_(start.side), random_(seed), store_(2 * kLaserCount)
     {
         for (int d = 0; d < kMaxTaken; ++d)
             taken_[d] = uint32_t(std::ldexp(std::exp(-(d + 1) / kTemperature), 32));
@@ -84,7 +84,7 @@ private:
     const StartBoard& start_;
     const BeamTargets& targets_;
     int side_;
-    std::mt19937 random_{1};
+    std::mt19937 random_;
     uint32_t taken_[kMaxTaken];
     Piece board_[kMaxBoardSide][kMaxBoardSide];
     std::vector<Way> store_;  // on the heap: the ways are large
@@ -254,13 +254,28 @@ uint64_t WalkMoves(const Level& level, uint64_t movesPerField)
     return movesPerField * uint64_t(side * side);
 }
 
-SolveResult FindSeveralByWalk(const Level& level, uint64_t moves, const std::atomic<bool>* cancel)
+SolveResult FindSeveralByWalk(const Level& level, uint64_t moves, const std::atomic<bool>* cancel, uint32_t seed)
 {
     const StartBoard start = MakeStartBoard(level.record);
     BeamTargets targets;
     if (!SetUpTargets(level, start, targets) || targets.count == 0)
         return {Verdict::Unknown, {}, {}, 0};
-    return Walk(level, start, targets).Run(moves, cancel);
+    return Walk(level, start, targets, seed).Run(moves, cancel);
+}
+
+SolveResult FindSeveralByWalks(const Level& level, uint64_t first, uint64_t each, uint64_t moves,
+                               const std::atomic<bool>* cancel)
+{
+    SolveResult result;
+    uint64_t made = 0;
+    for (uint32_t seed = 1; made < moves && !(cancel && cancel->load(std::memory_order_relaxed)); ++seed) {
+        result = FindSeveralByWalk(level, std::min(seed == 1 ? first : each, moves - made), cancel, seed);
+        made += result.steps;
+        if (result.verdict == Verdict::Several || result.steps == 0)
+            break;
+    }
+    result.steps = made;
+    return result;
 }
 
 }  // namespace rb

@@ -23,7 +23,18 @@ uint64_t WalkMoves(const Level& level, uint64_t movesPerField);
 
 // Several, with two different solutions, when the walk finds them within `moves` moves; else
 // Unknown with none. `steps` counts the moves made. Deterministic: the walk draws from a generator
-// of its own with a fixed seed.
-SolveResult FindSeveralByWalk(const Level& level, uint64_t moves, const std::atomic<bool>* cancel);
+// of its own with the seed given.
+SolveResult FindSeveralByWalk(const Level& level, uint64_t moves, const std::atomic<bool>* cancel,
+                              uint32_t seed = 1);
+
+// Walks one after another, with seeds 1, 2, 3 and so on, each from a new board, the first for at
+// most `first` moves and each later one for at most `each`, until one finds two solutions or
+// `moves` are made in all. A walk that has not found a pair by then seldom finds one soon, while a
+// new one often does at once (8 x 8, one laser, counts 96 to 101: 34 levels whose first walk took
+// over 1.8 million moves; with new walks of 0.9 million after it, 33 found a pair within 9
+// million in all, the median 1.9 million, against 23 for the first walk going on). `steps` counts
+// every move.
+SolveResult FindSeveralByWalks(const Level& level, uint64_t first, uint64_t each, uint64_t moves,
+                               const std::atomic<bool>* cancel);
 
 }  // namespace rb

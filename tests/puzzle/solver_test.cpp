@@ -672,11 +672,14 @@ TEST(Solver, AWalkShowsSeveralSolutionsOfLongCounts)
         EXPECT_FALSE(WalkSuits(level));
 }
 
-// Where the walk's first moves find no pair, it goes on beside the sharp search and the SAT back
-// end, and the answer is what one thread gives by running the whole walk first: the walk's pair,
-// its moves counted, when it finds one within its moves; else the searches' verdict. Here the first
-// moves are cut to half of what each pair takes, so every level goes on to that stage.
-TEST(Solver, TheWalkGoesOnBesideTheSearches)
+// Where the walk's first moves find no pair, more walks go on beside the sharp search and the SAT
+// back end: new walks from new boards, each for half as many moves, and the first walk going on.
+// The answer is what one thread gives by running the new walks, then the first one going on, then
+// the searches: the first to find a pair, every move before it counted, else the searches'
+// verdict. Here the first walk is cut to half of what its pair takes, and the walks' moves in all
+// to what it takes, so every level goes on to that stage, and a level whose new walks find no pair
+// gets the first walk's.
+TEST(Solver, MoreWalksGoOnBesideTheSearches)
 {
     const std::vector<std::string> empty6(6, "......"), empty8(8, "........");
     struct LongCase {
@@ -692,6 +695,7 @@ TEST(Solver, TheWalkGoesOnBesideTheSearches)
          MakeLevel({"......", "......", "..#...", "......", "......", "......"}, 5, {{-1, 0, 1, -1, 2, 46}}),
          Verdict::Unsolvable},
     };
+    int fromNewWalks = 0, fromTheFirstGoingOn = 0;
     for (const LongCase& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(WalkSuits(c.level));
@@ -701,37 +705,61 @@ TEST(Solver, TheWalkGoesOnBesideTheSearches)
         quick.sharpSteps = 0;
         quick.complete = false;
         const uint64_t plainSteps = Solve(c.level, quick).steps;
-        const SolveResult walked = FindSeveralByWalk(c.level, 5'000 * fields, nullptr);
+        const SolveResult first = FindSeveralByWalk(c.level, 5'000 * fields, nullptr);
         SolveLimits limits;
         limits.plainSteps = 500;
-        limits.walkMovesPerField = std::max<uint64_t>(1, walked.steps / fields / 2);
-        limits.longWalkMovesPerField = 5'000;
+        limits.walkMovesPerField = std::max<uint64_t>(1, first.steps / fields / 2);
+        limits.longWalkMovesPerField = c.verdict == Verdict::Several ? first.steps / fields + 1 : 5'000;
+        const uint64_t movesEach = limits.walkMovesPerField * fields, moves = limits.longWalkMovesPerField * fields;
         const SolveResult solved = Solve(c.level, limits);
         EXPECT_EQ(solved.verdict, c.verdict) << VerdictName(solved.verdict);
         ExpectConsistent(c.level, solved);
         EXPECT_EQ(Solve(c.level, limits).solutions, solved.solutions) << "the same level, the same answer";
-        if (c.verdict != Verdict::Several)
+        // The same on one thread.
+        const SolveResult newWalks = FindSeveralByWalks(c.level, movesEach, movesEach / 2, moves, nullptr);
+        const SolveResult goingOn = FindSeveralByWalk(c.level, moves, nullptr);
+        if (c.verdict != Verdict::Several) {
+            EXPECT_EQ(newWalks.verdict, Verdict::Unknown);
+            EXPECT_EQ(newWalks.steps, moves) << "every walk had all its moves";
             continue;
-        ASSERT_EQ(walked.verdict, Verdict::Several);
-        ASSERT_GT(walked.steps, limits.walkMovesPerField * fields);
-        EXPECT_EQ(solved.solutions, walked.solutions) << "the walk's pair";
-        EXPECT_EQ(solved.steps, plainSteps + walked.steps);
+        }
+        ASSERT_EQ(first.verdict, Verdict::Several);
+        ASSERT_GT(first.steps, movesEach) << "the first walk's first moves find no pair";
+        ASSERT_EQ(goingOn.solutions, first.solutions) << "going on, the first walk finds its pair";
+        if (newWalks.verdict == Verdict::Several) {
+            ++fromNewWalks;
+            EXPECT_NE(newWalks.solutions, first.solutions) << "a pair from a walk of its own";
+            EXPECT_EQ(solved.solutions, newWalks.solutions) << "the new walks' pair";
+            EXPECT_EQ(solved.steps, plainSteps + newWalks.steps);
+        } else {
+            ++fromTheFirstGoingOn;
+            EXPECT_EQ(solved.solutions, first.solutions) << "the first walk's pair";
+            EXPECT_EQ(solved.steps, plainSteps + moves + first.steps);
+        }
         if (&c != &cases[0])
             continue;
-        // A walk held to its first moves leaves the level to the searches, as before.
+        // No walks after the first leave the level to the searches, as before.
         limits.longWalkMovesPerField = limits.walkMovesPerField;
         const SolveResult searched = Solve(c.level, limits);
         EXPECT_EQ(searched.verdict, Verdict::Several);
-        EXPECT_GE(searched.steps, plainSteps + limits.walkMovesPerField * fields);
+        EXPECT_GE(searched.steps, plainSteps + movesEach);
         EXPECT_NE(searched.steps, solved.steps);
     }
-    // A cancel reaches both: the searches' SAT back end and the walk stop, and nothing is decided.
+    EXPECT_GT(fromNewWalks, 0);
+    EXPECT_GT(fromTheFirstGoingOn, 0);
+    // A first walk of as many moves as it takes finds its pair, whatever follows it.
+    const SolveResult first = FindSeveralByWalk(cases[1].level, 1'000'000, nullptr);
+    const SolveResult once = FindSeveralByWalks(cases[1].level, first.steps, 1, 10 * first.steps, nullptr);
+    EXPECT_EQ(once.solutions, first.solutions);
+    EXPECT_EQ(once.steps, first.steps);
+    // A cancel reaches every walk and the searches' SAT back end, and nothing is decided.
     std::atomic<bool> cancel = true;
     SolveLimits cancelled;
     cancelled.plainSteps = 500;
     cancelled.walkMovesPerField = 1;
     cancelled.cancel = &cancel;
     EXPECT_EQ(Solve(cases[1].level, cancelled).verdict, Verdict::Unknown);
+    EXPECT_EQ(FindSeveralByWalks(cases[1].level, 1'000, 1'000, 1'000'000, &cancel).steps, 0u);
 }
 
 TEST(Solver, ReportsTheStepsItTook)
