@@ -4,6 +4,8 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <exception>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -574,41 +576,56 @@ void Search::Leaf()
         done_ = true;
 }
 
-// A long count that the walk has not shown two solutions of within its first `moves`: more walks
-// go on beside the sharp search and then the SAT back end, up to `longWalkMovesPerField` each.
-// CDCL can take a minute to find the first of such a level's many long paths where a walk finds
-// two within a second or two (8 x 8, one laser, count 99). Two kinds of walk run, each on a thread
-// of its own: new walks from new boards, each for half as many moves (FindSeveralByWalks), which
-// find most such pairs soonest, and the first walk going on, which finds the few that no new walk
-// reaches. The answer is the one a single thread would give by running the new walks, then the
-// first one going on, then the searches: the first of them to show two solutions, else the
-// searches' verdict. It never waits for what it does not need: no walk can find two solutions
-// where the searches show one or none. `taken` is the plain search's steps.
+// A long count whose first walk has shown no two solutions within its `moves`: more walks go on
+// beside the sharp search and then the SAT back end, up to `longWalkMovesPerField` each. CDCL can
+// take a minute to find the first of such a level's many long paths where a walk finds two within
+// a second or two (8 x 8, one laser, count 99). Two kinds of walk run, each on a thread of its
+// own: new walks from new boards, each for half as many moves (FindSeveralByWalks), which find
+// most such pairs soonest, and the first walk going on (from its start again: a walk cannot be
+// resumed), which finds the few that no new walk reaches. The answer is the one a single thread
+// would give by running the first walk, the new walks, the first walk going on, then the searches:
+// the first of them to show two solutions, else the searches' verdict. It never waits for what it
+// does not need: no walk can find two solutions where the searches show one or none. `taken` is
+// the plain search's steps; the first walk's `moves` come after them.
 SolveResult WalkBesideTheSearches(const Level& level, const SolveLimits& limits, uint64_t taken, uint64_t moves)
 {
     const uint64_t rest = limits.maxSteps - taken;
     const uint64_t longMoves = std::clamp(WalkMoves(level, limits.longWalkMovesPerField), moves, rest);
-    // The first walk going on is held to what the budget leaves after the new walks.
-    const uint64_t onMoves = std::min(longMoves, rest - longMoves);
+    // The new walks have what the long walks' moves leave after the first walk's, and the first
+    // walk going on what the budget leaves after those.
+    const uint64_t newMoves = longMoves - moves;
+    const uint64_t onMoves = std::min(longMoves, rest - newMoves);
     std::atomic<bool> stop = false;
     std::mutex lock;
     std::condition_variable finished;
     constexpr size_t kWalks = 2;
     std::optional<SolveResult> walked[kWalks], searched;
-    const auto report = [&](std::optional<SolveResult>& into, SolveResult r) {
+    std::exception_ptr failure;
+    // Each worker hands over its result, or what it threw, for the caller's thread.
+    const auto work = [&](std::optional<SolveResult>& into, const std::function<SolveResult()>& run) {
+        SolveResult r;
+        std::exception_ptr thrown;
+        try {
+            r = run();
+        } catch (...) {
+            thrown = std::current_exception();
+            stop = true;
+        }
         const std::lock_guard<std::mutex> guard(lock);
+        if (thrown && !failure)
+            failure = thrown;
         into = std::move(r);
         finished.notify_one();
     };
     std::vector<std::thread> workers;
-    workers.emplace_back([&] {
-        report(walked[0], FindSeveralByWalks(level, moves, std::max<uint64_t>(1, moves / 2), longMoves, &stop));
+    workers.emplace_back(work, std::ref(walked[0]), [&] {
+        return moves / 2 > 0 ? FindSeveralByWalks(level, moves / 2, newMoves, &stop, 2) : SolveResult{};
     });
-    workers.emplace_back([&] {
-        report(walked[1], onMoves > moves ? FindSeveralByWalk(level, onMoves, &stop) : SolveResult{});
+    workers.emplace_back(work, std::ref(walked[1]), [&] {
+        return onMoves > moves ? FindSeveralByWalk(level, onMoves, &stop) : SolveResult{};
     });
-    workers.emplace_back([&] {
-        // As after a walk of `moves` alone: the sharp search's short go, then the SAT back end.
+    workers.emplace_back(work, std::ref(searched), [&] {
+        // As after the first walk alone: the sharp search's short go, then the SAT back end.
         SolveLimits sharp = limits;
         sharp.cancel = &stop;
         sharp.maxSteps = std::min({rest - moves, limits.sharpSteps, kSharpStepsAfterWalk});
@@ -619,7 +636,7 @@ SolveResult WalkBesideTheSearches(const Level& level, const SolveLimits& limits,
             r.steps += steps;
         }
         r.steps += taken + moves;
-        report(searched, std::move(r));
+        return r;
     });
     // Which answer the single thread would give, once the results that come before it are in:
     // a walk's index, kWalks for the searches, or -1 while it cannot be told yet.
@@ -639,21 +656,22 @@ SolveResult WalkBesideTheSearches(const Level& level, const SolveLimits& limits,
     {
         std::unique_lock<std::mutex> guard(lock);
         // The caller's cancel flag is read every few milliseconds, as the searches read theirs.
-        while ((chosen = answer()) < 0 && !cancelled())
+        while (!failure && (chosen = answer()) < 0 && !cancelled())
             finished.wait_for(guard, std::chrono::milliseconds(5));
     }
     stop = true;
     for (std::thread& t : workers)
         t.join();
+    if (failure)
+        std::rethrow_exception(failure);
     if (chosen < 0)
         return {Verdict::Unknown, {}, {}, taken + moves};
     if (chosen == int(kWalks))
         return std::move(*searched);
-    // Every move of the walks that come before the chosen one counts, as on a single thread.
+    // Every move before the chosen walk's pair counts, as on a single thread: the first walk's,
+    // the new walks' and, for the first walk going on, its moves past the first ones.
     SolveResult result = std::move(*walked[chosen]);
-    result.steps += taken;
-    for (int i = 0; i < chosen; ++i)
-        result.steps += walked[i]->steps;
+    result.steps = taken + moves + (chosen == 0 ? result.steps : walked[0]->steps + result.steps - moves);
     return result;
 }
 
@@ -711,11 +729,10 @@ SolveResult Solve(const Level& level, const SolveLimits& limits)
         // Its moves are steps of the budget like any other: a walk that uses up the rest leaves
         // the level undecided, as a search stopped by `maxSteps` does.
         const uint64_t moves = std::min(WalkMoves(level, limits.walkMovesPerField), limits.maxSteps - taken);
-        if (moves == limits.maxSteps - taken) {
-            SolveResult walked = FindSeveralByWalk(level, moves, limits.cancel);
-            walked.steps += taken;
+        SolveResult walked = FindSeveralByWalk(level, moves, limits.cancel);
+        walked.steps += taken;
+        if (walked.verdict == Verdict::Several || cancelled() || walked.steps >= limits.maxSteps)
             return walked;
-        }
         return WalkBesideTheSearches(level, limits, taken, moves);
     }
     if (limits.sharpSteps > 0) {

@@ -263,13 +263,13 @@ SolveResult FindSeveralByWalk(const Level& level, uint64_t moves, const std::ato
     return Walk(level, start, targets, seed).Run(moves, cancel);
 }
 
-SolveResult FindSeveralByWalks(const Level& level, uint64_t first, uint64_t each, uint64_t moves,
-                               const std::atomic<bool>* cancel)
+SolveResult FindSeveralByWalks(const Level& level, uint64_t each, uint64_t moves, const std::atomic<bool>* cancel,
+                               uint32_t firstSeed)
 {
     SolveResult result;
     uint64_t made = 0;
-    for (uint32_t seed = 1; made < moves && !(cancel && cancel->load(std::memory_order_relaxed)); ++seed) {
-        result = FindSeveralByWalk(level, std::min(seed == 1 ? first : each, moves - made), cancel, seed);
+    for (uint32_t seed = firstSeed; made < moves && !(cancel && cancel->load(std::memory_order_relaxed)); ++seed) {
+        result = FindSeveralByWalk(level, std::min(each, moves - made), cancel, seed);
         made += result.steps;
         if (result.verdict == Verdict::Several || result.steps == 0)
             break;

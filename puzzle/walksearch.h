@@ -27,14 +27,13 @@ uint64_t WalkMoves(const Level& level, uint64_t movesPerField);
 SolveResult FindSeveralByWalk(const Level& level, uint64_t moves, const std::atomic<bool>* cancel,
                               uint32_t seed = 1);
 
-// Walks one after another, with seeds 1, 2, 3 and so on, each from a new board, the first for at
-// most `first` moves and each later one for at most `each`, until one finds two solutions or
-// `moves` are made in all. A walk that has not found a pair by then seldom finds one soon, while a
-// new one often does at once (8 x 8, one laser, counts 96 to 101: 34 levels whose first walk took
-// over 1.8 million moves; with new walks of 0.9 million after it, 33 found a pair within 9
-// million in all, the median 1.9 million, against 23 for the first walk going on). `steps` counts
-// every move.
-SolveResult FindSeveralByWalks(const Level& level, uint64_t first, uint64_t each, uint64_t moves,
-                               const std::atomic<bool>* cancel);
+// Walks one after another, with the seeds `firstSeed`, `firstSeed` + 1 and so on, each from a new
+// board for at most `each` moves, until one finds two solutions or `moves` are made in all. After
+// a first walk that has found no pair, new walks often find one sooner than it would going on
+// (8 x 8, one laser, counts 96 to 101: of 34 levels whose first walk took over 1.8 million moves,
+// new walks of 0.9 million found a pair for 33 within 9 million in all, the median 1.9 million,
+// against 23 for the first walk going on). `steps` counts every move.
+SolveResult FindSeveralByWalks(const Level& level, uint64_t each, uint64_t moves, const std::atomic<bool>* cancel,
+                               uint32_t firstSeed);
 
 }  // namespace rb

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <map>
 #include <random>
 #include <set>
+#include <thread>
 
 #include "levelbuilder.h"
 #include "mapreader.h"
@@ -672,12 +674,12 @@ TEST(Solver, AWalkShowsSeveralSolutionsOfLongCounts)
         EXPECT_FALSE(WalkSuits(level));
 }
 
-// Where the walk's first moves find no pair, more walks go on beside the sharp search and the SAT
-// back end: new walks from new boards, each for half as many moves, and the first walk going on.
-// The answer is what one thread gives by running the new walks, then the first one going on, then
-// the searches: the first to find a pair, every move before it counted, else the searches'
-// verdict. Here the first walk is cut to half of what its pair takes, and the walks' moves in all
-// to what it takes, so every level goes on to that stage, and a level whose new walks find no pair
+// Where the first walk finds no pair, more walks go on beside the sharp search and the SAT back
+// end: new walks from new boards, each for half as many moves, and the first walk going on. The
+// answer is what one thread gives by running the first walk, the new walks, the first walk going
+// on, then the searches: the first to find a pair, every move before it counted, else the searches'
+// verdict. Here the first walk is cut to half of what its pair takes, and each kind of walk to what
+// it takes in all, so every level goes on to that stage, and a level whose new walks find no pair
 // gets the first walk's.
 TEST(Solver, MoreWalksGoOnBesideTheSearches)
 {
@@ -708,33 +710,33 @@ TEST(Solver, MoreWalksGoOnBesideTheSearches)
         const SolveResult first = FindSeveralByWalk(c.level, 5'000 * fields, nullptr);
         SolveLimits limits;
         limits.plainSteps = 500;
-        limits.walkMovesPerField = std::max<uint64_t>(1, first.steps / fields / 2);
+        limits.walkMovesPerField = std::max<uint64_t>(2, first.steps / fields / 2);
         limits.longWalkMovesPerField = c.verdict == Verdict::Several ? first.steps / fields + 1 : 5'000;
-        const uint64_t movesEach = limits.walkMovesPerField * fields, moves = limits.longWalkMovesPerField * fields;
+        const uint64_t firstMoves = limits.walkMovesPerField * fields, moves = limits.longWalkMovesPerField * fields;
         const SolveResult solved = Solve(c.level, limits);
         EXPECT_EQ(solved.verdict, c.verdict) << VerdictName(solved.verdict);
         ExpectConsistent(c.level, solved);
         EXPECT_EQ(Solve(c.level, limits).solutions, solved.solutions) << "the same level, the same answer";
         // The same on one thread.
-        const SolveResult newWalks = FindSeveralByWalks(c.level, movesEach, movesEach / 2, moves, nullptr);
-        const SolveResult goingOn = FindSeveralByWalk(c.level, moves, nullptr);
+        ASSERT_EQ(FindSeveralByWalk(c.level, firstMoves, nullptr).verdict, Verdict::Unknown);
+        const SolveResult newWalks = FindSeveralByWalks(c.level, firstMoves / 2, moves - firstMoves, nullptr, 2);
         if (c.verdict != Verdict::Several) {
             EXPECT_EQ(newWalks.verdict, Verdict::Unknown);
-            EXPECT_EQ(newWalks.steps, moves) << "every walk had all its moves";
+            EXPECT_EQ(newWalks.steps, moves - firstMoves) << "every walk had all its moves";
             continue;
         }
         ASSERT_EQ(first.verdict, Verdict::Several);
-        ASSERT_GT(first.steps, movesEach) << "the first walk's first moves find no pair";
-        ASSERT_EQ(goingOn.solutions, first.solutions) << "going on, the first walk finds its pair";
+        ASSERT_EQ(FindSeveralByWalk(c.level, moves, nullptr).solutions, first.solutions)
+            << "going on, the first walk finds its pair";
         if (newWalks.verdict == Verdict::Several) {
             ++fromNewWalks;
             EXPECT_NE(newWalks.solutions, first.solutions) << "a pair from a walk of its own";
             EXPECT_EQ(solved.solutions, newWalks.solutions) << "the new walks' pair";
-            EXPECT_EQ(solved.steps, plainSteps + newWalks.steps);
+            EXPECT_EQ(solved.steps, plainSteps + firstMoves + newWalks.steps);
         } else {
             ++fromTheFirstGoingOn;
             EXPECT_EQ(solved.solutions, first.solutions) << "the first walk's pair";
-            EXPECT_EQ(solved.steps, plainSteps + moves + first.steps);
+            EXPECT_EQ(solved.steps, plainSteps + firstMoves + newWalks.steps + first.steps - firstMoves);
         }
         if (&c != &cases[0])
             continue;
@@ -742,24 +744,42 @@ TEST(Solver, MoreWalksGoOnBesideTheSearches)
         limits.longWalkMovesPerField = limits.walkMovesPerField;
         const SolveResult searched = Solve(c.level, limits);
         EXPECT_EQ(searched.verdict, Verdict::Several);
-        EXPECT_GE(searched.steps, plainSteps + movesEach);
+        EXPECT_GE(searched.steps, plainSteps + firstMoves);
         EXPECT_NE(searched.steps, solved.steps);
     }
     EXPECT_GT(fromNewWalks, 0);
     EXPECT_GT(fromTheFirstGoingOn, 0);
-    // A first walk of as many moves as it takes finds its pair, whatever follows it.
+    // New walks from seed 1, each with moves enough for its pair, are the first walk.
     const SolveResult first = FindSeveralByWalk(cases[1].level, 1'000'000, nullptr);
-    const SolveResult once = FindSeveralByWalks(cases[1].level, first.steps, 1, 10 * first.steps, nullptr);
+    const SolveResult once = FindSeveralByWalks(cases[1].level, first.steps, 10 * first.steps, nullptr, 1);
     EXPECT_EQ(once.solutions, first.solutions);
     EXPECT_EQ(once.steps, first.steps);
-    // A cancel reaches every walk and the searches' SAT back end, and nothing is decided.
     std::atomic<bool> cancel = true;
-    SolveLimits cancelled;
-    cancelled.plainSteps = 500;
-    cancelled.walkMovesPerField = 1;
-    cancelled.cancel = &cancel;
-    EXPECT_EQ(Solve(cases[1].level, cancelled).verdict, Verdict::Unknown);
-    EXPECT_EQ(FindSeveralByWalks(cases[1].level, 1'000, 1'000, 1'000'000, &cancel).steps, 0u);
+    EXPECT_EQ(FindSeveralByWalks(cases[1].level, 1'000, 1'000'000, &cancel, 2).steps, 0u);
+}
+
+// A cancel while the walks and the SAT back end run side by side reaches all of them: the level,
+// which takes the SAT back end alone about a minute (8 x 8, count 99 from the left of row 3 to the
+// top of column 6), ends undecided soon after. The first walk is held to a few moves so that the
+// cancel, given a tenth of a second in, finds every thread at work.
+TEST(Solver, ACancelStopsTheWalksAndTheSearchesSideBySide)
+{
+    const Level level = MakeLevel(std::vector<std::string>(8, "........"), 2, {{-1, 3, 1, 6, -1, 99}});
+    ASSERT_TRUE(WalkSuits(level));
+    SolveLimits limits;
+    limits.plainSteps = 500;
+    limits.walkMovesPerField = 2;
+    limits.longWalkMovesPerField = 1'000'000;  // 64 million moves a walk: far longer than the cancel
+    std::atomic<bool> cancel = false;
+    limits.cancel = &cancel;
+    std::thread canceller([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        cancel = true;
+    });
+    const SolveResult r = Solve(level, limits);
+    canceller.join();
+    EXPECT_EQ(r.verdict, Verdict::Unknown) << VerdictName(r.verdict);
+    EXPECT_TRUE(r.solutions.empty());
 }
 
 TEST(Solver, ReportsTheStepsItTook)
