@@ -617,22 +617,20 @@ Attempt Maker::Make()
     return attempt;
 }
 
-// One laser with a count and nothing else to go by: no limits, no start objects, no sector rule.
-bool OnlyACountPins(const GeneratorSettings& s)
+// What a level tells a player beside its exits is exactly the reflection counts (`bounces`) and
+// the mirror limits (`limits`) asked for: no start objects, no sector rule.
+bool OnlyTheseTell(const GeneratorSettings& s, bool bounces, bool limits)
 {
     const GameMode mode = GameModeOf(s.mode);
-    return s.lasers == 1 && s.sectors == SectorRule::None && mode.bounces && !mode.mirrorLimits &&
-           !(mode.startObjects && s.objects > 0);
+    const bool objects = mode.startObjects && s.objects > 0;
+    return s.sectors == SectorRule::None && mode.bounces == bounces && mode.mirrorLimits == limits && !objects;
 }
 
-// One laser with mirror limits and nothing else to go by: no counts, no start objects, no sector
-// rule.
-bool OnlyLimitsPin(const GeneratorSettings& s)
-{
-    const GameMode mode = GameModeOf(s.mode);
-    return s.lasers == 1 && s.sectors == SectorRule::None && !mode.bounces && mode.mirrorLimits &&
-           !(mode.startObjects && s.objects > 0);
-}
+// One laser with a count and nothing else to go by.
+bool OnlyACountPins(const GeneratorSettings& s) { return s.lasers == 1 && OnlyTheseTell(s, true, false); }
+
+// One laser with mirror limits and nothing else to go by.
+bool OnlyLimitsPin(const GeneratorSettings& s) { return s.lasers == 1 && OnlyTheseTell(s, false, true); }
 
 // One laser in a mode with counts and nothing else to go by (no limits, no start objects, no
 // sector rule): a level is where the laser stands, where its beam leaves and its count. On a 4 x 4
@@ -714,9 +712,7 @@ SettingsProblem CheckSettings(const GeneratorSettings& s)
 
 bool OnlyExitsPin(const GeneratorSettings& s)
 {
-    const GameMode mode = GameModeOf(s.mode);
-    const bool objects = mode.startObjects && s.objects > 0;
-    return s.sectors == SectorRule::None && !mode.bounces && !mode.mirrorLimits && !objects;
+    return OnlyTheseTell(s, false, false);
 }
 
 Obstacle FindObstacle(const GeneratorSettings& s)
