@@ -30,6 +30,11 @@
 //                   seconds (120 by default), on THREADS threads (every processor by default):
 //                   what the generator's refusals Obstacle::OneCountNeverPins and
 //                   Obstacle::OnlyLimitsNeverPin rest on
+//     --exits-trial [LASERS] [THREADS]  every level of two to LASERS lasers (3 by default) beside
+//                   an empty board with nothing but their exits (mode 1), on every board size (four
+//                   lasers on 4 x 4 and 6 x 6 only: 25 minutes on 15 processors), up
+//                   to the board's symmetries and the lasers' order, solved and graded on THREADS
+//                   threads: what the generator's refusal Obstacle::NothingPinsTheBeams rests on
 //     --cpu         every time is the process's processor time instead of the wall clock's: what
 //                   a run costs on a machine shared with other work
 #include <algorithm>
@@ -623,6 +628,123 @@ void OneLaserTrial(double seconds, int threads)
     }
 }
 
+// Every level of several lasers beside an empty board with only their exits (mode 1). The lasers
+// stand on distinct ring fields and each may leave at any ring field. A rotation or reflection of
+// the board takes a level and its solutions to another's, and so does swapping two lasers' colours
+// (a beam's colour plays no part in mode 1), so only one level of each class is solved: the one
+// whose sorted (laser place, exit) pairs are least among its eight images.
+void ExitsTrial(int maxLasers, int threads)
+{
+    for (int side : {4, 6, 8})
+        for (int k = 2; k <= maxLasers && (k < 4 || side < 8); ++k) {
+            const std::vector<rb::RingPort> ports = rb::RingPorts(side);
+            const int count = int(ports.size());
+            auto indexOf = [&](rb::Field f) {
+                return int(std::find_if(ports.begin(), ports.end(), [&](const rb::RingPort& p) { return p.at == f; }) -
+                           ports.begin());
+            };
+            // image[s][p]: the ring field p goes to under symmetry s (bit 0 mirrors x, 1 mirrors y,
+            // 2 swaps the axes).
+            std::vector<std::vector<int>> image(8, std::vector<int>(count));
+            for (int sym = 0; sym < 8; ++sym)
+                for (int p = 0; p < count; ++p) {
+                    int x = ports[p].at.x, y = ports[p].at.y;
+                    if (sym & 1)
+                        x = side - 1 - x;
+                    if (sym & 2)
+                        y = side - 1 - y;
+                    if (sym & 4)
+                        std::swap(x, y);
+                    image[sym][p] = indexOf({x, y});
+                }
+            // The lasers' places, ascending, then each laser's exit: level i of `total`.
+            std::vector<std::vector<int>> places;
+            std::vector<int> place(k);
+            std::function<void(int, int)> choose = [&](int j, int from) {
+                if (j == k) {
+                    places.push_back(place);
+                    return;
+                }
+                for (int p = from; p < count; ++p) {
+                    place[j] = p;
+                    choose(j + 1, p + 1);
+                }
+            };
+            choose(0, 0);
+            uint64_t exitsEach = 1;
+            for (int j = 0; j < k; ++j)
+                exitsEach *= uint64_t(count);
+            const uint64_t total = places.size() * exitsEach;
+            std::atomic<uint64_t> next = 0, solved = 0;
+            std::mutex m;
+            std::map<std::string, uint64_t> verdicts, grades;
+            std::vector<std::string> shown;
+            std::vector<std::thread> pool;
+            const double start = NowMilliseconds();
+            for (int t = 0; t < threads; ++t)
+                pool.emplace_back([&] {
+                    std::map<std::string, uint64_t> myVerdicts, myGrades;
+                    for (uint64_t i; (i = next.fetch_add(1)) < total;) {
+                        const std::vector<int>& at = places[i / exitsEach];
+                        std::vector<std::pair<int, int>> level(k), other(k);
+                        for (uint64_t j = 0, e = i % exitsEach; j < uint64_t(k); ++j, e /= uint64_t(count))
+                            level[j] = {at[j], int(e % uint64_t(count))};
+                        bool least = true;
+                        for (int sym = 1; sym < 8 && least; ++sym) {
+                            for (int j = 0; j < k; ++j)
+                                other[j] = {image[sym][level[j].first], image[sym][level[j].second]};
+                            std::sort(other.begin(), other.end());
+                            least = !(other < level);
+                        }
+                        if (!least)
+                            continue;
+                        rb::Level play;
+                        play.record.Size = side / 2;
+                        play.record.Mode = 1;
+                        for (int j = 0; j < k; ++j) {
+                            const rb::RingPort& from = ports[level[j].first];
+                            const rb::Field exit = ports[level[j].second].at;
+                            play.record.Lasers[j] = {true, from.at.x, from.at.y, exit.x, exit.y, int(from.direction)};
+                        }
+                        const rb::Assessment a = rb::Assess(play);
+                        ++solved;
+                        ++myVerdicts[rb::VerdictName(a.solve.verdict)];
+                        if (a.graded) {
+                            ++myGrades[rb::GradeName(a.grade.grade)];
+                            std::string text;
+                            for (int j = 0; j < k; ++j)
+                                text += "(" + std::to_string(play.record.Lasers[j].X) + ", " +
+                                        std::to_string(play.record.Lasers[j].Y) + ") to (" +
+                                        std::to_string(play.record.Lasers[j].ExitX) + ", " +
+                                        std::to_string(play.record.Lasers[j].ExitY) + ")  ";
+                            std::lock_guard lock(m);
+                            if (shown.size() < 5)
+                                shown.push_back(text + rb::GradeName(a.grade.grade));
+                        }
+                    }
+                    std::lock_guard lock(m);
+                    for (const auto& [name, n] : myVerdicts)
+                        verdicts[name] += n;
+                    for (const auto& [name, n] : myGrades)
+                        grades[name] += n;
+                });
+            for (std::thread& t : pool)
+                t.join();
+            std::printf("%dx%d, mode 1, %d lasers beside the board, every place and exit (%llu levels, %llu up to "
+                        "symmetry, %.1f s):",
+                        side, side, k, static_cast<unsigned long long>(total),
+                        static_cast<unsigned long long>(solved.load()), (NowMilliseconds() - start) / 1000);
+            for (const auto& [name, n] : verdicts)
+                std::printf(" %s %llu", name.c_str(), static_cast<unsigned long long>(n));
+            std::printf("; one solution:");
+            for (const auto& [name, n] : grades)
+                std::printf(" %s %llu", name.c_str(), static_cast<unsigned long long>(n));
+            std::printf("\n");
+            for (const std::string& text : shown)
+                std::printf("  %s\n", text.c_str());
+        }
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -663,6 +785,14 @@ int main(int argc, char** argv)
                                     ? std::atoi(argv[++i])
                                     : std::max(1, int(std::thread::hardware_concurrency()));
             OneLaserTrial(seconds, threads);
+            return 0;
+        }
+        else if (a == "--exits-trial") {
+            const int lasers = i + 1 < argc && std::atoi(argv[i + 1]) > 0 ? std::min(4, std::atoi(argv[++i])) : 3;
+            const int threads = i + 1 < argc && std::atoi(argv[i + 1]) > 0
+                                    ? std::atoi(argv[++i])
+                                    : std::max(1, int(std::thread::hardware_concurrency()));
+            ExitsTrial(lasers, threads);
             return 0;
         }
         else if (a == "--seed" && i + 2 < argc) {

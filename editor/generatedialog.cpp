@@ -288,7 +288,10 @@ void GenerateDialog::StartClick()
     worker_.start([dialog, settings = settings_, grades = grades_, seconds = time_->value(), cancel = cancel_,
                    progress = progressState_] {
         std::vector<rb::GenerateResult> made;
-        for (size_t i = 0; i < grades.size(); ++i) {
+        // A series that one of its levels cannot have is refused at that level, before any is made.
+        const size_t refused = rb::FirstRefusedLevel(settings, grades);
+        const size_t first = refused < grades.size() ? refused : 0;
+        for (size_t i = first; i < grades.size(); ++i) {
             rb::GeneratorSettings one = settings;
             one.grade = grades[i];
             one.seed = rb::SeriesSeed(settings.seed, i);
@@ -305,9 +308,9 @@ void GenerateDialog::StartClick()
             if (made.back().status != rb::GenerateStatus::Made)
                 break;
         }
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [dialog, made = std::move(made)] {
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [dialog, made = std::move(made), first] {
             if (dialog)
-                dialog->Ended(made);
+                dialog->Ended(made, first);
         });
     });
 }
@@ -336,13 +339,14 @@ QString GenerateDialog::FailureText(const rb::GenerateResult& result) const
     return texts::GenerateFailureText(settings_, result);
 }
 
-void GenerateDialog::Ended(const std::vector<rb::GenerateResult>& made)
+void GenerateDialog::Ended(const std::vector<rb::GenerateResult>& made, size_t first)
 {
     running_ = false;
     progressTimer_->stop();
     start_->setEnabled(true);
     bar_->setValue(0);
-    if (!made.empty() && made.size() == grades_.size() && made.back().status == rb::GenerateStatus::Made) {
+    if (first == 0 && !made.empty() && made.size() == grades_.size() &&
+        made.back().status == rb::GenerateStatus::Made) {
         made_ = made;
         // Within a grade by score, so that the series rises from level to level.
         std::stable_sort(made_.begin(), made_.end(), [](const rb::GenerateResult& a, const rb::GenerateResult& b) {
@@ -356,9 +360,9 @@ void GenerateDialog::Ended(const std::vector<rb::GenerateResult>& made)
     QString text = FailureText(failed);
     if (kind_ == Kind::Pack && !made.empty() && failed.status != rb::GenerateStatus::Cancelled)
         text = tr("Poziom %1 z %2 (%3): %4 Nic nie dodano.")
-                   .arg(made.size())
+                   .arg(first + made.size())
                    .arg(grades_.size())
-                   .arg(texts::GradeText(grades_[made.size() - 1]))
+                   .arg(texts::GradeText(grades_[first + made.size() - 1]))
                    .arg(text);
     // The clock time in front: a failure repeated shows as a new line, not as nothing happening.
     progress_->setText(QStringLiteral("%1 %2").arg(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")), text));

@@ -61,7 +61,8 @@ private:
     void DiceClick();
     void ModeChange();
     void ShowProgress();
-    void Ended(const std::vector<rb::GenerateResult>& made);
+    // `made` holds the levels from `first` on (a series refused at a level starts there).
+    void Ended(const std::vector<rb::GenerateResult>& made, size_t first);
     QString FailureText(const rb::GenerateResult& result) const;
 
     Kind kind_;

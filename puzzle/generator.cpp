@@ -684,6 +684,17 @@ Attempt TryLevel(const GeneratorSettings& s, uint64_t index, const std::atomic<b
 
 }  // namespace
 
+size_t FirstRefusedLevel(const GeneratorSettings& settings, const std::vector<Grade>& grades)
+{
+    for (size_t i = 0; i < grades.size(); ++i) {
+        GeneratorSettings one = settings;
+        one.grade = grades[i];
+        if (CheckSettings(one) != SettingsProblem::None || FindObstacle(one) != Obstacle::None)
+            return i;
+    }
+    return grades.size();
+}
+
 uint64_t SeriesSeed(uint64_t seed, uint64_t n)
 {
     return n == 0 ? seed : Mix(seed + 0x9e3779b97f4a7c15ull * n) ^ 0x5eed5eed5eed5eedull;
@@ -719,9 +730,10 @@ Obstacle FindObstacle(const GeneratorSettings& s)
 {
     // A lone beam on an open board: the straight way has a detour round a neighbouring row, the
     // way with one turn one with three, and a way with two turns another place for its middle
-    // stretch (every board is at least 4 fields wide). Several beams can pin each other where they
-    // cross (four beams straight across a 4 x 4 board have one solution), so only one is refused.
-    if (OnlyExitsPin(s) && s.lasers == 1)
+    // stretch (every board is at least 4 fields wide). Two or three beams never pinned each other
+    // in any level tried; four can where they cross (four beams straight across a 4 x 4 board
+    // have one solution).
+    if (OnlyExitsPin(s) && s.lasers <= kMostBeamsThatNeverPin)
         return Obstacle::NothingPinsTheBeams;
     // A lone count on a board wider than 4: every level of it was tried, and from a count of 2 up
     // each has another way with the same count (on 4 x 4 the walls pin a few long ones).

@@ -48,8 +48,11 @@ SettingsProblem CheckSettings(const GeneratorSettings& settings);
 // word, with what to change.
 enum class Obstacle {
     None,
-    // One laser and nothing but its exit to go by (mode 1, or mode 3 without start objects, and no
-    // sector rule): the beam always has another way to its exit, so no level has one solution.
+    // Up to three lasers and nothing but their exits to go by (mode 1, or mode 3 without start
+    // objects, and no sector rule): no level has one solution. A lone beam always has another way
+    // to its exit; two or three were tried in every level, every laser place and exit, on every
+    // board size (bench/README.md, "Several lasers with only their exits"). Four lasers on 4 x 4
+    // pin each other in many levels; wider boards with four are too many to try.
     NothingPinsTheBeams,
     // One laser and nothing but its count to go by (mode 2, or mode 5 without start objects, and no
     // sector rule) on a board of 6 or 8 fields a side, and a grade above easy: every count of 2 or
@@ -79,6 +82,9 @@ Obstacle FindObstacle(const GeneratorSettings& settings);
 // no sector rule): beams then pin each other only where they cross, which is rare, so settings
 // not met in time are best mended with a sector rule.
 bool OnlyExitsPin(const GeneratorSettings& settings);
+
+// The most lasers that never pin each other by their exits alone (Obstacle::NothingPinsTheBeams).
+constexpr int kMostBeamsThatNeverPin = 3;
 
 struct GenerateOptions {
     int threads = 1;                            // attempts tried side by side; never changes the level
@@ -115,6 +121,12 @@ struct GenerateResult {
 
 // The level for these settings and seed, or why there is none within the time and attempts allowed.
 GenerateResult GenerateLevel(const GeneratorSettings& settings, const GenerateOptions& options = {});
+
+// The first level of a series of these settings with the grades `grades`, in order, that is
+// refused before any attempt (a setting out of its range, or an obstacle), or grades.size() when
+// none is: a series is checked whole before its first level is made, so that no level is made
+// for a series that cannot be finished.
+size_t FirstRefusedLevel(const GeneratorSettings& settings, const std::vector<Grade>& grades);
 
 // Why settings within their ranges gave no level in the time and attempts allowed, read from the
 // result's counts: what the window and the command line word, each with what to change.

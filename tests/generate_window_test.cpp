@@ -52,6 +52,7 @@ private slots:
     void packDialogMakesTheSeriesEasiestFirst();
     void packHoldsNoLevelTwice();
     void emptyCurveIsRefused();
+    void packRefusedAtALaterGradeSaysWhichLevel();
     void diceGivesANewSeed();
 };
 
@@ -260,14 +261,21 @@ void GenerateWindowTest::failureSaysWhatToChangeEachTime_data()
     QTest::addColumn<QString>("says");
     QTest::newRow("mode 1 with no sector rule") << 2 << 1 << 0 << 0 << 0 << false
                                                 << QStringLiteral("Tryb 1 nie ma liczby odbić ani limitów: bez reguły "
-                                                                  "sektorów jeden promień zawsze ma drogę naokoło. "
-                                                                  "Wybierz regułę sektorów lub więcej laserów.");
+                                                                  "sektorów jeden promień zawsze ma drogę naokoło, a dwa "
+                                                                  "lub trzy nie przypinają się nawzajem w żadnym "
+                                                                  "poziomie (sprawdzono każdy taki poziom). Wybierz "
+                                                                  "regułę sektorów lub 4 lasery.");
     QTest::newRow("mode 1 with no sector rule, English")
         << 2 << 1 << 0 << 0 << 0 << true
-        << QStringLiteral("Mode 1 has no counts or limits: without a sector rule a beam always has a way round; choose "
-                          "a sector rule or more lasers.");
+        << QStringLiteral("Mode 1 has no counts or limits: without a sector rule one beam always has a way round, and "
+                          "two or three never pin each other (every such level was tried); choose a sector rule or "
+                          "four lasers.");
+    // Four lasers are offered on 4 x 4 only.
+    QTest::newRow("mode 1 with no sector rule on 8 x 8")
+        << 4 << 1 << 0 << 0 << 0 << false
+        << QStringLiteral("(sprawdzono każdy taki poziom). Wybierz regułę sektorów.");
     QTest::newRow("mode 3 with no objects") << 2 << 3 << 0 << 0 << 1 << false
-                                            << QStringLiteral("Wybierz regułę sektorów, więcej laserów lub obiekty na starcie.");
+                                            << QStringLiteral("Wybierz regułę sektorów, obiekty na starcie lub 4 lasery.");
     // One laser with nothing but its count on 6 x 6: refused at once above easy.
     QTest::newRow("a lone count on 6 x 6") << 3 << 2 << 0 << 0 << 1 << false
                                            << QStringLiteral("każda liczba od 2 w górę ma na planszy 6 x 6 kilka "
@@ -474,6 +482,31 @@ void GenerateWindowTest::emptyCurveIsRefused()
     QVERIFY(Child<QLabel>(&dialog, "GenProgress")->text().startsWith(QStringLiteral("Pakiet nie ma")));
     QVERIFY(Child<QPushButton>(&dialog, "GenStart")->isEnabled());
     QCOMPARE(ended.count(), 0);
+}
+
+// One laser with only its count has no medium level on 6 x 6: the pack is refused at its third
+// level, the first medium one, and nothing is added.
+void GenerateWindowTest::packRefusedAtALaterGradeSaysWhichLevel()
+{
+    GenerateDialog dialog(GenerateDialog::Kind::Pack, nullptr);
+    dialog.show();
+    Choose(Child<QComboBox>(&dialog, "GenSize"), 3);
+    Choose(Child<QComboBox>(&dialog, "GenMode"), 2);
+    Child<QSpinBox>(&dialog, "GenLasers")->setValue(1);
+    Child<QComboBox>(&dialog, "GenSectors")->setCurrentIndex(0);
+    const int curve[] = {2, 2, 0, 0};
+    const char* const names[] = {"GenEasy", "GenMedium", "GenHard", "GenExpert"};
+    for (int g = 0; g < 4; ++g)
+        Child<QSpinBox>(&dialog, names[g])->setValue(curve[g]);
+    QSignalSpy ended(&dialog, &GenerateDialog::generationEnded);
+    QTest::mouseClick(Child<QPushButton>(&dialog, "GenStart"), Qt::LeftButton);
+    QVERIFY(ended.wait(60000));
+    QVERIFY(dialog.isVisible());
+    QVERIFY(dialog.result() != int(QDialog::Accepted));
+    const QString progress = Child<QLabel>(&dialog, "GenProgress")->text();
+    QVERIFY2(progress.contains(QStringLiteral("Poziom 3 z 4 (średni): Z jednym laserem i samą liczbą odbić")),
+             qPrintable(progress));
+    QVERIFY2(progress.endsWith(QStringLiteral("Nic nie dodano.")), qPrintable(progress));
 }
 
 QTEST_MAIN(GenerateWindowTest)

@@ -17,14 +17,26 @@ QString ObstacleText(const rb::GeneratorSettings& settings, const rb::GenerateRe
 {
     switch (result.obstacle) {
     case rb::Obstacle::None: break;
-    case rb::Obstacle::NothingPinsTheBeams:
-        // Mode 3 is named apart: its start objects are the setting that would pin the beams.
+    case rb::Obstacle::NothingPinsTheBeams: {
+        // Mode 3 is named apart: its start objects are the setting that would pin the beams. Four
+        // lasers are offered only on 4 x 4, the one board where they were seen to pin each other.
+        const bool four = settings.size == 2;
         if (settings.mode == 3)
-            return Tr("Tryb 3 bez obiektów na starcie nie ma liczby odbić ani limitów: bez reguły sektorów jeden "
-                      "promień zawsze ma drogę naokoło. Wybierz regułę sektorów, więcej laserów lub obiekty na starcie.");
-        return Tr("Tryb %1 nie ma liczby odbić ani limitów: bez reguły sektorów jeden promień zawsze ma drogę naokoło. "
-                  "Wybierz regułę sektorów lub więcej laserów.")
+            return four ? Tr("Tryb 3 bez obiektów na starcie nie ma liczby odbić ani limitów: bez reguły sektorów jeden "
+                             "promień zawsze ma drogę naokoło, a dwa lub trzy nie przypinają się nawzajem w żadnym "
+                             "poziomie (sprawdzono każdy taki poziom). Wybierz regułę sektorów, obiekty na starcie lub "
+                             "4 lasery.")
+                        : Tr("Tryb 3 bez obiektów na starcie nie ma liczby odbić ani limitów: bez reguły sektorów jeden "
+                             "promień zawsze ma drogę naokoło, a dwa lub trzy nie przypinają się nawzajem w żadnym "
+                             "poziomie (sprawdzono każdy taki poziom). Wybierz regułę sektorów lub obiekty na starcie.");
+        return (four ? Tr("Tryb %1 nie ma liczby odbić ani limitów: bez reguły sektorów jeden promień zawsze ma drogę "
+                          "naokoło, a dwa lub trzy nie przypinają się nawzajem w żadnym poziomie (sprawdzono każdy taki "
+                          "poziom). Wybierz regułę sektorów lub 4 lasery.")
+                     : Tr("Tryb %1 nie ma liczby odbić ani limitów: bez reguły sektorów jeden promień zawsze ma drogę "
+                          "naokoło, a dwa lub trzy nie przypinają się nawzajem w żadnym poziomie (sprawdzono każdy taki "
+                          "poziom). Wybierz regułę sektorów."))
             .arg(settings.mode);
+    }
     case rb::Obstacle::OneCountNeverPins:
         // In mode 5, asking for start objects is one more way out.
         return (rb::GameModeOf(settings.mode).startObjects

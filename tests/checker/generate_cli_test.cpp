@@ -2,6 +2,7 @@
 // must leave alone.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -173,7 +174,8 @@ const StatusCase kStatusCases[] = {
      1, "200 attempts"},
     {"no level can meet", {"--size", "4", "--mode", "1", "--lasers", "1", "--sectors", "none", "--grade", "expert",
                            "--seed", "1", "-o", "FILE"},
-     1, "without a sector rule a beam always has a way round; choose a sector rule"},
+     1, "without a sector rule one beam always has a way round, and two or three never pin each other (every such "
+        "level was tried); choose a sector rule or four lasers."},
     // Without a sector rule the exits and counts make levels unique mostly where a player works them
     // out at once: the designer is told which setting to change.
     {"6x6 mode 2 two lasers hard, no sector rule",
@@ -259,6 +261,21 @@ TEST(GenerateCommand, ASeriesHoldsNoLevelTwice)
     EXPECT_FALSE(read.records[0] == read.records[1]);
     EXPECT_FALSE(read.records[0] == read.records[2]);
     EXPECT_FALSE(read.records[1] == read.records[2]);
+}
+
+// One laser with only its count has no medium level on 6 x 6: the series is refused at its first
+// medium level before the easy ones are made, and the map file is not touched.
+TEST(GenerateCommand, ASeriesRefusedAtALaterGradeWritesNothing)
+{
+    TempDir dir;
+    const std::string file = dir.File("game.RBM");
+    const GenerateRun run = Generate({"--size", "6", "--mode", "2", "--lasers", "1", "--sectors", "none", "--curve",
+                                      "easy:2,medium:2", "--seed", "3", "-o", file});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("level 3 of 4: With one laser and only its count"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("(0 written)"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_FALSE(std::filesystem::exists(file));
 }
 
 TEST(GenerateCommand, LeavesAFileThatIsNotAMapFileAlone)

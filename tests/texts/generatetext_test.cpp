@@ -15,6 +15,7 @@ struct Row {
     rb::Grade grade;
     rb::GenerateResult result;
     const char *polish, *english;
+    int size = 4;  // the record's Size
 };
 
 rb::GenerateResult Result(rb::GenerateStatus status, uint64_t tooEasy = 0, uint64_t tooHard = 0, uint64_t tooPlain = 0)
@@ -58,16 +59,35 @@ TEST(GenerateFailureText, EveryReasonInBothLanguages)
          "These settings cannot be used: the number of lasers must be 1 to 4"},
         {"mode 1 alone", 1, SectorRule::None, Grade::Easy,
          Refused(GenerateStatus::Impossible, rb::Obstacle::NothingPinsTheBeams, rb::SettingsProblem::None),
-         "Tryb 1 nie ma liczby odbić ani limitów: bez reguły sektorów jeden promień zawsze ma drogę naokoło. Wybierz "
-         "regułę sektorów lub więcej laserów.",
-         "Mode 1 has no counts or limits: without a sector rule a beam always has a way round; choose a sector rule or "
-         "more lasers."},
+         "Tryb 1 nie ma liczby odbić ani limitów: bez reguły sektorów jeden promień zawsze ma drogę naokoło, a dwa lub "
+         "trzy nie przypinają się nawzajem w żadnym poziomie (sprawdzono każdy taki poziom). Wybierz regułę sektorów.",
+         "Mode 1 has no counts or limits: without a sector rule one beam always has a way round, and two or three "
+         "never pin each other (every such level was tried); choose a sector rule."},
+        {"mode 1 alone on 4 x 4, where four lasers pin", 1, SectorRule::None, Grade::Easy,
+         Refused(GenerateStatus::Impossible, rb::Obstacle::NothingPinsTheBeams, rb::SettingsProblem::None),
+         "Tryb 1 nie ma liczby odbić ani limitów: bez reguły sektorów jeden promień zawsze ma drogę naokoło, a dwa lub "
+         "trzy nie przypinają się nawzajem w żadnym poziomie (sprawdzono każdy taki poziom). Wybierz regułę sektorów "
+         "lub 4 lasery.",
+         "Mode 1 has no counts or limits: without a sector rule one beam always has a way round, and two or three "
+         "never pin each other (every such level was tried); choose a sector rule or four lasers.",
+         2},
         {"mode 3 without objects", 3, SectorRule::None, Grade::Easy,
          Refused(GenerateStatus::Impossible, rb::Obstacle::NothingPinsTheBeams, rb::SettingsProblem::None),
          "Tryb 3 bez obiektów na starcie nie ma liczby odbić ani limitów: bez reguły sektorów jeden promień zawsze ma "
-         "drogę naokoło. Wybierz regułę sektorów, więcej laserów lub obiekty na starcie.",
-         "Mode 3 without start objects has no counts or limits: without a sector rule a beam always has a way round; "
-         "choose a sector rule, more lasers or start objects."},
+         "drogę naokoło, a dwa lub trzy nie przypinają się nawzajem w żadnym poziomie (sprawdzono każdy taki poziom). "
+         "Wybierz regułę sektorów lub obiekty na starcie.",
+         "Mode 3 without start objects has no counts or limits: without a sector rule one beam always has a way "
+         "round, and two or three never pin each other (every such level was tried); choose a sector rule or start "
+         "objects."},
+        {"mode 3 without objects on 4 x 4", 3, SectorRule::None, Grade::Easy,
+         Refused(GenerateStatus::Impossible, rb::Obstacle::NothingPinsTheBeams, rb::SettingsProblem::None),
+         "Tryb 3 bez obiektów na starcie nie ma liczby odbić ani limitów: bez reguły sektorów jeden promień zawsze ma "
+         "drogę naokoło, a dwa lub trzy nie przypinają się nawzajem w żadnym poziomie (sprawdzono każdy taki poziom). "
+         "Wybierz regułę sektorów, obiekty na starcie lub 4 lasery.",
+         "Mode 3 without start objects has no counts or limits: without a sector rule one beam always has a way "
+         "round, and two or three never pin each other (every such level was tried); choose a sector rule, start "
+         "objects or four lasers.",
+         2},
         {"a lone count on a wide board", 2, SectorRule::None, Grade::Medium,
          Refused(GenerateStatus::Impossible, rb::Obstacle::OneCountNeverPins, rb::SettingsProblem::None),
          "Z jednym laserem i samą liczbą odbić każda liczba od 2 w górę ma na planszy 8 x 8 kilka rozwiązań "
@@ -158,6 +178,7 @@ TEST(GenerateFailureText, EveryReasonInBothLanguages)
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         rb::GeneratorSettings settings;
+        settings.size = r.size;
         settings.mode = r.mode;
         settings.sectors = r.sectors;
         settings.grade = r.grade;

@@ -534,12 +534,20 @@
 <context>
     <name>GenerateText</name>
     <message>
-        <source>Tryb 3 bez obiektów na starcie nie ma liczby odbić ani limitów: bez reguły sektorów jeden promień zawsze ma drogę naokoło. Wybierz regułę sektorów, więcej laserów lub obiekty na starcie.</source>
-        <translation>Mode 3 without start objects has no counts or limits: without a sector rule a beam always has a way round; choose a sector rule, more lasers or start objects.</translation>
+        <source>Tryb 3 bez obiektów na starcie nie ma liczby odbić ani limitów: bez reguły sektorów jeden promień zawsze ma drogę naokoło, a dwa lub trzy nie przypinają się nawzajem w żadnym poziomie (sprawdzono każdy taki poziom). Wybierz regułę sektorów, obiekty na starcie lub 4 lasery.</source>
+        <translation>Mode 3 without start objects has no counts or limits: without a sector rule one beam always has a way round, and two or three never pin each other (every such level was tried); choose a sector rule, start objects or four lasers.</translation>
     </message>
     <message>
-        <source>Tryb %1 nie ma liczby odbić ani limitów: bez reguły sektorów jeden promień zawsze ma drogę naokoło. Wybierz regułę sektorów lub więcej laserów.</source>
-        <translation>Mode %1 has no counts or limits: without a sector rule a beam always has a way round; choose a sector rule or more lasers.</translation>
+        <source>Tryb 3 bez obiektów na starcie nie ma liczby odbić ani limitów: bez reguły sektorów jeden promień zawsze ma drogę naokoło, a dwa lub trzy nie przypinają się nawzajem w żadnym poziomie (sprawdzono każdy taki poziom). Wybierz regułę sektorów lub obiekty na starcie.</source>
+        <translation>Mode 3 without start objects has no counts or limits: without a sector rule one beam always has a way round, and two or three never pin each other (every such level was tried); choose a sector rule or start objects.</translation>
+    </message>
+    <message>
+        <source>Tryb %1 nie ma liczby odbić ani limitów: bez reguły sektorów jeden promień zawsze ma drogę naokoło, a dwa lub trzy nie przypinają się nawzajem w żadnym poziomie (sprawdzono każdy taki poziom). Wybierz regułę sektorów lub 4 lasery.</source>
+        <translation>Mode %1 has no counts or limits: without a sector rule one beam always has a way round, and two or three never pin each other (every such level was tried); choose a sector rule or four lasers.</translation>
+    </message>
+    <message>
+        <source>Tryb %1 nie ma liczby odbić ani limitów: bez reguły sektorów jeden promień zawsze ma drogę naokoło, a dwa lub trzy nie przypinają się nawzajem w żadnym poziomie (sprawdzono każdy taki poziom). Wybierz regułę sektorów.</source>
+        <translation>Mode %1 has no counts or limits: without a sector rule one beam always has a way round, and two or three never pin each other (every such level was tried); choose a sector rule.</translation>
     </message>
     <message>
         <source>Z jednym laserem i samymi limitami luster każdy poziom z jednym rozwiązaniem jest „łatwy” (sprawdzono każdy taki poziom): promień idzie tam najprostszą drogą. Wybierz więcej laserów, regułę sektorów, tryb z liczbą odbić lub obiekty na starcie.</source>

@@ -139,7 +139,9 @@ int main(int argc, char** argv)
     std::vector<Held> held;  // made and not yet written
     std::vector<TMapRecord> series;  // every level made so far: none comes twice
     int writtenCount = 0;
-    for (int i = 0; i < options.count; ++i) {
+    // A series that one of its levels cannot have is refused at that level, before any is made.
+    const size_t refused = FirstRefusedLevel(options.settings, grades);
+    for (int i = refused < grades.size() ? int(refused) : 0; i < options.count; ++i) {
         GeneratorSettings settings = options.settings;
         settings.seed = SeriesSeed(options.settings.seed, uint64_t(i));
         settings.grade = grades[size_t(i)];
