@@ -32,9 +32,10 @@
 //                   Obstacle::OnlyLimitsNeverPin rest on
 //     --exits-trial [LASERS] [THREADS]  every level of two to LASERS lasers (3 by default) beside
 //                   an empty board with nothing but their exits (mode 1), on every board size (four
-//                   lasers on 4 x 4 and 6 x 6 only: 25 minutes on 15 processors), up
+//                   lasers on 4 x 4 and 6 x 6 only: 42 minutes on 15 processors), up
 //                   to the board's symmetries and the lasers' order, solved and graded on THREADS
-//                   threads: what the generator's refusal Obstacle::NothingPinsTheBeams rests on
+//                   threads, and how many of those with one solution are worth playing as the
+//                   generator counts it: what its refusal Obstacle::NothingPinsTheBeams rests on
 //     --cpu         every time is the process's processor time instead of the wall clock's: what
 //                   a run costs on a machine shared with other work
 #include <algorithm>
@@ -677,13 +678,13 @@ void ExitsTrial(int maxLasers, int threads)
             const uint64_t total = places.size() * exitsEach;
             std::atomic<uint64_t> next = 0, solved = 0;
             std::mutex m;
-            std::map<std::string, uint64_t> verdicts, grades;
+            std::map<std::string, uint64_t> verdicts, grades, worth;
             std::vector<std::string> shown;
             std::vector<std::thread> pool;
             const double start = NowMilliseconds();
             for (int t = 0; t < threads; ++t)
                 pool.emplace_back([&] {
-                    std::map<std::string, uint64_t> myVerdicts, myGrades;
+                    std::map<std::string, uint64_t> myVerdicts, myGrades, myWorth;
                     for (uint64_t i; (i = next.fetch_add(1)) < total;) {
                         const std::vector<int>& at = places[i / exitsEach];
                         std::vector<std::pair<int, int>> level(k), other(k);
@@ -710,7 +711,16 @@ void ExitsTrial(int maxLasers, int threads)
                         ++solved;
                         ++myVerdicts[rb::VerdictName(a.solve.verdict)];
                         if (a.graded) {
+                            // Worth playing, as the generator asks from "medium" up: more mirrors
+                            // than lasers, and no beam on its one simplest path.
+                            bool worth = a.solve.solutions.front().size() > size_t(k);
+                            std::vector<rb::PlacedMirror> placed;
+                            for (const rb::SolutionMirror& m : a.solve.solutions.front())
+                                placed.push_back(m.mirror);
+                            for (const rb::Beam& beam : rb::TraceBeams(play, placed))
+                                worth = worth && !rb::TakesTheSimplestPath(play, int(beam.laser), beam);
                             ++myGrades[rb::GradeName(a.grade.grade)];
+                            myWorth[rb::GradeName(a.grade.grade)] += worth;
                             std::string text;
                             for (int j = 0; j < k; ++j)
                                 text += "(" + std::to_string(play.record.Lasers[j].X) + ", " +
@@ -727,6 +737,8 @@ void ExitsTrial(int maxLasers, int threads)
                         verdicts[name] += n;
                     for (const auto& [name, n] : myGrades)
                         grades[name] += n;
+                    for (const auto& [name, n] : myWorth)
+                        worth[name] += n;
                 });
             for (std::thread& t : pool)
                 t.join();
@@ -738,7 +750,8 @@ void ExitsTrial(int maxLasers, int threads)
                 std::printf(" %s %llu", name.c_str(), static_cast<unsigned long long>(n));
             std::printf("; one solution:");
             for (const auto& [name, n] : grades)
-                std::printf(" %s %llu", name.c_str(), static_cast<unsigned long long>(n));
+                std::printf(" %s %llu (%llu worth playing)", name.c_str(), static_cast<unsigned long long>(n),
+                            static_cast<unsigned long long>(worth[name]));
             std::printf("\n");
             for (const std::string& text : shown)
                 std::printf("  %s\n", text.c_str());

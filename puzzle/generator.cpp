@@ -726,14 +726,21 @@ bool OnlyExitsPin(const GeneratorSettings& s)
     return OnlyTheseTell(s, false, false);
 }
 
+int MostBeamsThatNeverPin(int32_t size)
+{
+    // Every level was tried: four beams straight across a 4 x 4 board fill it and have one
+    // solution, while a 6 x 6 board leaves four beams room for a way round in every level. On
+    // 8 x 8 four lasers have too many levels to try, so only three are known never to pin.
+    return size == 3 ? 4 : 3;
+}
+
 Obstacle FindObstacle(const GeneratorSettings& s)
 {
     // A lone beam on an open board: the straight way has a detour round a neighbouring row, the
     // way with one turn one with three, and a way with two turns another place for its middle
-    // stretch (every board is at least 4 fields wide). Two or three beams never pinned each other
-    // in any level tried; four can where they cross (four beams straight across a 4 x 4 board
-    // have one solution).
-    if (OnlyExitsPin(s) && s.lasers <= kMostBeamsThatNeverPin)
+    // stretch (every board is at least 4 fields wide). More beams never pinned each other in any
+    // level tried, up to MostBeamsThatNeverPin.
+    if (OnlyExitsPin(s) && s.lasers <= MostBeamsThatNeverPin(s.size))
         return Obstacle::NothingPinsTheBeams;
     // A lone count on a board wider than 4: every level of it was tried, and from a count of 2 up
     // each has another way with the same count (on 4 x 4 the walls pin a few long ones).

@@ -48,11 +48,12 @@ SettingsProblem CheckSettings(const GeneratorSettings& settings);
 // word, with what to change.
 enum class Obstacle {
     None,
-    // Up to three lasers and nothing but their exits to go by (mode 1, or mode 3 without start
-    // objects, and no sector rule): no level has one solution. A lone beam always has another way
-    // to its exit; two or three were tried in every level, every laser place and exit, on every
-    // board size (bench/README.md, "Several lasers with only their exits"). Four lasers on 4 x 4
-    // pin each other in many levels; wider boards with four are too many to try.
+    // Lasers with nothing but their exits to go by (mode 1, or mode 3 without start objects, and no
+    // sector rule), no more than MostBeamsThatNeverPin: no level has one solution. A lone beam
+    // always has another way to its exit; more were tried in every level, every laser place and
+    // exit (bench/README.md, "Several lasers with only their exits"): two and three on every board
+    // and four on 6 x 6 never pin each other. Four on 4 x 4 do in many levels; four on 8 x 8 are
+    // too many to try.
     NothingPinsTheBeams,
     // One laser and nothing but its count to go by (mode 2, or mode 5 without start objects, and no
     // sector rule) on a board of 6 or 8 fields a side, and a grade above easy: every count of 2 or
@@ -83,8 +84,9 @@ Obstacle FindObstacle(const GeneratorSettings& settings);
 // not met in time are best mended with a sector rule.
 bool OnlyExitsPin(const GeneratorSettings& settings);
 
-// The most lasers that never pin each other by their exits alone (Obstacle::NothingPinsTheBeams).
-constexpr int kMostBeamsThatNeverPin = 3;
+// The most lasers beside a board of `size` (the record's Size) that never pin each other by their
+// exits alone (Obstacle::NothingPinsTheBeams): 3 on 4 x 4 and 8 x 8, 4 on 6 x 6.
+int MostBeamsThatNeverPin(int32_t size);
 
 struct GenerateOptions {
     int threads = 1;                            // attempts tried side by side; never changes the level

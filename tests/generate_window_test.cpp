@@ -261,19 +261,15 @@ void GenerateWindowTest::failureSaysWhatToChangeEachTime_data()
     QTest::addColumn<QString>("says");
     QTest::newRow("mode 1 with no sector rule") << 2 << 1 << 0 << 0 << 0 << false
                                                 << QStringLiteral("Tryb 1 nie ma liczby odbić ani limitów: bez reguły "
-                                                                  "sektorów jeden promień zawsze ma drogę naokoło, a dwa "
-                                                                  "lub trzy nie przypinają się nawzajem w żadnym "
-                                                                  "poziomie (sprawdzono każdy taki poziom). Wybierz "
-                                                                  "regułę sektorów lub 4 lasery.");
+                                                                  "sektorów jeden promień zawsze ma drogę naokoło. "
+                                                                  "Wybierz regułę sektorów lub 4 lasery.");
     QTest::newRow("mode 1 with no sector rule, English")
         << 2 << 1 << 0 << 0 << 0 << true
-        << QStringLiteral("Mode 1 has no counts or limits: without a sector rule one beam always has a way round, and "
-                          "two or three never pin each other (every such level was tried); choose a sector rule or "
-                          "four lasers.");
+        << QStringLiteral("Mode 1 has no counts or limits: without a sector rule a beam always has a way round. Choose "
+                          "a sector rule or four lasers.");
     // Four lasers are offered on 4 x 4 only.
     QTest::newRow("mode 1 with no sector rule on 8 x 8")
-        << 4 << 1 << 0 << 0 << 0 << false
-        << QStringLiteral("(sprawdzono każdy taki poziom). Wybierz regułę sektorów.");
+        << 4 << 1 << 0 << 0 << 0 << false << QStringLiteral("drogę naokoło. Wybierz regułę sektorów.");
     QTest::newRow("mode 3 with no objects") << 2 << 3 << 0 << 0 << 1 << false
                                             << QStringLiteral("Wybierz regułę sektorów, obiekty na starcie lub 4 lasery.");
     // One laser with nothing but its count on 6 x 6: refused at once above easy.

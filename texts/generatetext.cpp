@@ -20,22 +20,30 @@ QString ObstacleText(const rb::GeneratorSettings& settings, const rb::GenerateRe
     case rb::Obstacle::NothingPinsTheBeams: {
         // Mode 3 is named apart: its start objects are the setting that would pin the beams. Four
         // lasers are offered only on 4 x 4, the one board where they were seen to pin each other.
+        const bool objects = settings.mode == 3;
+        const QString why =
+            settings.lasers == 1
+                ? (objects ? Tr("Tryb 3 bez obiektów na starcie nie ma liczby odbić ani limitów: bez reguły sektorów "
+                                "jeden promień zawsze ma drogę naokoło.")
+                           : Tr("Tryb %1 nie ma liczby odbić ani limitów: bez reguły sektorów jeden promień zawsze ma "
+                                "drogę naokoło.")
+                                 .arg(settings.mode))
+                : (objects ? Tr("Tryb 3 bez obiektów na starcie nie ma liczby odbić ani limitów: bez reguły sektorów "
+                                "%1 lasery na planszy %2 x %2 nie przypinają się nawzajem w żadnym poziomie "
+                                "(sprawdzono każdy taki poziom).")
+                                 .arg(settings.lasers)
+                                 .arg(2 * settings.size)
+                           : Tr("Tryb %1 nie ma liczby odbić ani limitów: bez reguły sektorów %2 lasery na planszy "
+                                "%3 x %3 nie przypinają się nawzajem w żadnym poziomie (sprawdzono każdy taki poziom).")
+                                 .arg(settings.mode)
+                                 .arg(settings.lasers)
+                                 .arg(2 * settings.size));
         const bool four = settings.size == 2;
-        if (settings.mode == 3)
-            return four ? Tr("Tryb 3 bez obiektów na starcie nie ma liczby odbić ani limitów: bez reguły sektorów jeden "
-                             "promień zawsze ma drogę naokoło, a dwa lub trzy nie przypinają się nawzajem w żadnym "
-                             "poziomie (sprawdzono każdy taki poziom). Wybierz regułę sektorów, obiekty na starcie lub "
-                             "4 lasery.")
-                        : Tr("Tryb 3 bez obiektów na starcie nie ma liczby odbić ani limitów: bez reguły sektorów jeden "
-                             "promień zawsze ma drogę naokoło, a dwa lub trzy nie przypinają się nawzajem w żadnym "
-                             "poziomie (sprawdzono każdy taki poziom). Wybierz regułę sektorów lub obiekty na starcie.");
-        return (four ? Tr("Tryb %1 nie ma liczby odbić ani limitów: bez reguły sektorów jeden promień zawsze ma drogę "
-                          "naokoło, a dwa lub trzy nie przypinają się nawzajem w żadnym poziomie (sprawdzono każdy taki "
-                          "poziom). Wybierz regułę sektorów lub 4 lasery.")
-                     : Tr("Tryb %1 nie ma liczby odbić ani limitów: bez reguły sektorów jeden promień zawsze ma drogę "
-                          "naokoło, a dwa lub trzy nie przypinają się nawzajem w żadnym poziomie (sprawdzono każdy taki "
-                          "poziom). Wybierz regułę sektorów."))
-            .arg(settings.mode);
+        const QString change = objects ? (four ? Tr("Wybierz regułę sektorów, obiekty na starcie lub 4 lasery.")
+                                               : Tr("Wybierz regułę sektorów lub obiekty na starcie."))
+                                       : (four ? Tr("Wybierz regułę sektorów lub 4 lasery.")
+                                               : Tr("Wybierz regułę sektorów."));
+        return why + QLatin1Char(' ') + change;
     }
     case rb::Obstacle::OneCountNeverPins:
         // In mode 5, asking for start objects is one more way out.

@@ -174,8 +174,11 @@ const StatusCase kStatusCases[] = {
      1, "200 attempts"},
     {"no level can meet", {"--size", "4", "--mode", "1", "--lasers", "1", "--sectors", "none", "--grade", "expert",
                            "--seed", "1", "-o", "FILE"},
-     1, "without a sector rule one beam always has a way round, and two or three never pin each other (every such "
-        "level was tried); choose a sector rule or four lasers."},
+     1, "without a sector rule a beam always has a way round. Choose a sector rule or four lasers."},
+    {"few lasers with only their exits", {"--size", "6", "--mode", "1", "--lasers", "4", "--sectors", "none", "--grade",
+                                          "easy", "--seed", "1", "-o", "FILE"},
+     1, "4 lasers never pin each other on a board of 6 fields a side (every such level was tried). Choose a sector "
+        "rule."},
     // Without a sector rule the exits and counts make levels unique mostly where a player works them
     // out at once: the designer is told which setting to change.
     {"6x6 mode 2 two lasers hard, no sector rule",

@@ -189,6 +189,8 @@ TEST(Generator, SettingsNoLevelCanMeetAreRefusedAtOnceWithTheReason)
         {{"mode 1, no sector rule, 8 x 8, three lasers", 4, 1, 3, SectorRule::None, Grade::Medium, 0},
          rb::Obstacle::NothingPinsTheBeams},
         {{"mode 1, no sector rule, four lasers", 2, 1, 4, SectorRule::None, Grade::Easy, 0}, rb::Obstacle::None},
+        {{"mode 1, no sector rule, 6 x 6, four lasers", 3, 1, 4, SectorRule::None, Grade::Hard, 0},
+         rb::Obstacle::NothingPinsTheBeams},
         {{"mode 1, no sector rule, 8 x 8, four lasers", 4, 1, 4, SectorRule::None, Grade::Easy, 0}, rb::Obstacle::None},
         {{"mode 1, three lasers, exactly one", 3, 1, 3, SectorRule::ExactlyOne, Grade::Easy, 0}, rb::Obstacle::None},
         {{"mode 3 without objects", 3, 3, 1, SectorRule::None, Grade::Easy, 0}, rb::Obstacle::NothingPinsTheBeams},
@@ -263,32 +265,37 @@ TEST(Generator, ALoneCountOnAWiderBoardNeverPinsTheBeam)
             }
 }
 
-// What the refusal of two or three lasers with only their exits rests on, on a slice of the levels
-// it covers (the whole space on every board is bench_solver_families --exits-trial): whatever the
-// exits, no level of these lasers has one solution. Four lasers straight across a 4 x 4 board do
-// have one, so the search below can see one where it is.
-TEST(Generator, TwoOrThreeBeamsWithOnlyTheirExitsNeverPinEachOther)
+// What the refusal of lasers with only their exits rests on, on a slice of the levels it covers
+// (the whole space on every board is bench_solver_families --exits-trial): whatever the exits, no
+// level of these lasers has one solution. Four lasers straight across a 4 x 4 board do have one,
+// so the search below can see one where it is; on 6 x 6 the same four have a way round.
+TEST(Generator, FewBeamsWithOnlyTheirExitsNeverPinEachOther)
 {
     struct Slice {
         const char* name;
         int side;
-        std::vector<rb::RingPort> lasers;  // each laser's place; every exit is tried for each
-        bool exitsStraightAcross;          // only the exits straight ahead, which pin four beams
+        std::vector<rb::RingPort> lasers;  // each laser's place
+        bool straightAcross;               // each laser's exit straight ahead, else every exit for each
+        int unique;                        // levels with one solution
     };
     using rb::Direction;
+    const auto across = [](int rows) {
+        std::vector<rb::RingPort> lasers;
+        for (int y = 0; y < rows; ++y)
+            lasers.push_back({{-1, y}, Direction::Right});
+        return lasers;
+    };
     const Slice slices[] = {
-        {"4 x 4, side by side", 4, {{{-1, 0}, Direction::Right}, {{-1, 1}, Direction::Right}}, false},
-        {"4 x 4, crossing", 4, {{{-1, 1}, Direction::Right}, {{2, -1}, Direction::Down}}, false},
-        {"4 x 4, facing", 4, {{{-1, 0}, Direction::Right}, {{4, 0}, Direction::Left}}, false},
+        {"4 x 4, side by side", 4, {{{-1, 0}, Direction::Right}, {{-1, 1}, Direction::Right}}, false, 0},
+        {"4 x 4, crossing", 4, {{{-1, 1}, Direction::Right}, {{2, -1}, Direction::Down}}, false, 0},
+        {"4 x 4, facing", 4, {{{-1, 0}, Direction::Right}, {{4, 0}, Direction::Left}}, false, 0},
         {"4 x 4, three", 4, {{{-1, 0}, Direction::Right}, {{1, -1}, Direction::Down}, {{4, 2}, Direction::Left}},
-         false},
+         false, 0},
         {"6 x 6, three", 6, {{{-1, 2}, Direction::Right}, {{3, -1}, Direction::Down}, {{6, 4}, Direction::Left}},
-         false},
-        {"8 x 8, two", 8, {{{-1, 3}, Direction::Right}, {{5, 8}, Direction::Up}}, false},
-        {"4 x 4, four straight across", 4,
-         {{{-1, 0}, Direction::Right}, {{-1, 1}, Direction::Right}, {{-1, 2}, Direction::Right},
-          {{-1, 3}, Direction::Right}},
-         true},
+         false, 0},
+        {"8 x 8, two", 8, {{{-1, 3}, Direction::Right}, {{5, 8}, Direction::Up}}, false, 0},
+        {"4 x 4, four straight across", 4, across(4), true, 1},
+        {"6 x 6, four straight across", 6, across(4), true, 0},
     };
     for (const Slice& slice : slices) {
         SCOPED_TRACE(slice.name);
@@ -296,7 +303,7 @@ TEST(Generator, TwoOrThreeBeamsWithOnlyTheirExitsNeverPinEachOther)
         const size_t k = slice.lasers.size();
         size_t levels = 1;
         for (size_t j = 0; j < k; ++j)
-            levels *= slice.exitsStraightAcross ? 1 : exits.size();
+            levels *= slice.straightAcross ? 1 : exits.size();
         int unique = 0;
         for (size_t i = 0; i < levels; ++i) {
             rb::Level level;
@@ -305,14 +312,14 @@ TEST(Generator, TwoOrThreeBeamsWithOnlyTheirExitsNeverPinEachOther)
             for (size_t j = 0, e = i; j < k; ++j, e /= exits.size()) {
                 const rb::RingPort& from = slice.lasers[j];
                 const rb::Field exit =
-                    slice.exitsStraightAcross ? rb::Field{slice.side, from.at.y} : exits[e % exits.size()].at;
+                    slice.straightAcross ? rb::Field{slice.side, from.at.y} : exits[e % exits.size()].at;
                 level.record.Lasers[j] = {true, from.at.x, from.at.y, exit.x, exit.y, int(from.direction)};
             }
             const rb::SolveResult solved = rb::Solve(level);
             ASSERT_NE(int(solved.verdict), int(rb::Verdict::Unknown)) << "level " << i;
             unique += solved.verdict == rb::Verdict::Unique;
         }
-        EXPECT_EQ(unique, slice.exitsStraightAcross ? 1 : 0);
+        EXPECT_EQ(unique, slice.unique);
     }
 }
 

@@ -16,6 +16,7 @@ struct Row {
     rb::GenerateResult result;
     const char *polish, *english;
     int size = 4;  // the record's Size
+    int lasers = 1;
 };
 
 rb::GenerateResult Result(rb::GenerateStatus status, uint64_t tooEasy = 0, uint64_t tooHard = 0, uint64_t tooPlain = 0)
@@ -59,34 +60,30 @@ TEST(GenerateFailureText, EveryReasonInBothLanguages)
          "These settings cannot be used: the number of lasers must be 1 to 4"},
         {"mode 1 alone", 1, SectorRule::None, Grade::Easy,
          Refused(GenerateStatus::Impossible, rb::Obstacle::NothingPinsTheBeams, rb::SettingsProblem::None),
-         "Tryb 1 nie ma liczby odbić ani limitów: bez reguły sektorów jeden promień zawsze ma drogę naokoło, a dwa lub "
-         "trzy nie przypinają się nawzajem w żadnym poziomie (sprawdzono każdy taki poziom). Wybierz regułę sektorów.",
-         "Mode 1 has no counts or limits: without a sector rule one beam always has a way round, and two or three "
-         "never pin each other (every such level was tried); choose a sector rule."},
-        {"mode 1 alone on 4 x 4, where four lasers pin", 1, SectorRule::None, Grade::Easy,
+         "Tryb 1 nie ma liczby odbić ani limitów: bez reguły sektorów jeden promień zawsze ma drogę naokoło. Wybierz "
+         "regułę sektorów.",
+         "Mode 1 has no counts or limits: without a sector rule a beam always has a way round. Choose a sector rule."},
+        {"mode 1, two lasers on 4 x 4, where four pin", 1, SectorRule::None, Grade::Easy,
          Refused(GenerateStatus::Impossible, rb::Obstacle::NothingPinsTheBeams, rb::SettingsProblem::None),
-         "Tryb 1 nie ma liczby odbić ani limitów: bez reguły sektorów jeden promień zawsze ma drogę naokoło, a dwa lub "
-         "trzy nie przypinają się nawzajem w żadnym poziomie (sprawdzono każdy taki poziom). Wybierz regułę sektorów "
-         "lub 4 lasery.",
-         "Mode 1 has no counts or limits: without a sector rule one beam always has a way round, and two or three "
-         "never pin each other (every such level was tried); choose a sector rule or four lasers.",
-         2},
-        {"mode 3 without objects", 3, SectorRule::None, Grade::Easy,
+         "Tryb 1 nie ma liczby odbić ani limitów: bez reguły sektorów 2 lasery na planszy 4 x 4 nie przypinają się "
+         "nawzajem w żadnym poziomie (sprawdzono każdy taki poziom). Wybierz regułę sektorów lub 4 lasery.",
+         "Mode 1 has no counts or limits: without a sector rule 2 lasers never pin each other on a board of 4 fields a "
+         "side (every such level was tried). Choose a sector rule or four lasers.",
+         2, 2},
+        {"mode 3 without objects, four lasers on 6 x 6", 3, SectorRule::None, Grade::Easy,
          Refused(GenerateStatus::Impossible, rb::Obstacle::NothingPinsTheBeams, rb::SettingsProblem::None),
-         "Tryb 3 bez obiektów na starcie nie ma liczby odbić ani limitów: bez reguły sektorów jeden promień zawsze ma "
-         "drogę naokoło, a dwa lub trzy nie przypinają się nawzajem w żadnym poziomie (sprawdzono każdy taki poziom). "
-         "Wybierz regułę sektorów lub obiekty na starcie.",
-         "Mode 3 without start objects has no counts or limits: without a sector rule one beam always has a way "
-         "round, and two or three never pin each other (every such level was tried); choose a sector rule or start "
-         "objects."},
-        {"mode 3 without objects on 4 x 4", 3, SectorRule::None, Grade::Easy,
+         "Tryb 3 bez obiektów na starcie nie ma liczby odbić ani limitów: bez reguły sektorów 4 lasery na planszy 6 x 6 "
+         "nie przypinają się nawzajem w żadnym poziomie (sprawdzono każdy taki poziom). Wybierz regułę sektorów lub "
+         "obiekty na starcie.",
+         "Mode 3 without start objects has no counts or limits: without a sector rule 4 lasers never pin each other on "
+         "a board of 6 fields a side (every such level was tried). Choose a sector rule or start objects.",
+         3, 4},
+        {"mode 3 without objects, one laser on 4 x 4", 3, SectorRule::None, Grade::Easy,
          Refused(GenerateStatus::Impossible, rb::Obstacle::NothingPinsTheBeams, rb::SettingsProblem::None),
          "Tryb 3 bez obiektów na starcie nie ma liczby odbić ani limitów: bez reguły sektorów jeden promień zawsze ma "
-         "drogę naokoło, a dwa lub trzy nie przypinają się nawzajem w żadnym poziomie (sprawdzono każdy taki poziom). "
-         "Wybierz regułę sektorów, obiekty na starcie lub 4 lasery.",
-         "Mode 3 without start objects has no counts or limits: without a sector rule one beam always has a way "
-         "round, and two or three never pin each other (every such level was tried); choose a sector rule, start "
-         "objects or four lasers.",
+         "drogę naokoło. Wybierz regułę sektorów, obiekty na starcie lub 4 lasery.",
+         "Mode 3 without start objects has no counts or limits: without a sector rule a beam always has a way round. "
+         "Choose a sector rule, start objects or four lasers.",
          2},
         {"a lone count on a wide board", 2, SectorRule::None, Grade::Medium,
          Refused(GenerateStatus::Impossible, rb::Obstacle::OneCountNeverPins, rb::SettingsProblem::None),
@@ -179,6 +176,7 @@ TEST(GenerateFailureText, EveryReasonInBothLanguages)
         SCOPED_TRACE(r.name);
         rb::GeneratorSettings settings;
         settings.size = r.size;
+        settings.lasers = r.lasers;
         settings.mode = r.mode;
         settings.sectors = r.sectors;
         settings.grade = r.grade;

@@ -534,20 +534,36 @@
 <context>
     <name>GenerateText</name>
     <message>
-        <source>Tryb 3 bez obiektów na starcie nie ma liczby odbić ani limitów: bez reguły sektorów jeden promień zawsze ma drogę naokoło, a dwa lub trzy nie przypinają się nawzajem w żadnym poziomie (sprawdzono każdy taki poziom). Wybierz regułę sektorów, obiekty na starcie lub 4 lasery.</source>
-        <translation>Mode 3 without start objects has no counts or limits: without a sector rule one beam always has a way round, and two or three never pin each other (every such level was tried); choose a sector rule, start objects or four lasers.</translation>
+        <source>Tryb 3 bez obiektów na starcie nie ma liczby odbić ani limitów: bez reguły sektorów jeden promień zawsze ma drogę naokoło.</source>
+        <translation>Mode 3 without start objects has no counts or limits: without a sector rule a beam always has a way round.</translation>
     </message>
     <message>
-        <source>Tryb 3 bez obiektów na starcie nie ma liczby odbić ani limitów: bez reguły sektorów jeden promień zawsze ma drogę naokoło, a dwa lub trzy nie przypinają się nawzajem w żadnym poziomie (sprawdzono każdy taki poziom). Wybierz regułę sektorów lub obiekty na starcie.</source>
-        <translation>Mode 3 without start objects has no counts or limits: without a sector rule one beam always has a way round, and two or three never pin each other (every such level was tried); choose a sector rule or start objects.</translation>
+        <source>Tryb %1 nie ma liczby odbić ani limitów: bez reguły sektorów jeden promień zawsze ma drogę naokoło.</source>
+        <translation>Mode %1 has no counts or limits: without a sector rule a beam always has a way round.</translation>
     </message>
     <message>
-        <source>Tryb %1 nie ma liczby odbić ani limitów: bez reguły sektorów jeden promień zawsze ma drogę naokoło, a dwa lub trzy nie przypinają się nawzajem w żadnym poziomie (sprawdzono każdy taki poziom). Wybierz regułę sektorów lub 4 lasery.</source>
-        <translation>Mode %1 has no counts or limits: without a sector rule one beam always has a way round, and two or three never pin each other (every such level was tried); choose a sector rule or four lasers.</translation>
+        <source>Tryb 3 bez obiektów na starcie nie ma liczby odbić ani limitów: bez reguły sektorów %1 lasery na planszy %2 x %2 nie przypinają się nawzajem w żadnym poziomie (sprawdzono każdy taki poziom).</source>
+        <translation>Mode 3 without start objects has no counts or limits: without a sector rule %1 lasers never pin each other on a board of %2 fields a side (every such level was tried).</translation>
     </message>
     <message>
-        <source>Tryb %1 nie ma liczby odbić ani limitów: bez reguły sektorów jeden promień zawsze ma drogę naokoło, a dwa lub trzy nie przypinają się nawzajem w żadnym poziomie (sprawdzono każdy taki poziom). Wybierz regułę sektorów.</source>
-        <translation>Mode %1 has no counts or limits: without a sector rule one beam always has a way round, and two or three never pin each other (every such level was tried); choose a sector rule.</translation>
+        <source>Tryb %1 nie ma liczby odbić ani limitów: bez reguły sektorów %2 lasery na planszy %3 x %3 nie przypinają się nawzajem w żadnym poziomie (sprawdzono każdy taki poziom).</source>
+        <translation>Mode %1 has no counts or limits: without a sector rule %2 lasers never pin each other on a board of %3 fields a side (every such level was tried).</translation>
+    </message>
+    <message>
+        <source>Wybierz regułę sektorów, obiekty na starcie lub 4 lasery.</source>
+        <translation>Choose a sector rule, start objects or four lasers.</translation>
+    </message>
+    <message>
+        <source>Wybierz regułę sektorów lub obiekty na starcie.</source>
+        <translation>Choose a sector rule or start objects.</translation>
+    </message>
+    <message>
+        <source>Wybierz regułę sektorów lub 4 lasery.</source>
+        <translation>Choose a sector rule or four lasers.</translation>
+    </message>
+    <message>
+        <source>Wybierz regułę sektorów.</source>
+        <translation>Choose a sector rule.</translation>
     </message>
     <message>
         <source>Z jednym laserem i samymi limitami luster każdy poziom z jednym rozwiązaniem jest „łatwy” (sprawdzono każdy taki poziom): promień idzie tam najprostszą drogą. Wybierz więcej laserów, regułę sektorów, tryb z liczbą odbić lub obiekty na starcie.</source>
