@@ -74,8 +74,9 @@ public:
 private:
     static constexpr int kMaxTaken = 40;
     uint64_t Bit(Field f) const { return uint64_t(1) << (f.x * side_ + f.y); }
-    void Trace(const BeamTarget& t, Way& way, int from) const;
+    void Trace(const BeamTarget& t, Way& way, int from, const Way& source) const;
     void TraceAfterChange(int beam, Field changed);
+    void TakeTried(int beam);
     Piece RandomContent(uint32_t share);
     bool Taken(int worse) { return worse <= 0 || (worse <= kMaxTaken && random_() < taken_[worse - 1]); }
     Solution Canonical() const;
@@ -89,15 +90,18 @@ private:
     Piece board_[kMaxBoardSide][kMaxBoardSide];
     std::vector<Way> store_;  // on the heap: the ways are large
     Way* ways_[kLaserCount];   // each beam's way on the board
-    Way* tried_[kLaserCount];  // its way with a move being tried; swapped in when it is taken
+    Way* tried_[kLaserCount];  // its way with a move being tried, from triedFrom_ on; copied in when taken
+    int triedFrom_[kLaserCount] = {};
 };
 
-// Traces the beam on from the `from`th field of its way (0: from its start); the way before that
-// field is kept.
-void Walk::Trace(const BeamTarget& t, Way& way, int from) const
+// Traces the beam on from the `from`th field of `source`'s way (0: from its start) into `way`,
+// which may be `source` itself: only its fields from there on are written, so a way tried is the
+// way it came from up to there without copying that part (on a long count the part before the
+// change is most of the way).
+void Walk::Trace(const BeamTarget& t, Way& way, int from, const Way& source) const
 {
-    BeamHead h = from == 0 ? BeamHead{t.first.x, t.first.y, t.d, 0} : way.at[from];
-    way.fields = from == 0 ? 0 : way.before[from];
+    BeamHead h = from == 0 ? BeamHead{t.first.x, t.first.y, t.d, 0} : source.at[from];
+    way.fields = from == 0 ? 0 : source.before[from];
     way.length = from;
     while (start_.OnBoard({h.x, h.y})) {
         if (way.length == kLongestPath) {
@@ -117,17 +121,29 @@ void Walk::Trace(const BeamTarget& t, Way& way, int from) const
     way.cost = std::abs(h.reflections - t.count) + (Field{h.x, h.y} == t.exit ? 0 : kWrongExit);
 }
 
-// The beam's way with the changed field, into tried_: the same up to its first arrival there.
+// The beam's way with the changed field, into tried_ from its first arrival there on (the same
+// as its way before that).
 void Walk::TraceAfterChange(int beam, Field changed)
 {
     const Way& way = *ways_[beam];
-    Way& tried = *tried_[beam];
     int from = 0;
     while (way.FieldAt(from) != changed)
         ++from;
-    std::copy(way.at, way.at + from + 1, tried.at);
-    std::copy(way.before, way.before + from + 1, tried.before);
-    Trace(targets_.at[beam], tried, from);
+    triedFrom_[beam] = from;
+    Trace(targets_.at[beam], *tried_[beam], from, way);
+}
+
+// The way tried for the beam becomes its way.
+void Walk::TakeTried(int beam)
+{
+    Way& way = *ways_[beam];
+    const Way& tried = *tried_[beam];
+    const int from = triedFrom_[beam];
+    std::copy(tried.at + from, tried.at + tried.length, way.at + from);
+    std::copy(tried.before + from, tried.before + tried.length, way.before + from);
+    way.length = tried.length;
+    way.fields = tried.fields;
+    way.cost = tried.cost;
 }
 
 // Empty with the chance 1 - share / 2^32, else either mirror.
@@ -166,7 +182,7 @@ SolveResult Walk::Run(uint64_t moves, const std::atomic<bool>* cancel)
             board_[x][y] = start_.Free({x, y}) ? RandomContent(share) : start_.pieces[x][y];
     int cost = 0;
     for (int i = 0; i < targets_.count; ++i) {
-        Trace(targets_.at[i], *ways_[i], 0);
+        Trace(targets_.at[i], *ways_[i], 0, *ways_[i]);
         cost += ways_[i]->cost;
     }
     constexpr Piece kContents[3] = {Piece::Empty, Piece::Slash, Piece::Backslash};
@@ -227,7 +243,7 @@ SolveResult Walk::Run(uint64_t moves, const std::atomic<bool>* cancel)
         }
         for (int i = 0; i < targets_.count; ++i)
             if (ways_[i]->fields & Bit(f))
-                std::swap(ways_[i], tried_[i]);
+                TakeTried(i);
         cost = changed;
     }
     result.verdict = Verdict::Unknown;
