@@ -1,6 +1,7 @@
 #include "walksearch.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <random>
@@ -34,6 +35,9 @@ struct Way {
     // Arrays first, so that a write past the end of one lands on a member, not beyond.
     BeamHead at[kLongestPath];       // the beam arriving at each field of its way, in order
     uint64_t before[kLongestPath];   // the fields of the way before each
+    // Where on the way each of its fields (bit i of `fields`: bit i here) is first reached, so
+    // that a change there is traced from that arrival on without looking for it.
+    int16_t first[kMaxBoardSide * kMaxBoardSide];
     int length = 0;
     uint64_t fields = 0;
     int cost = 0;  // how far the beam is from its target: turns too few or too many, a wrong exit
@@ -73,7 +77,8 @@ public:
 
 private:
     static constexpr int kMaxTaken = 40;
-    uint64_t Bit(Field f) const { return uint64_t(1) << (f.x * side_ + f.y); }
+    int BitIndex(Field f) const { return f.x * side_ + f.y; }
+    uint64_t Bit(Field f) const { return uint64_t(1) << BitIndex(f); }
     void Trace(const BeamTarget& t, Way& way, int from, const Way& source) const;
     void TraceAfterChange(int beam, Field changed);
     void TakeTried(int beam);
@@ -115,8 +120,11 @@ void Walk::Trace(const BeamTarget& t, Way& way, int from, const Way& source) con
             way.cost = t.count + kStopped;
             return;
         }
+        const int bit = BitIndex(at);
+        if (!(way.fields >> bit & 1))
+            way.first[bit] = int16_t(way.length);
         ++way.length;
-        way.fields |= Bit(at);
+        way.fields |= uint64_t(1) << bit;
     }
     way.cost = std::abs(h.reflections - t.count) + (Field{h.x, h.y} == t.exit ? 0 : kWrongExit);
 }
@@ -126,9 +134,7 @@ void Walk::Trace(const BeamTarget& t, Way& way, int from, const Way& source) con
 void Walk::TraceAfterChange(int beam, Field changed)
 {
     const Way& way = *ways_[beam];
-    int from = 0;
-    while (way.FieldAt(from) != changed)
-        ++from;
+    const int from = way.first[BitIndex(changed)];
     triedFrom_[beam] = from;
     Trace(targets_.at[beam], *tried_[beam], from, way);
 }
@@ -141,6 +147,11 @@ void Walk::TakeTried(int beam)
     const int from = triedFrom_[beam];
     std::copy(tried.at + from, tried.at + tried.length, way.at + from);
     std::copy(tried.before + from, tried.before + tried.length, way.before + from);
+    // The fields the tried way reaches first from the change on; the others keep their place.
+    for (uint64_t later = tried.fields & ~tried.before[from]; later != 0; later &= later - 1) {
+        const int bit = std::countr_zero(later);
+        way.first[bit] = tried.first[bit];
+    }
     way.length = tried.length;
     way.fields = tried.fields;
     way.cost = tried.cost;
