@@ -581,13 +581,14 @@ void Search::Leaf()
 // take a minute to find the first of such a level's many long paths where a walk finds two within
 // a second or two (8 x 8, one laser, count 99). Two kinds of walk run, each on a thread of its
 // own: new walks from new boards, each for half as many moves (FindSeveralByWalks), which find
-// most such pairs soonest, and the first walk going on (from its start again: a walk cannot be
-// resumed), which finds the few that no new walk reaches. The answer is the one a single thread
+// most such pairs soonest, and the first walk (`first`) going on from where its moves ended,
+// which finds the few that no new walk reaches. The answer is the one a single thread
 // would give by running the first walk, the new walks, the first walk going on, then the searches:
 // the first of them to show two solutions, else the searches' verdict. It never waits for what it
 // does not need: no walk can find two solutions where the searches show one or none. `taken` is
 // the plain search's steps; the first walk's `moves` come after them.
-SolveResult WalkBesideTheSearches(const Level& level, const SolveLimits& limits, uint64_t taken, uint64_t moves)
+SolveResult WalkBesideTheSearches(const Level& level, const SolveLimits& limits, uint64_t taken, uint64_t moves,
+                                  Walker& first)
 {
     const uint64_t rest = limits.maxSteps - taken;
     const uint64_t longMoves = std::clamp(WalkMoves(level, limits.longWalkMovesPerField), moves, rest);
@@ -621,8 +622,9 @@ SolveResult WalkBesideTheSearches(const Level& level, const SolveLimits& limits,
     workers.emplace_back(work, std::ref(walked[0]), [&] {
         return moves / 2 > 0 ? FindSeveralByWalks(level, moves / 2, newMoves, &stop, 2) : SolveResult{};
     });
+    // The first walk goes on from where its first moves ended; only this thread walks it now.
     workers.emplace_back(work, std::ref(walked[1]), [&] {
-        return onMoves > moves ? FindSeveralByWalk(level, onMoves, &stop) : SolveResult{};
+        return onMoves > moves ? first.Run(onMoves, &stop) : SolveResult{};
     });
     workers.emplace_back(work, std::ref(searched), [&] {
         // As after the first walk alone: the sharp search's short go, then the SAT back end.
@@ -729,11 +731,12 @@ SolveResult Solve(const Level& level, const SolveLimits& limits)
         // Its moves are steps of the budget like any other: a walk that uses up the rest leaves
         // the level undecided, as a search stopped by `maxSteps` does.
         const uint64_t moves = std::min(WalkMoves(level, limits.walkMovesPerField), limits.maxSteps - taken);
-        SolveResult walked = FindSeveralByWalk(level, moves, limits.cancel);
+        Walker first(level);
+        SolveResult walked = first.Run(moves, limits.cancel);
         walked.steps += taken;
         if (walked.verdict == Verdict::Several || cancelled() || walked.steps >= limits.maxSteps)
             return walked;
-        return WalkBesideTheSearches(level, limits, taken, moves);
+        return WalkBesideTheSearches(level, limits, taken, moves, first);
     }
     if (limits.sharpSteps > 0) {
         SolveLimits sharp = limits;

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <random>
 
 #include "beamsearch.h"
@@ -73,6 +74,8 @@ public:
         }
     }
 
+    // Walks until `moves` moves in all or a pair; a later call with more goes on from there, as
+    // one call with that many would have gone.
     SolveResult Run(uint64_t moves, const std::atomic<bool>* cancel);
 
 private:
@@ -82,6 +85,7 @@ private:
     void Trace(const BeamTarget& t, Way& way, int from, const Way& source) const;
     void TraceAfterChange(int beam, Field changed);
     void TakeTried(int beam);
+    void Start();
     Piece RandomContent(uint32_t share);
     bool Taken(int worse) { return worse <= 0 || (worse <= kMaxTaken && random_() < taken_[worse - 1]); }
     Solution Canonical() const;
@@ -97,6 +101,10 @@ private:
     Way* ways_[kLaserCount];   // each beam's way on the board
     Way* tried_[kLaserCount];  // its way with a move being tried, from triedFrom_ on; copied in when taken
     int triedFrom_[kLaserCount] = {};
+    bool started_ = false;
+    uint64_t move_ = 0;              // moves made
+    int cost_ = 0;                   // the ways' costs together
+    std::vector<Solution> found_;    // the solutions the boards so far showed (one at most)
 };
 
 // Traces the beam on from the `from`th field of `source`'s way (0: from its start) into `way`,
@@ -179,10 +187,9 @@ Solution Walk::Canonical() const
     return solution;
 }
 
-SolveResult Walk::Run(uint64_t moves, const std::atomic<bool>* cancel)
+// Starts from a board as full of mirrors as the counts suggest.
+void Walk::Start()
 {
-    SolveResult result;
-    // Start from a board as full of mirrors as the counts suggest.
     int counts = 0;
     for (const BeamTarget& t : targets_)
         counts += t.count;
@@ -191,39 +198,47 @@ SolveResult Walk::Run(uint64_t moves, const std::atomic<bool>* cancel)
     for (int x = 0; x < side_; ++x)
         for (int y = 0; y < side_; ++y)
             board_[x][y] = start_.Free({x, y}) ? RandomContent(share) : start_.pieces[x][y];
-    int cost = 0;
     for (int i = 0; i < targets_.count; ++i) {
         Trace(targets_.at[i], *ways_[i], 0, *ways_[i]);
-        cost += ways_[i]->cost;
+        cost_ += ways_[i]->cost;
     }
+}
+
+SolveResult Walk::Run(uint64_t moves, const std::atomic<bool>* cancel)
+{
+    if (!started_)
+        Start();
+    started_ = true;
+    SolveResult result;
     constexpr Piece kContents[3] = {Piece::Empty, Piece::Slash, Piece::Backslash};
-    uint64_t move = 0;
-    // The board each move leaves is looked at, the last one's too.
-    for (;; ++move) {
-        if ((move & 1023) == 0 && cancel && cancel->load(std::memory_order_relaxed))
+    // The board each move leaves is looked at, the last one's too (and again by a Run that goes
+    // on from there, which finds nothing new on it).
+    for (;; ++move_) {
+        if ((move_ & 1023) == 0 && cancel && cancel->load(std::memory_order_relaxed))
             break;
-        if (cost == 0) {
+        if (cost_ == 0) {
             Solution found = Canonical();
             std::vector<PlacedMirror> placed;
             for (const SolutionMirror& m : found)
                 placed.push_back(m.mirror);
-            if (SolvedByTouchedMirrors(level_, placed) && (result.solutions.empty() || result.solutions[0] != found)) {
-                result.solutions.push_back(std::move(found));
-                if (result.solutions.size() == 2) {
+            if (SolvedByTouchedMirrors(level_, placed) && (found_.empty() || found_[0] != found)) {
+                found_.push_back(std::move(found));
+                if (found_.size() == 2) {
                     result.verdict = Verdict::Several;
-                    result.differing = FieldsWhereSolutionsDiffer(result.solutions[0], result.solutions[1]);
-                    result.steps = move;
+                    result.solutions = found_;
+                    result.differing = FieldsWhereSolutionsDiffer(found_[0], found_[1]);
+                    result.steps = move_;
                     return result;
                 }
             }
         }
-        if (move == moves)
+        if (move_ >= moves)
             break;
         // A field on the way of a beam still off its target (any beam, once all are on theirs),
         // or now and then any field.
         int off[kLaserCount], n = 0;
         for (int i = 0; i < targets_.count; ++i)
-            if (ways_[i]->cost > 0 || cost == 0)
+            if (ways_[i]->cost > 0 || cost_ == 0)
                 off[n++] = i;
         if (n == 0)
             break;  // no beam to steer by: cannot happen while a level has a laser, kept safe anyway
@@ -242,24 +257,23 @@ SolveResult Walk::Run(uint64_t moves, const std::atomic<bool>* cancel)
         while (now == before);
         board_[f.x][f.y] = now;
         // Only the beams that cross the field can change.
-        int changed = cost;
+        int changed = cost_;
         for (int i = 0; i < targets_.count; ++i)
             if (ways_[i]->fields & Bit(f)) {
                 TraceAfterChange(i, f);
                 changed += tried_[i]->cost - ways_[i]->cost;
             }
-        if (!Taken(changed - cost)) {
+        if (!Taken(changed - cost_)) {
             board_[f.x][f.y] = before;
             continue;
         }
         for (int i = 0; i < targets_.count; ++i)
             if (ways_[i]->fields & Bit(f))
                 TakeTried(i);
-        cost = changed;
+        cost_ = changed;
     }
     result.verdict = Verdict::Unknown;
-    result.solutions.clear();
-    result.steps = move;
+    result.steps = move_;
     return result;
 }
 
@@ -281,13 +295,33 @@ uint64_t WalkMoves(const Level& level, uint64_t movesPerField)
     return movesPerField * uint64_t(side * side);
 }
 
+// The board and the targets the walk reads, kept beside it for as long as it may go on.
+struct Walker::State {
+    StartBoard start;
+    BeamTargets targets;
+    std::optional<Walk> walk;  // none when the level gives the walk no beam to steer by
+};
+
+Walker::Walker(const Level& level, uint32_t seed) : state_(std::make_unique<State>())
+{
+    state_->start = MakeStartBoard(level.record);
+    if (SetUpTargets(level, state_->start, state_->targets) && state_->targets.count > 0)
+        state_->walk.emplace(level, state_->start, state_->targets, seed);
+}
+
+Walker::~Walker() = default;
+Walker::Walker(Walker&&) noexcept = default;
+
+SolveResult Walker::Run(uint64_t moves, const std::atomic<bool>* cancel)
+{
+    if (!state_->walk)
+        return {Verdict::Unknown, {}, {}, 0};
+    return state_->walk->Run(moves, cancel);
+}
+
 SolveResult FindSeveralByWalk(const Level& level, uint64_t moves, const std::atomic<bool>* cancel, uint32_t seed)
 {
-    const StartBoard start = MakeStartBoard(level.record);
-    BeamTargets targets;
-    if (!SetUpTargets(level, start, targets) || targets.count == 0)
-        return {Verdict::Unknown, {}, {}, 0};
-    return Walk(level, start, targets, seed).Run(moves, cancel);
+    return Walker(level, seed).Run(moves, cancel);
 }
 
 SolveResult FindSeveralByWalks(const Level& level, uint64_t each, uint64_t moves, const std::atomic<bool>* cancel,

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 
 #include "solver.h"
 
@@ -26,6 +27,22 @@ uint64_t WalkMoves(const Level& level, uint64_t movesPerField);
 // of its own with the seed given.
 SolveResult FindSeveralByWalk(const Level& level, uint64_t moves, const std::atomic<bool>* cancel,
                               uint32_t seed = 1);
+
+// One walk that can go on: Run(moves) walks until `moves` moves in all (or a pair), and a later
+// Run with more goes on from where the last stopped, so that walking 1.8 million moves and then
+// on to 9 million gives what FindSeveralByWalk(level, 9 million) gives, without walking the first
+// 1.8 million twice. The level must outlive it; one thread at a time may use it.
+class Walker {
+public:
+    explicit Walker(const Level& level, uint32_t seed = 1);
+    ~Walker();
+    Walker(Walker&&) noexcept;
+    SolveResult Run(uint64_t moves, const std::atomic<bool>* cancel);
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
 
 // Walks one after another, with the seeds `firstSeed`, `firstSeed` + 1 and so on, each from a new
 // board for at most `each` moves, until one finds two solutions or `moves` are made in all. After

@@ -681,6 +681,42 @@ TEST(Solver, AWalkShowsSeveralSolutionsOfLongCounts)
 // verdict. Here the first walk is cut to half of what its pair takes, and each kind of walk to what
 // it takes in all, so every level goes on to that stage, and a level whose new walks find no pair
 // gets the first walk's.
+// A walk stopped after some moves and taken further gives what one walk of all the moves gives:
+// the first walk goes on beside the searches from where it stopped instead of from its start.
+TEST(Solver, AWalkGoesOnFromWhereItStopped)
+{
+    const Level level =
+        MakeLevel(std::vector<std::string>(6, "......"), 2, {{-1, 5, 1, 6, 2, 20}, {-1, 4, 1, 6, 1, 22}});
+    const SolveResult whole = FindSeveralByWalk(level, 10'000'000, nullptr);
+    ASSERT_EQ(whole.verdict, Verdict::Several);
+    const uint64_t pair = whole.steps;
+    ASSERT_GT(pair, 2048u) << "a pair late enough to stop the walk before it";
+    struct Split {
+        const char* name;
+        uint64_t first;  // moves of the first go
+        bool cancelled;  // the first go is cancelled at once instead
+    };
+    const Split splits[] = {
+        {"no move first", 0, false},          {"one move first", 1, false},
+        {"at a cancel check", 1024, false},   {"halfway", pair / 2, false},
+        {"one move short of the pair", pair - 1, false},
+        {"cancelled first", 1'000'000, true},
+    };
+    for (const Split& split : splits) {
+        SCOPED_TRACE(split.name);
+        Walker walker(level);
+        const std::atomic<bool> cancel = split.cancelled;
+        const SolveResult stopped = walker.Run(split.first, &cancel);
+        EXPECT_EQ(stopped.verdict, Verdict::Unknown);
+        EXPECT_TRUE(stopped.solutions.empty());
+        EXPECT_EQ(stopped.steps, split.cancelled ? 0u : split.first);
+        const SolveResult on = walker.Run(10'000'000, nullptr);
+        EXPECT_EQ(on.verdict, Verdict::Several);
+        EXPECT_EQ(on.solutions, whole.solutions);
+        EXPECT_EQ(on.steps, pair);
+    }
+}
+
 TEST(Solver, MoreWalksGoOnBesideTheSearches)
 {
     const std::vector<std::string> empty6(6, "......"), empty8(8, "........");
