@@ -126,8 +126,9 @@ GenerateResult GenerateLevel(const GeneratorSettings& settings, const GenerateOp
 
 // The first level of a series of these settings with the grades `grades`, in order, that is
 // refused before any attempt (a setting out of its range, or an obstacle), or grades.size() when
-// none is: a series is checked whole before its first level is made, so that no level is made
-// for a series that cannot be finished.
+// none is: a series is checked so before its first level is made, so that no level is made for a
+// series such a refusal would end. (A grade that only trying every level shows missing, on 4 x 4
+// with one laser and a count, is still found when its turn comes.)
 size_t FirstRefusedLevel(const GeneratorSettings& settings, const std::vector<Grade>& grades);
 
 // Why settings within their ranges gave no level in the time and attempts allowed, read from the

@@ -31,7 +31,8 @@ SolveResult FindSeveralByWalk(const Level& level, uint64_t moves, const std::ato
 // One walk that can go on: Run(moves) walks until `moves` moves in all (or a pair), and a later
 // Run with more goes on from where the last stopped, so that walking 1.8 million moves and then
 // on to 9 million gives what FindSeveralByWalk(level, 9 million) gives, without walking the first
-// 1.8 million twice. The level must outlive it; one thread at a time may use it.
+// 1.8 million twice. Once it has shown a pair it shows nothing more. The level must outlive it;
+// one thread at a time may use it.
 class Walker {
 public:
     explicit Walker(const Level& level, uint32_t seed = 1);

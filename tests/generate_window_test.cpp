@@ -270,8 +270,12 @@ void GenerateWindowTest::failureSaysWhatToChangeEachTime_data()
     // Four lasers are offered on 4 x 4 only.
     QTest::newRow("mode 1 with no sector rule on 8 x 8")
         << 4 << 1 << 0 << 0 << 0 << false << QStringLiteral("drogę naokoło. Wybierz regułę sektorów.");
-    QTest::newRow("mode 3 with no objects") << 2 << 3 << 0 << 0 << 1 << false
-                                            << QStringLiteral("Wybierz regułę sektorów, obiekty na starcie lub 4 lasery.");
+    // Four lasers are offered for an easy level only: harder ones are too rare to be found.
+    QTest::newRow("mode 3 with no objects, easy") << 2 << 3 << 0 << 0 << 0 << false
+                                                  << QStringLiteral("Wybierz regułę sektorów, obiekty na starcie lub "
+                                                                    "4 lasery.");
+    QTest::newRow("mode 3 with no objects, medium") << 2 << 3 << 0 << 0 << 1 << false
+                                                    << QStringLiteral("lub obiekty na starcie.");
     // One laser with nothing but its count on 6 x 6: refused at once above easy.
     QTest::newRow("a lone count on 6 x 6") << 3 << 2 << 0 << 0 << 1 << false
                                            << QStringLiteral("każda liczba od 2 w górę ma na planszy 6 x 6 kilka "
@@ -481,7 +485,8 @@ void GenerateWindowTest::emptyCurveIsRefused()
 }
 
 // One laser with only its count has no medium level on 6 x 6: the pack is refused at its third
-// level, the first medium one, and nothing is added.
+// level, the first medium one, and nothing is added. (That no easy level is made first is seen
+// from the command line, which would write it.)
 void GenerateWindowTest::packRefusedAtALaterGradeSaysWhichLevel()
 {
     GenerateDialog dialog(GenerateDialog::Kind::Pack, nullptr);

@@ -19,7 +19,8 @@ QString ObstacleText(const rb::GeneratorSettings& settings, const rb::GenerateRe
     case rb::Obstacle::None: break;
     case rb::Obstacle::NothingPinsTheBeams: {
         // Mode 3 is named apart: its start objects are the setting that would pin the beams. Four
-        // lasers are offered only on 4 x 4, the one board where they were seen to pin each other.
+        // lasers are offered only on 4 x 4, the one board where they were seen to pin each other,
+        // and only for an easy level: harder ones worth playing are a few dozen in 119 million.
         const bool objects = settings.mode == 3;
         const QString why =
             settings.lasers == 1
@@ -38,7 +39,7 @@ QString ObstacleText(const rb::GeneratorSettings& settings, const rb::GenerateRe
                                  .arg(settings.mode)
                                  .arg(settings.lasers)
                                  .arg(2 * settings.size));
-        const bool four = settings.size == 2;
+        const bool four = settings.size == 2 && settings.grade == rb::Grade::Easy;
         const QString change = objects ? (four ? Tr("Wybierz regułę sektorów, obiekty na starcie lub 4 lasery.")
                                                : Tr("Wybierz regułę sektorów lub obiekty na starcie."))
                                        : (four ? Tr("Wybierz regułę sektorów lub 4 lasery.")

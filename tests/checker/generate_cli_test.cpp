@@ -174,7 +174,7 @@ const StatusCase kStatusCases[] = {
      1, "200 attempts"},
     {"no level can meet", {"--size", "4", "--mode", "1", "--lasers", "1", "--sectors", "none", "--grade", "expert",
                            "--seed", "1", "-o", "FILE"},
-     1, "without a sector rule a beam always has a way round. Choose a sector rule or four lasers."},
+     1, "without a sector rule a beam always has a way round. Choose a sector rule."},
     {"few lasers with only their exits", {"--size", "6", "--mode", "1", "--lasers", "4", "--sectors", "none", "--grade",
                                           "easy", "--seed", "1", "-o", "FILE"},
      1, "4 lasers never pin each other on a board of 6 fields a side (every such level was tried). Choose a sector "

@@ -674,15 +674,10 @@ TEST(Solver, AWalkShowsSeveralSolutionsOfLongCounts)
         EXPECT_FALSE(WalkSuits(level));
 }
 
-// Where the first walk finds no pair, more walks go on beside the sharp search and the SAT back
-// end: new walks from new boards, each for half as many moves, and the first walk going on. The
-// answer is what one thread gives by running the first walk, the new walks, the first walk going
-// on, then the searches: the first to find a pair, every move before it counted, else the searches'
-// verdict. Here the first walk is cut to half of what its pair takes, and each kind of walk to what
-// it takes in all, so every level goes on to that stage, and a level whose new walks find no pair
-// gets the first walk's.
 // A walk stopped after some moves and taken further gives what one walk of all the moves gives:
 // the first walk goes on beside the searches from where it stopped instead of from its start.
+// A walk started again would give the same pair, so one row also shows where the walk stands: a
+// cancel set before it goes on is seen at its next check (every 1,024 moves), not at move 0.
 TEST(Solver, AWalkGoesOnFromWhereItStopped)
 {
     const Level level =
@@ -693,14 +688,18 @@ TEST(Solver, AWalkGoesOnFromWhereItStopped)
     ASSERT_GT(pair, 2048u) << "a pair late enough to stop the walk before it";
     struct Split {
         const char* name;
-        uint64_t first;  // moves of the first go
-        bool cancelled;  // the first go is cancelled at once instead
+        uint64_t first;          // moves of the first go
+        bool cancelled;          // the first go is cancelled at once instead
+        bool cancelledOn;        // the go after it too: it stops at its next check
     };
     const Split splits[] = {
-        {"no move first", 0, false},          {"one move first", 1, false},
-        {"at a cancel check", 1024, false},   {"halfway", pair / 2, false},
-        {"one move short of the pair", pair - 1, false},
-        {"cancelled first", 1'000'000, true},
+        {"no move first", 0, false, false},
+        {"one move first", 1, false, false},
+        {"at a cancel check", 1024, false, false},
+        {"halfway", pair / 2, false, false},
+        {"one move short of the pair", pair - 1, false, false},
+        {"cancelled first", 1'000'000, true, false},
+        {"cancelled as it goes on", 1500, false, true},
     };
     for (const Split& split : splits) {
         SCOPED_TRACE(split.name);
@@ -710,6 +709,12 @@ TEST(Solver, AWalkGoesOnFromWhereItStopped)
         EXPECT_EQ(stopped.verdict, Verdict::Unknown);
         EXPECT_TRUE(stopped.solutions.empty());
         EXPECT_EQ(stopped.steps, split.cancelled ? 0u : split.first);
+        if (split.cancelledOn) {
+            const std::atomic<bool> stop = true;
+            const SolveResult cut = walker.Run(10'000'000, &stop);
+            EXPECT_EQ(cut.verdict, Verdict::Unknown);
+            EXPECT_EQ(cut.steps, 2048u);
+        }
         const SolveResult on = walker.Run(10'000'000, nullptr);
         EXPECT_EQ(on.verdict, Verdict::Several);
         EXPECT_EQ(on.solutions, whole.solutions);
@@ -717,6 +722,13 @@ TEST(Solver, AWalkGoesOnFromWhereItStopped)
     }
 }
 
+// Where the first walk finds no pair, more walks go on beside the sharp search and the SAT back
+// end: new walks from new boards, each for half as many moves, and the first walk going on. The
+// answer is what one thread gives by running the first walk, the new walks, the first walk going
+// on, then the searches: the first to find a pair, every move before it counted, else the searches'
+// verdict. Here the first walk is cut to half of what its pair takes, and each kind of walk to what
+// it takes in all, so every level goes on to that stage, and a level whose new walks find no pair
+// gets the first walk's.
 TEST(Solver, MoreWalksGoOnBesideTheSearches)
 {
     const std::vector<std::string> empty6(6, "......"), empty8(8, "........");

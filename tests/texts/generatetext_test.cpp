@@ -78,6 +78,13 @@ TEST(GenerateFailureText, EveryReasonInBothLanguages)
          "Mode 3 without start objects has no counts or limits: without a sector rule 4 lasers never pin each other on "
          "a board of 6 fields a side (every such level was tried). Choose a sector rule or start objects.",
          3, 4},
+        {"mode 1, two lasers on 4 x 4, hard: four too rare", 1, SectorRule::None, Grade::Hard,
+         Refused(GenerateStatus::Impossible, rb::Obstacle::NothingPinsTheBeams, rb::SettingsProblem::None),
+         "Tryb 1 nie ma liczby odbić ani limitów: bez reguły sektorów 2 lasery na planszy 4 x 4 nie przypinają się "
+         "nawzajem w żadnym poziomie (sprawdzono każdy taki poziom). Wybierz regułę sektorów.",
+         "Mode 1 has no counts or limits: without a sector rule 2 lasers never pin each other on a board of 4 fields a "
+         "side (every such level was tried). Choose a sector rule.",
+         2, 2},
         {"mode 3 without objects, one laser on 4 x 4", 3, SectorRule::None, Grade::Easy,
          Refused(GenerateStatus::Impossible, rb::Obstacle::NothingPinsTheBeams, rb::SettingsProblem::None),
          "Tryb 3 bez obiektów na starcie nie ma liczby odbić ani limitów: bez reguły sektorów jeden promień zawsze ma "
