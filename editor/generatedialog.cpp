@@ -289,8 +289,7 @@ void GenerateDialog::StartClick()
                    progress = progressState_] {
         std::vector<rb::GenerateResult> made;
         // A series that one of its levels cannot have is refused at that level, before any is made.
-        const size_t refused = rb::FirstRefusedLevel(settings, grades);
-        const size_t first = refused < grades.size() ? refused : 0;
+        const size_t first = rb::FirstLevelToTry(settings, grades);
         for (size_t i = first; i < grades.size(); ++i) {
             rb::GeneratorSettings one = settings;
             one.grade = grades[i];
@@ -345,8 +344,7 @@ void GenerateDialog::Ended(const std::vector<rb::GenerateResult>& made, size_t f
     progressTimer_->stop();
     start_->setEnabled(true);
     bar_->setValue(0);
-    if (first == 0 && !made.empty() && made.size() == grades_.size() &&
-        made.back().status == rb::GenerateStatus::Made) {
+    if (!made.empty() && made.size() == grades_.size() && made.back().status == rb::GenerateStatus::Made) {
         made_ = made;
         // Within a grade by score, so that the series rises from level to level.
         std::stable_sort(made_.begin(), made_.end(), [](const rb::GenerateResult& a, const rb::GenerateResult& b) {

@@ -684,7 +684,7 @@ Attempt TryLevel(const GeneratorSettings& s, uint64_t index, const std::atomic<b
 
 }  // namespace
 
-size_t FirstRefusedLevel(const GeneratorSettings& settings, const std::vector<Grade>& grades)
+size_t FirstLevelToTry(const GeneratorSettings& settings, const std::vector<Grade>& grades)
 {
     for (size_t i = 0; i < grades.size(); ++i) {
         GeneratorSettings one = settings;
@@ -692,7 +692,7 @@ size_t FirstRefusedLevel(const GeneratorSettings& settings, const std::vector<Gr
         if (CheckSettings(one) != SettingsProblem::None || FindObstacle(one) != Obstacle::None)
             return i;
     }
-    return grades.size();
+    return 0;
 }
 
 uint64_t SeriesSeed(uint64_t seed, uint64_t n)

@@ -124,12 +124,13 @@ struct GenerateResult {
 // The level for these settings and seed, or why there is none within the time and attempts allowed.
 GenerateResult GenerateLevel(const GeneratorSettings& settings, const GenerateOptions& options = {});
 
-// The first level of a series of these settings with the grades `grades`, in order, that is
-// refused before any attempt (a setting out of its range, or an obstacle), or grades.size() when
-// none is: a series is checked so before its first level is made, so that no level is made for a
-// series such a refusal would end. (A grade that only trying every level shows missing, on 4 x 4
-// with one laser and a count, is still found when its turn comes.)
-size_t FirstRefusedLevel(const GeneratorSettings& settings, const std::vector<Grade>& grades);
+// The level a series of these settings with the grades `grades`, in order, starts at: the first
+// that is refused before any attempt (a setting out of its range, or an obstacle), else 0. A series
+// is checked so before its first level is made, so that no level is made for a series such a
+// refusal would end: it starts at the refused level, which ends it at once. (A grade that only
+// trying every level shows missing, on 4 x 4 with one laser and a count, is still found when its
+// turn comes.)
+size_t FirstLevelToTry(const GeneratorSettings& settings, const std::vector<Grade>& grades);
 
 // Why settings within their ranges gave no level in the time and attempts allowed, read from the
 // result's counts: what the window and the command line word, each with what to change.

@@ -140,8 +140,7 @@ int main(int argc, char** argv)
     std::vector<TMapRecord> series;  // every level made so far: none comes twice
     int writtenCount = 0;
     // A series that one of its levels cannot have is refused at that level, before any is made.
-    const size_t refused = FirstRefusedLevel(options.settings, grades);
-    for (int i = refused < grades.size() ? int(refused) : 0; i < options.count; ++i) {
+    for (int i = int(FirstLevelToTry(options.settings, grades)); i < options.count; ++i) {
         GeneratorSettings settings = options.settings;
         settings.seed = SeriesSeed(options.settings.seed, uint64_t(i));
         settings.grade = grades[size_t(i)];
