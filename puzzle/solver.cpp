@@ -576,31 +576,23 @@ void Search::Leaf()
         done_ = true;
 }
 
-// A long count whose first walk has shown no two solutions within its `moves`: more walks go on
-// beside the sharp search and then the SAT back end, up to `longWalkMovesPerField` each. CDCL can
-// take a minute to find the first of such a level's many long paths where a walk finds two within
-// a second or two (8 x 8, one laser, count 99). Two kinds of walk run, each on a thread of its
-// own: new walks from new boards, each for half as many moves (FindSeveralByWalks), which find
-// most such pairs soonest, and the first walk (`first`) going on from where its moves ended,
-// which finds the few that no new walk reaches. The answer is the one a single thread
-// would give by running the first walk, the new walks, the first walk going on, then the searches:
-// the first of them to show two solutions, else the searches' verdict. It never waits for what it
-// does not need: no walk can find two solutions where the searches show one or none. `taken` is
-// the plain search's steps; the first walk's `moves` come after them.
+// A long count whose walks have shown no two solutions within their first `moves`: the series
+// of walks goes on beside the sharp search and then the SAT back end, up to
+// `longWalkMovesPerField` in all. CDCL can take a minute to find the first of such a level's many
+// long paths where the walks find two within a second (8 x 8, one laser, count 99). The answer is
+// the one a single thread would give by running the walks, then the searches: the walks' pair if
+// they find one within their moves, else the searches' verdict. It never waits for what it does not
+// need: no walk can find two solutions where the searches show one or none. `taken` is the plain
+// search's steps; the walks' first `moves` come after them.
 SolveResult WalkBesideTheSearches(const Level& level, const SolveLimits& limits, uint64_t taken, uint64_t moves,
-                                  Walker& first)
+                                  WalkSeries& walks)
 {
     const uint64_t rest = limits.maxSteps - taken;
     const uint64_t longMoves = std::clamp(WalkMoves(level, limits.longWalkMovesPerField), moves, rest);
-    // The new walks have what the long walks' moves leave after the first walk's, and the first
-    // walk going on what the budget leaves after those.
-    const uint64_t newMoves = longMoves - moves;
-    const uint64_t onMoves = std::min(longMoves, rest - newMoves);
     std::atomic<bool> stop = false;
     std::mutex lock;
     std::condition_variable finished;
-    constexpr size_t kWalks = 2;
-    std::optional<SolveResult> walked[kWalks], searched;
+    std::optional<SolveResult> walked, searched;
     std::exception_ptr failure;
     // Each worker hands over its result, or what it threw, for the caller's thread.
     const auto work = [&](std::optional<SolveResult>& into, const std::function<SolveResult()>& run) {
@@ -619,46 +611,39 @@ SolveResult WalkBesideTheSearches(const Level& level, const SolveLimits& limits,
         finished.notify_one();
     };
     std::vector<std::thread> workers;
-    workers.emplace_back(work, std::ref(walked[0]), [&] {
-        return moves / 2 > 0 ? FindSeveralByWalks(level, moves / 2, newMoves, &stop, 2) : SolveResult{};
-    });
-    // The first walk goes on from where its first moves ended; only this thread walks it now.
-    workers.emplace_back(work, std::ref(walked[1]), [&] {
-        return onMoves > moves ? first.Run(onMoves, &stop) : SolveResult{};
-    });
+    // The walks go on from where their first moves ended; only this thread walks them now.
+    workers.emplace_back(work, std::ref(walked), [&] { return walks.Run(longMoves, &stop); });
     workers.emplace_back(work, std::ref(searched), [&] {
-        // As after the first walk alone: the sharp search's short go, then the SAT back end.
+        // As after the walks alone: the sharp search's short go, then the SAT back end.
         SolveLimits sharp = limits;
         sharp.cancel = &stop;
-        sharp.maxSteps = std::min({rest - moves, limits.sharpSteps, kSharpStepsAfterWalk});
+        sharp.maxSteps = std::min({rest - longMoves, limits.sharpSteps, kSharpStepsAfterWalk});
         SolveResult r = sharp.maxSteps > 0 ? Search(level, sharp, Lookahead::Sharp).Run() : SolveResult{};
-        if (r.verdict == Verdict::Unknown && r.steps < rest - moves && !stop.load()) {
+        if (r.verdict == Verdict::Unknown && r.steps < rest - longMoves && !stop.load()) {
             const uint64_t steps = r.steps;
             r = SolveBySat(level, &stop);
             r.steps += steps;
         }
-        r.steps += taken + moves;
+        r.steps += taken + longMoves;
         return r;
     });
-    // Which answer the single thread would give, once the results that come before it are in:
-    // a walk's index, kWalks for the searches, or -1 while it cannot be told yet.
-    const auto answer = [&]() -> int {
+    // Which answer the single thread would give, once the results that come before it are in.
+    enum class Answer { NotYet, Walks, Searches };
+    const auto answer = [&] {
         if (searched && (searched->verdict == Verdict::Unique || searched->verdict == Verdict::Unsolvable))
-            return int(kWalks);
-        for (size_t i = 0; i < kWalks; ++i) {
-            if (!walked[i])
-                return -1;
-            if (walked[i]->verdict == Verdict::Several)
-                return int(i);
-        }
-        return searched ? int(kWalks) : -1;
+            return Answer::Searches;
+        if (!walked)
+            return Answer::NotYet;
+        if (walked->verdict == Verdict::Several)
+            return Answer::Walks;
+        return searched ? Answer::Searches : Answer::NotYet;
     };
     const auto cancelled = [&] { return limits.cancel && limits.cancel->load(std::memory_order_relaxed); };
-    int chosen = -1;
+    Answer chosen = Answer::NotYet;
     {
         std::unique_lock<std::mutex> guard(lock);
         // The caller's cancel flag is read every few milliseconds, as the searches read theirs.
-        while (!failure && (chosen = answer()) < 0 && !cancelled())
+        while (!failure && (chosen = answer()) == Answer::NotYet && !cancelled())
             finished.wait_for(guard, std::chrono::milliseconds(5));
     }
     stop = true;
@@ -666,14 +651,13 @@ SolveResult WalkBesideTheSearches(const Level& level, const SolveLimits& limits,
         t.join();
     if (failure)
         std::rethrow_exception(failure);
-    if (chosen < 0)
+    if (chosen == Answer::NotYet)
         return {Verdict::Unknown, {}, {}, taken + moves};
-    if (chosen == int(kWalks))
+    if (chosen == Answer::Searches)
         return std::move(*searched);
-    // Every move before the chosen walk's pair counts, as on a single thread: the first walk's,
-    // the new walks' and, for the first walk going on, its moves past the first ones.
-    SolveResult result = std::move(*walked[chosen]);
-    result.steps = taken + moves + (chosen == 0 ? result.steps : walked[0]->steps + result.steps - moves);
+    // Every move before the walks' pair counts, as on a single thread.
+    SolveResult result = std::move(*walked);
+    result.steps += taken;
     return result;
 }
 
@@ -724,19 +708,19 @@ SolveResult Solve(const Level& level, const SolveLimits& limits)
     // laser, count 95: 0.05 s against 1.7 s). It can only show "several". On such levels the sharp
     // search seldom decides what the walk leaves (6 x 6, one laser, counts 27 to 54: 22 of 279,
     // all at the room's very end, where the SAT back end is as quick), so it gets only a short go.
-    // What the walk's first moves leave, it goes on with beside the sharp search and the SAT back
+    // What the walks' first moves leave, they go on with beside the sharp search and the SAT back
     // end (WalkBesideTheSearches).
     const bool walks = satFollows && WalkSuits(level);
     if (walks) {
-        // Its moves are steps of the budget like any other: a walk that uses up the rest leaves
+        // Their moves are steps of the budget like any other: walks that use up the rest leave
         // the level undecided, as a search stopped by `maxSteps` does.
         const uint64_t moves = std::min(WalkMoves(level, limits.walkMovesPerField), limits.maxSteps - taken);
-        Walker first(level);
-        SolveResult walked = first.Run(moves, limits.cancel);
+        WalkSeries series(level, WalkMoves(level, limits.walkRestartMovesPerField));
+        SolveResult walked = series.Run(moves, limits.cancel);
         walked.steps += taken;
         if (walked.verdict == Verdict::Several || cancelled() || walked.steps >= limits.maxSteps)
             return walked;
-        return WalkBesideTheSearches(level, limits, taken, moves, first);
+        return WalkBesideTheSearches(level, limits, taken, moves, series);
     }
     if (limits.sharpSteps > 0) {
         SolveLimits sharp = limits;

@@ -1,9 +1,9 @@
 // Whether a level can be solved and whether its solution is unique, under the rules of play
 // in rules.h: a beam search first, and for the few levels it leaves undecided a SAT back end
-// (satsearch.h) that always decides; on long counts over an open board, a walk over whole boards
-// (walksearch.h) that may show two solutions sooner comes right after the plain search, and goes
-// on beside the other two when its first moves find no pair (the answer is still the same every
-// time: the walk's pair when it finds one within its moves, else the searches' verdict).
+// (satsearch.h) that always decides; on long counts over an open board, walks over whole boards
+// (walksearch.h), which may show two solutions sooner, come right after the plain search and go
+// on beside the other two when their first moves find no pair (the answer is still the same every
+// time: the walks' pair when they find one within their moves, else the searches' verdict).
 //
 // A solution is a set of placed mirrors, each of which some beam touches, under which the level
 // is solved. Mirrors no beam touches are no part of a solution, with one exception: under
@@ -50,15 +50,17 @@ struct SolveLimits {
     uint64_t plainSteps = 1'000'000;
     uint64_t sharpSteps = 20'000'000;
     bool complete = true;
-    // Moves of the walk (walksearch.h) for each field of the board (a million on 6 x 6), on levels
-    // it suits, when the SAT back end may follow: it comes right after the plain search, and the
-    // sharp one then gets at most 2,000,000 steps.
+    // Moves of the walks (walksearch.h) for each field of the board (a million on 6 x 6), on
+    // levels they suit, when the SAT back end may follow: they come right after the plain search,
+    // and the sharp one then gets at most 2,000,000 steps.
     uint64_t walkMovesPerField = 28'000;
-    // Where those moves find no pair, new walks follow, each from a new board for half as many,
-    // on a thread of their own, up to this many moves a field in all (9 million on 8 x 8, about
-    // 2 s) beside the sharp search and the SAT back end: the answer is a walk's pair if one finds
-    // it by then, else theirs.
+    // Where those moves find no pair, the walks go on, on a thread of their own, up to this many
+    // moves a field in all (9 million on 8 x 8) beside the sharp search and the SAT back end: the
+    // answer is the walks' pair if they find it by then, else the searches'.
     uint64_t longWalkMovesPerField = 140'000;
+    // Each walk starts from a new board after this many moves a field times its term of the Luby
+    // sequence (WalkSeries: 9,600 moves, then 9,600, 19,200, ... on 8 x 8).
+    uint64_t walkRestartMovesPerField = 150;
 };
 
 // The verdict's name in reports: unsolvable, unique, several, unknown.

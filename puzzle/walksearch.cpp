@@ -324,19 +324,45 @@ SolveResult FindSeveralByWalk(const Level& level, uint64_t moves, const std::ato
     return Walker(level, seed).Run(moves, cancel);
 }
 
-SolveResult FindSeveralByWalks(const Level& level, uint64_t each, uint64_t moves, const std::atomic<bool>* cancel,
-                               uint32_t firstSeed)
+uint64_t LubyTerm(uint64_t i)
 {
-    SolveResult result;
-    uint64_t made = 0;
-    for (uint32_t seed = firstSeed; made < moves && !(cancel && cancel->load(std::memory_order_relaxed)); ++seed) {
-        result = FindSeveralByWalk(level, std::min(each, moves - made), cancel, seed);
-        made += result.steps;
-        if (result.verdict == Verdict::Several || result.steps == 0)
-            break;
+    // Term i (from 1) is 2^(k-1) when i = 2^k - 1, else term i - (2^(k-1) - 1) for the least k
+    // with i < 2^k - 1: the sequence so far, then again, then twice the longest.
+    for (;;) {
+        uint64_t k = 1;
+        while ((uint64_t(1) << k) - 1 < i)
+            ++k;
+        if (i == (uint64_t(1) << k) - 1)
+            return uint64_t(1) << (k - 1);
+        i -= (uint64_t(1) << (k - 1)) - 1;
     }
-    result.steps = made;
-    return result;
+}
+
+WalkSeries::WalkSeries(const Level& level, uint64_t unit, uint32_t firstSeed)
+    : level_(level), unit_(std::max<uint64_t>(unit, 1)), seed_(firstSeed)
+{
+}
+
+WalkSeries::~WalkSeries() = default;
+
+SolveResult WalkSeries::Run(uint64_t moves, const std::atomic<bool>* cancel)
+{
+    for (;;) {
+        if (!walker_) {
+            walker_.emplace(level_, seed_);
+            length_ = unit_ * LubyTerm(walk_);
+        }
+        const uint64_t until = std::min(length_, moves > made_ ? moves - made_ : 0);
+        SolveResult result = walker_->Run(until, cancel);
+        result.steps += made_;
+        // A pair, the moves asked for, or a walk stopped short (a cancel, or no beam to steer by).
+        if (result.verdict == Verdict::Several || result.steps >= moves || result.steps < made_ + until)
+            return result;
+        made_ += length_;
+        walker_.reset();
+        ++walk_;
+        ++seed_;
+    }
 }
 
 }  // namespace rb

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "solver.h"
 
@@ -45,13 +46,32 @@ private:
     std::unique_ptr<State> state_;
 };
 
-// Walks one after another, with the seeds `firstSeed`, `firstSeed` + 1 and so on, each from a new
-// board for at most `each` moves, until one finds two solutions or `moves` are made in all. After
-// a first walk that has found no pair, new walks often find one sooner than it would going on
-// (8 x 8, one laser, counts 96 to 101: of 34 levels whose first walk took over 1.8 million moves,
-// new walks of 0.9 million found a pair for 33 within 9 million in all, the median 1.9 million,
-// against 23 for the first walk going on). `steps` counts every move.
-SolveResult FindSeveralByWalks(const Level& level, uint64_t each, uint64_t moves, const std::atomic<bool>* cancel,
-                               uint32_t firstSeed);
+// Term i (from 1) of the Luby sequence, 1, 1, 2, 1, 1, 2, 4, 1, 1, 2, 1, 1, 2, 4, 8, ...: the
+// lengths of a series' walks in its units.
+uint64_t LubyTerm(uint64_t i);
+
+// Walks one after another from new boards, with the seeds `firstSeed`, `firstSeed` + 1 and so
+// on, the i-th for `unit` times LubyTerm(i) moves, until one shows two solutions. A walk's moves
+// to its first solution are heavy-tailed: on 8 x 8 with one laser and a count of 99, one seed in
+// twenty finds it within 10,000 moves and another walks millions without (bench/README.md), so
+// many short walks, and now and then a longer one, find a pair far sooner than one long walk.
+// Run(moves) walks until `moves` moves in all (or a pair), and a later Run with more goes on
+// from where the last stopped, as one Run with that many would have gone. `steps` counts every
+// move of every walk. Deterministic; the level must outlive it; one thread at a time may use it.
+class WalkSeries {
+public:
+    WalkSeries(const Level& level, uint64_t unit, uint32_t firstSeed = 1);
+    ~WalkSeries();
+    SolveResult Run(uint64_t moves, const std::atomic<bool>* cancel);
+
+private:
+    const Level& level_;
+    uint64_t unit_;
+    uint32_t seed_;
+    uint64_t walk_ = 1;     // the walk going on: its term of the sequence
+    uint64_t made_ = 0;     // the moves of the walks before it
+    uint64_t length_ = 0;   // its moves
+    std::optional<Walker> walker_;
+};
 
 }  // namespace rb

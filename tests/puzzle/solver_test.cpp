@@ -563,6 +563,12 @@ TEST(Solver, ASolutionThatFillsTheRoomIsFoundByEverySearch)
     }
 }
 
+// The walks as the solver runs them.
+WalkSeries TheSolversWalks(const Level& level)
+{
+    return WalkSeries(level, WalkMoves(level, SolveLimits{}.walkRestartMovesPerField));
+}
+
 // Counts that fill much of an open board have many solutions, each a long path: a walk over whole
 // boards shows two before the SAT back end is asked. It only ever shows "several": on a level with
 // one solution or none it finds no pair, and the verdict is the SAT back end's.
@@ -596,11 +602,11 @@ TEST(Solver, AWalkShowsSeveralSolutionsOfLongCounts)
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(WalkSuits(c.level));
         const uint64_t moves = WalkMoves(c.level, SolveLimits{}.walkMovesPerField);
-        const SolveResult walked = FindSeveralByWalk(c.level, moves, nullptr);
+        const SolveResult walked = TheSolversWalks(c.level).Run(moves, nullptr);
         EXPECT_EQ(walked.verdict, c.verdict == Verdict::Several ? Verdict::Several : Verdict::Unknown);
         ExpectConsistent(c.level, walked);
-        EXPECT_EQ(FindSeveralByWalk(c.level, moves, nullptr).solutions, walked.solutions)
-            << "the same level, the same walk";
+        EXPECT_EQ(TheSolversWalks(c.level).Run(moves, nullptr).solutions, walked.solutions)
+            << "the same level, the same walks";
         const SolveResult solved = Solve(c.level);
         EXPECT_EQ(solved.verdict, c.verdict);
         ExpectConsistent(c.level, solved);
@@ -645,6 +651,9 @@ TEST(Solver, AWalkShowsSeveralSolutionsOfLongCounts)
     const SolveResult circling = FindSeveralByWalk(ring, 10'000, nullptr);
     EXPECT_EQ(circling.verdict, Verdict::Unknown);
     EXPECT_EQ(circling.steps, 10'000u);
+    const SolveResult restarting = WalkSeries(ring, 100).Run(10'000, nullptr);
+    EXPECT_EQ(restarting.verdict, Verdict::Unknown);
+    EXPECT_EQ(restarting.steps, 10'000u) << "every walk of the series stops";
 
     // The walk's moves are steps of the budget: one step short of the pair, the level is undecided.
     SolveLimits shortSearches;
@@ -722,14 +731,70 @@ TEST(Solver, AWalkGoesOnFromWhereItStopped)
     }
 }
 
-// Where the first walk finds no pair, more walks go on beside the sharp search and the SAT back
-// end: new walks from new boards, each for half as many moves, and the first walk going on. The
-// answer is what one thread gives by running the first walk, the new walks, the first walk going
-// on, then the searches: the first to find a pair, every move before it counted, else the searches'
-// verdict. Here the first walk is cut to half of what its pair takes, and each kind of walk to what
-// it takes in all, so every level goes on to that stage, and a level whose new walks find no pair
-// gets the first walk's.
-TEST(Solver, MoreWalksGoOnBesideTheSearches)
+// A series of walks: the i-th from a new board with seed i, for its unit times term i of the Luby
+// sequence, until one shows a pair; the same series stopped anywhere and taken on gives the same.
+TEST(Solver, AWalkSeriesRestartsByTheLubySequence)
+{
+    const std::vector<uint64_t> luby = {1, 1, 2, 1, 1, 2, 4, 1, 1, 2, 1, 1, 2, 4, 8, 1};
+    for (size_t i = 0; i < luby.size(); ++i)
+        EXPECT_EQ(LubyTerm(i + 1), luby[i]) << "term " << i + 1;
+    EXPECT_EQ(LubyTerm(1023), 512u);
+
+    const Level level =
+        MakeLevel(std::vector<std::string>(6, "......"), 2, {{-1, 5, 1, 6, 2, 20}, {-1, 4, 1, 6, 1, 22}});
+    constexpr uint64_t kUnit = 300;
+    const SolveResult whole = WalkSeries(level, kUnit).Run(10'000'000, nullptr);
+    ASSERT_EQ(whole.verdict, Verdict::Several);
+    // The same walks one by one.
+    uint64_t before = 0, walks = 0;
+    for (uint32_t i = 1;; ++i) {
+        const SolveResult one = FindSeveralByWalk(level, kUnit * LubyTerm(i), nullptr, i);
+        if (one.verdict == Verdict::Several) {
+            EXPECT_EQ(whole.solutions, one.solutions);
+            EXPECT_EQ(whole.steps, before + one.steps);
+            walks = i;
+            break;
+        }
+        ASSERT_EQ(one.steps, kUnit * LubyTerm(i));
+        before += one.steps;
+        ASSERT_LT(before, whole.steps);
+    }
+    ASSERT_GT(walks, 3u) << "a pair late enough for the series to stop in several walks before it";
+    struct Split {
+        const char* name;
+        uint64_t first;    // moves of the first go
+        bool cancelled;    // the first go is cancelled at once instead
+    };
+    const Split splits[] = {
+        {"no move first", 0, false},
+        {"within the first walk", kUnit / 2, false},
+        {"at the end of the first walk", kUnit, false},
+        {"at the end of the third", 4 * kUnit, false},
+        {"in the walk before the pair's", before - 1, false},
+        {"at the start of the pair's walk", before, false},
+        {"one move short of the pair", whole.steps - 1, false},
+        {"cancelled first", 1'000'000, true},
+    };
+    for (const Split& split : splits) {
+        SCOPED_TRACE(split.name);
+        WalkSeries series(level, kUnit);
+        const std::atomic<bool> cancel = split.cancelled;
+        const SolveResult stopped = series.Run(split.first, &cancel);
+        EXPECT_EQ(stopped.verdict, Verdict::Unknown);
+        EXPECT_TRUE(stopped.solutions.empty());
+        EXPECT_EQ(stopped.steps, split.cancelled ? 0u : split.first);
+        const SolveResult on = series.Run(10'000'000, nullptr);
+        EXPECT_EQ(on.verdict, Verdict::Several);
+        EXPECT_EQ(on.solutions, whole.solutions);
+        EXPECT_EQ(on.steps, whole.steps);
+    }
+}
+
+// Where the walks' first moves find no pair, they go on beside the sharp search and the SAT back
+// end. The answer is what one thread gives by running the walks, then the searches: the walks'
+// pair, every move before it counted, else the searches' verdict. Here the walks' first moves are
+// cut to half of what their pair takes, so every level goes on to that stage.
+TEST(Solver, TheWalksGoOnBesideTheSearches)
 {
     const std::vector<std::string> empty6(6, "......"), empty8(8, "........");
     struct LongCase {
@@ -741,11 +806,12 @@ TEST(Solver, MoreWalksGoOnBesideTheSearches)
         {"6 x 6, two lasers, counts 20 and 22", MakeLevel(empty6, 2, {{-1, 5, 1, 6, 2, 20}, {-1, 4, 1, 6, 1, 22}}),
          Verdict::Several},
         {"8 x 8, one laser, count 95", MakeLevel(empty8, 2, {{-1, 0, 1, 0, -1, 95}}), Verdict::Several},
+        {"8 x 8, one laser, count 99 from row 3 to the top of column 6",
+         MakeLevel(empty8, 2, {{-1, 3, 1, 6, -1, 99}}), Verdict::Several},
         {"6 x 6, a block inside, count 46, no solution",
          MakeLevel({"......", "......", "..#...", "......", "......", "......"}, 5, {{-1, 0, 1, -1, 2, 46}}),
          Verdict::Unsolvable},
     };
-    int fromNewWalks = 0, fromTheFirstGoingOn = 0;
     for (const LongCase& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(WalkSuits(c.level));
@@ -755,69 +821,47 @@ TEST(Solver, MoreWalksGoOnBesideTheSearches)
         quick.sharpSteps = 0;
         quick.complete = false;
         const uint64_t plainSteps = Solve(c.level, quick).steps;
-        const SolveResult first = FindSeveralByWalk(c.level, 5'000 * fields, nullptr);
+        const SolveResult walks = TheSolversWalks(c.level).Run(200'000 * fields, nullptr);
+        ASSERT_EQ(walks.verdict, c.verdict == Verdict::Several ? Verdict::Several : Verdict::Unknown);
         SolveLimits limits;
         limits.plainSteps = 500;
-        limits.walkMovesPerField = std::max<uint64_t>(2, first.steps / fields / 2);
-        limits.longWalkMovesPerField = c.verdict == Verdict::Several ? first.steps / fields + 1 : 5'000;
-        const uint64_t firstMoves = limits.walkMovesPerField * fields, moves = limits.longWalkMovesPerField * fields;
+        limits.walkMovesPerField = std::max<uint64_t>(2, walks.steps / fields / 2);
+        limits.longWalkMovesPerField = c.verdict == Verdict::Several ? walks.steps / fields + 1 : 5'000;
+        const uint64_t firstMoves = limits.walkMovesPerField * fields;
+        ASSERT_EQ(TheSolversWalks(c.level).Run(firstMoves, nullptr).verdict, Verdict::Unknown)
+            << "the first moves leave the level to the walks beside the searches";
         const SolveResult solved = Solve(c.level, limits);
         EXPECT_EQ(solved.verdict, c.verdict) << VerdictName(solved.verdict);
         ExpectConsistent(c.level, solved);
         EXPECT_EQ(Solve(c.level, limits).solutions, solved.solutions) << "the same level, the same answer";
-        // The same on one thread.
-        ASSERT_EQ(FindSeveralByWalk(c.level, firstMoves, nullptr).verdict, Verdict::Unknown);
-        const SolveResult newWalks = FindSeveralByWalks(c.level, firstMoves / 2, moves - firstMoves, nullptr, 2);
-        if (c.verdict != Verdict::Several) {
-            EXPECT_EQ(newWalks.verdict, Verdict::Unknown);
-            EXPECT_EQ(newWalks.steps, moves - firstMoves) << "every walk had all its moves";
+        if (c.verdict != Verdict::Several)
             continue;
-        }
-        ASSERT_EQ(first.verdict, Verdict::Several);
-        ASSERT_EQ(FindSeveralByWalk(c.level, moves, nullptr).solutions, first.solutions)
-            << "going on, the first walk finds its pair";
-        if (newWalks.verdict == Verdict::Several) {
-            ++fromNewWalks;
-            EXPECT_NE(newWalks.solutions, first.solutions) << "a pair from a walk of its own";
-            EXPECT_EQ(solved.solutions, newWalks.solutions) << "the new walks' pair";
-            EXPECT_EQ(solved.steps, plainSteps + firstMoves + newWalks.steps);
-        } else {
-            ++fromTheFirstGoingOn;
-            EXPECT_EQ(solved.solutions, first.solutions) << "the first walk's pair";
-            EXPECT_EQ(solved.steps, plainSteps + firstMoves + newWalks.steps + first.steps - firstMoves);
-        }
+        EXPECT_EQ(solved.solutions, walks.solutions) << "the walks' pair";
+        EXPECT_EQ(solved.steps, plainSteps + walks.steps);
         if (&c != &cases[0])
-            continue;
-        // No walks after the first leave the level to the searches, as before.
-        limits.longWalkMovesPerField = limits.walkMovesPerField;
+            continue;  // the SAT back end takes a minute over the count of 99
+        // Walks that stop one move short of their pair leave the level to the searches.
+        limits.longWalkMovesPerField = (walks.steps - 1) / fields;
         const SolveResult searched = Solve(c.level, limits);
         EXPECT_EQ(searched.verdict, Verdict::Several);
-        EXPECT_GE(searched.steps, plainSteps + firstMoves);
+        EXPECT_GE(searched.steps, plainSteps + limits.longWalkMovesPerField * fields);
         EXPECT_NE(searched.steps, solved.steps);
     }
-    EXPECT_GT(fromNewWalks, 0);
-    EXPECT_GT(fromTheFirstGoingOn, 0);
-    // New walks from seed 1, each with moves enough for its pair, are the first walk.
-    const SolveResult first = FindSeveralByWalk(cases[1].level, 1'000'000, nullptr);
-    const SolveResult once = FindSeveralByWalks(cases[1].level, first.steps, 10 * first.steps, nullptr, 1);
-    EXPECT_EQ(once.solutions, first.solutions);
-    EXPECT_EQ(once.steps, first.steps);
-    std::atomic<bool> cancel = true;
-    EXPECT_EQ(FindSeveralByWalks(cases[1].level, 1'000, 1'000'000, &cancel, 2).steps, 0u);
 }
 
-// A cancel while the walks and the SAT back end run side by side reaches all of them: the level,
-// which takes the SAT back end alone about a minute (8 x 8, count 99 from the left of row 3 to the
-// top of column 6), ends undecided soon after. The first walk is held to a few moves so that the
-// cancel, given a tenth of a second in, finds every thread at work.
+// A cancel while the walks and the SAT back end run side by side reaches both: the level, which
+// has no solution (a block on the edge, where the ring's bound does not reach) and takes the SAT
+// back end alone a second or two, ends undecided soon after. The walks' first moves are held to a
+// few so that the cancel, given a tenth of a second in, finds both threads at work.
 TEST(Solver, ACancelStopsTheWalksAndTheSearchesSideBySide)
 {
-    const Level level = MakeLevel(std::vector<std::string>(8, "........"), 2, {{-1, 3, 1, 6, -1, 99}});
+    const Level level =
+        MakeLevel({"...#..", "......", "......", "......", "......", "......"}, 5, {{-1, 0, 1, 1, -1, 49}});
     ASSERT_TRUE(WalkSuits(level));
     SolveLimits limits;
     limits.plainSteps = 500;
     limits.walkMovesPerField = 2;
-    limits.longWalkMovesPerField = 1'000'000;  // 64 million moves a walk: far longer than the cancel
+    limits.longWalkMovesPerField = 1'000'000;  // 36 million moves: far longer than the cancel
     std::atomic<bool> cancel = false;
     limits.cancel = &cancel;
     std::thread canceller([&] {
