@@ -2,11 +2,13 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QMimeData>
 #include <QShortcut>
+#include <QStyleOptionComboBox>
 #include <QTimer>
 #include <QUndoStack>
 #include <QTranslator>
@@ -48,6 +50,20 @@ int ItemOfMode(int32_t mode)
 {
     const auto* item = std::find(std::begin(rb::kModeNumbers), std::end(rb::kModeNumbers), mode);
     return item == std::end(rb::kModeNumbers) ? -1 : int(item - std::begin(rb::kModeNumbers));
+}
+
+// The width a drop-down needs to show its longest item whole, with the style's frame, margins
+// and arrow. Worked out here rather than read from sizeHint(), which the drop-down keeps from
+// its first showing: the English words come later.
+int WidthForItems(const QComboBox* combo)
+{
+    int longest = 0;
+    for (int i = 0; i < combo->count(); ++i)
+        longest = std::max(longest, combo->fontMetrics().horizontalAdvance(combo->itemText(i)));
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    const QSize contents(longest, combo->fontMetrics().height());
+    return combo->style()->sizeFromContents(QStyle::CT_ComboBox, &option, contents, combo).width();
 }
 
 }  // namespace
@@ -238,6 +254,13 @@ void TForm1::TabControl1Change()
     for (QLabel* label : page->findChildren<QLabel*>())
         if (!label->wordWrap())
             label->adjustSize();
+    // A drop-down whose longest item is wider than the form made it (the English modes) grows
+    // into the free room on its right, as far as its page goes.
+    for (QComboBox* combo : page->findChildren<QComboBox*>()) {
+        const int width = std::min(WidthForItems(combo), combo->parentWidget()->width() - combo->x());
+        if (width > combo->width())
+            combo->resize(width, combo->height());
+    }
 }
 
 void TForm1::RadioGroup1Click()

@@ -1,5 +1,6 @@
 // Every text of the window readable in full, in the font the window really draws with: the
 // designed bitmap face and the narrowed fallback, in Polish and in English.
+#include <QComboBox>
 #include <QFileInfo>
 #include <QFontInfo>
 #include <QStyleOptionButton>
@@ -90,6 +91,26 @@ QStringList PageFaults(QWidget* page, const QFontInfo& expected)
 
     for (QWidget* w : controls) {
         const QString name = w->objectName();
+        // A drop-down shows the chosen item beside its arrow: it must be wide enough for every
+        // item, not only the one chosen now. A new drop-down with the same items gives that
+        // width, with the style's frame, margins and arrow, as its size hint (this one's may be
+        // from before the words changed).
+        if (auto* combo = qobject_cast<QComboBox*>(w)) {
+            QComboBox fresh;
+            fresh.setFont(combo->font());
+            QString longest;
+            for (int i = 0; i < combo->count(); ++i) {
+                fresh.addItem(combo->itemText(i));
+                if (combo->fontMetrics().horizontalAdvance(combo->itemText(i)) >
+                    combo->fontMetrics().horizontalAdvance(longest))
+                    longest = combo->itemText(i);
+            }
+            if (fresh.sizeHint().width() > combo->width())
+                faults << QStringLiteral("%1: \"%2\" needs %3 px, the drop-down is %4")
+                              .arg(name, longest)
+                              .arg(fresh.sizeHint().width())
+                              .arg(combo->width());
+        }
         const QRect text = TextRect(w);
         if (text.isEmpty())
             continue;
@@ -182,12 +203,14 @@ void TextFitTest::textsFit_data()
     QTest::addColumn<bool>("designed");
     QTest::addColumn<bool>("english");
     QTest::addColumn<bool>("readingPack");  // the Levels tab's progress line and cancel button shown
-    QTest::newRow("designed face, Polish") << true << false << false;
-    QTest::newRow("designed face, English") << true << true << false;
-    QTest::newRow("fallback, Polish") << false << false << false;
-    QTest::newRow("fallback, English") << false << true << false;
-    QTest::newRow("designed face, Polish, a pack being read") << true << false << true;
-    QTest::newRow("designed face, English, a pack being read") << true << true << true;
+    QTest::addColumn<bool>("shownInPolish");  // every page shown before the switch to English
+    QTest::newRow("designed face, Polish") << true << false << false << false;
+    QTest::newRow("designed face, English") << true << true << false << false;
+    QTest::newRow("designed face, English, the pages shown in Polish first") << true << true << false << true;
+    QTest::newRow("fallback, Polish") << false << false << false << false;
+    QTest::newRow("fallback, English") << false << true << false << false;
+    QTest::newRow("designed face, Polish, a pack being read") << true << false << true << false;
+    QTest::newRow("designed face, English, a pack being read") << true << true << true << false;
 }
 
 void TextFitTest::textsFit()
@@ -195,6 +218,7 @@ void TextFitTest::textsFit()
     QFETCH(bool, designed);
     QFETCH(bool, english);
     QFETCH(bool, readingPack);
+    QFETCH(bool, shownInPolish);
     if (designed && !QFileInfo::exists(kDesignedFile))
         QSKIP("the designed face is not installed (scripts/setup.sh installs fonts-wine)");
 
@@ -204,6 +228,12 @@ void TextFitTest::textsFit()
 
     EditorSession s;
     s.Open();
+    if (shownInPolish) {
+        s.ChooseMode(9);
+        for (int i = 0; i < s.Find<QTabWidget>("TabControl1")->count(); ++i)
+            s.ShowTab(i);
+        s.ShowTab(0);  // the switch is on the first page
+    }
     if (english)
         s.Click("BLANG");
     HeldPackReading held;
