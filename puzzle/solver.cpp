@@ -581,8 +581,9 @@ void Search::Leaf()
 // `longWalkMovesPerField` in all. CDCL can take a minute to find the first of such a level's many
 // long paths where the walks find two within a second (8 x 8, one laser, count 99). The answer is
 // the one a single thread would give by running the walks, then the searches: the walks' pair if
-// they find one within their moves, else the searches' verdict. It never waits for what it does not
-// need: no walk can find two solutions where the searches show one or none. `taken` is the plain
+// they find one within their moves, else the searches' verdict (AnswerOfWalksAndSearches). It
+// never waits for what it does not need: no walk can find two solutions where the searches show
+// one or none. `taken` is the plain
 // search's steps; the walks' first `moves` come after them.
 SolveResult WalkBesideTheSearches(const Level& level, const SolveLimits& limits, uint64_t taken, uint64_t moves,
                                   WalkSeries& walks)
@@ -611,49 +612,47 @@ SolveResult WalkBesideTheSearches(const Level& level, const SolveLimits& limits,
         finished.notify_one();
     };
     std::vector<std::thread> workers;
-    // The walks go on from where their first moves ended; only this thread walks them now.
-    workers.emplace_back(work, std::ref(walked), [&] { return walks.Run(longMoves, &stop); });
-    workers.emplace_back(work, std::ref(searched), [&] {
-        // As after the walks alone: the sharp search's short go, then the SAT back end.
-        SolveLimits sharp = limits;
-        sharp.cancel = &stop;
-        sharp.maxSteps = std::min({rest - longMoves, limits.sharpSteps, kSharpStepsAfterWalk});
-        SolveResult r = sharp.maxSteps > 0 ? Search(level, sharp, Lookahead::Sharp).Run() : SolveResult{};
-        if (r.verdict == Verdict::Unknown && r.steps < rest - longMoves && !stop.load()) {
-            const uint64_t steps = r.steps;
-            r = SolveBySat(level, &stop);
-            r.steps += steps;
-        }
-        r.steps += taken + longMoves;
-        return r;
-    });
-    // Which answer the single thread would give, once the results that come before it are in.
-    enum class Answer { NotYet, Walks, Searches };
-    const auto answer = [&] {
-        if (searched && (searched->verdict == Verdict::Unique || searched->verdict == Verdict::Unsolvable))
-            return Answer::Searches;
-        if (!walked)
-            return Answer::NotYet;
-        if (walked->verdict == Verdict::Several)
-            return Answer::Walks;
-        return searched ? Answer::Searches : Answer::NotYet;
+    const auto joinAll = [&] {
+        stop = true;
+        for (std::thread& t : workers)
+            t.join();
     };
+    try {
+        // The walks go on from where their first moves ended; only this thread walks them now.
+        workers.emplace_back(work, std::ref(walked), [&] { return walks.Run(longMoves, &stop); });
+        workers.emplace_back(work, std::ref(searched), [&] {
+            // As after the walks alone: the sharp search's short go, then the SAT back end.
+            SolveLimits sharp = limits;
+            sharp.cancel = &stop;
+            sharp.maxSteps = std::min({rest - longMoves, limits.sharpSteps, kSharpStepsAfterWalk});
+            SolveResult r = sharp.maxSteps > 0 ? Search(level, sharp, Lookahead::Sharp).Run() : SolveResult{};
+            if (r.verdict == Verdict::Unknown && r.steps < rest - longMoves && !stop.load()) {
+                const uint64_t steps = r.steps;
+                r = SolveBySat(level, &stop);
+                r.steps += steps;
+            }
+            r.steps += taken + longMoves;
+            return r;
+        });
+    } catch (...) {  // a thread that could not start: the one that did is stopped and waited for
+        joinAll();
+        throw;
+    }
     const auto cancelled = [&] { return limits.cancel && limits.cancel->load(std::memory_order_relaxed); };
-    Answer chosen = Answer::NotYet;
+    SideBySide chosen = SideBySide::NotYet;
     {
         std::unique_lock<std::mutex> guard(lock);
         // The caller's cancel flag is read every few milliseconds, as the searches read theirs.
-        while (!failure && (chosen = answer()) == Answer::NotYet && !cancelled())
+        while (!failure && (chosen = AnswerOfWalksAndSearches(walked, searched)) == SideBySide::NotYet &&
+               !cancelled())
             finished.wait_for(guard, std::chrono::milliseconds(5));
     }
-    stop = true;
-    for (std::thread& t : workers)
-        t.join();
+    joinAll();
     if (failure)
         std::rethrow_exception(failure);
-    if (chosen == Answer::NotYet)
-        return {Verdict::Unknown, {}, {}, taken + moves};
-    if (chosen == Answer::Searches)
+    if (chosen == SideBySide::NotYet)  // cancelled: the walks' moves so far were made
+        return {Verdict::Unknown, {}, {}, taken + (walked ? walked->steps : moves)};
+    if (chosen == SideBySide::Searches)
         return std::move(*searched);
     // Every move before the walks' pair counts, as on a single thread.
     SolveResult result = std::move(*walked);

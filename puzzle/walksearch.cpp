@@ -327,7 +327,9 @@ SolveResult FindSeveralByWalk(const Level& level, uint64_t moves, const std::ato
 uint64_t LubyTerm(uint64_t i)
 {
     // Term i (from 1) is 2^(k-1) when i = 2^k - 1, else term i - (2^(k-1) - 1) for the least k
-    // with i < 2^k - 1: the sequence so far, then again, then twice the longest.
+    // with i < 2^k - 1: the sequence so far, then again, then twice the longest. There is no term
+    // 0; it is taken as the first.
+    i = std::max<uint64_t>(i, 1);
     for (;;) {
         uint64_t k = 1;
         while ((uint64_t(1) << k) - 1 < i)
@@ -347,6 +349,8 @@ WalkSeries::~WalkSeries() = default;
 
 SolveResult WalkSeries::Run(uint64_t moves, const std::atomic<bool>* cancel)
 {
+    if (pair_)
+        return *pair_;
     for (;;) {
         if (!walker_) {
             walker_.emplace(level_, seed_);
@@ -355,14 +359,29 @@ SolveResult WalkSeries::Run(uint64_t moves, const std::atomic<bool>* cancel)
         const uint64_t until = std::min(length_, moves > made_ ? moves - made_ : 0);
         SolveResult result = walker_->Run(until, cancel);
         result.steps += made_;
-        // A pair, the moves asked for, or a walk stopped short (a cancel, or no beam to steer by).
-        if (result.verdict == Verdict::Several || result.steps >= moves || result.steps < made_ + until)
+        if (result.verdict == Verdict::Several) {
+            pair_ = result;
+            return result;
+        }
+        // The moves asked for, or a walk stopped short (a cancel, or no beam to steer by).
+        if (result.steps >= moves || result.steps < made_ + until)
             return result;
         made_ += length_;
         walker_.reset();
         ++walk_;
         ++seed_;
     }
+}
+
+SideBySide AnswerOfWalksAndSearches(const std::optional<SolveResult>& walked, const std::optional<SolveResult>& searched)
+{
+    if (searched && (searched->verdict == Verdict::Unique || searched->verdict == Verdict::Unsolvable))
+        return SideBySide::Searches;
+    if (!walked)
+        return SideBySide::NotYet;
+    if (walked->verdict == Verdict::Several)
+        return SideBySide::Walks;
+    return searched ? SideBySide::Searches : SideBySide::NotYet;
 }
 
 }  // namespace rb

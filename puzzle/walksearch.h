@@ -30,10 +30,10 @@ SolveResult FindSeveralByWalk(const Level& level, uint64_t moves, const std::ato
                               uint32_t seed = 1);
 
 // One walk that can go on: Run(moves) walks until `moves` moves in all (or a pair), and a later
-// Run with more goes on from where the last stopped, so that walking 1.8 million moves and then
-// on to 9 million gives what FindSeveralByWalk(level, 9 million) gives, without walking the first
-// 1.8 million twice. Once it has shown a pair it shows nothing more. The level must outlive it;
-// one thread at a time may use it.
+// Run with more goes on from where the last stopped, as one Run with that many would have gone:
+// a series' walk that the solver's first moves cut short goes on beside the searches without
+// walking its first moves twice. Once it has shown a pair it shows nothing more. The level must
+// outlive it; one thread at a time may use it.
 class Walker {
 public:
     explicit Walker(const Level& level, uint32_t seed = 1);
@@ -56,8 +56,9 @@ uint64_t LubyTerm(uint64_t i);
 // twenty finds it within 10,000 moves and another walks millions without (bench/README.md), so
 // many short walks, and now and then a longer one, find a pair far sooner than one long walk.
 // Run(moves) walks until `moves` moves in all (or a pair), and a later Run with more goes on
-// from where the last stopped, as one Run with that many would have gone. `steps` counts every
-// move of every walk. Deterministic; the level must outlive it; one thread at a time may use it.
+// from where the last stopped, as one Run with that many would have gone; once it has shown a
+// pair, every later Run gives that pair again. `steps` counts every move of every walk.
+// Deterministic; the level must outlive it; one thread at a time may use it.
 class WalkSeries {
 public:
     WalkSeries(const Level& level, uint64_t unit, uint32_t firstSeed = 1);
@@ -68,10 +69,19 @@ private:
     const Level& level_;
     uint64_t unit_;
     uint32_t seed_;
-    uint64_t walk_ = 1;     // the walk going on: its term of the sequence
+    uint64_t walk_ = 1;     // the walk going on: its place i in the sequence, from 1
     uint64_t made_ = 0;     // the moves of the walks before it
     uint64_t length_ = 0;   // its moves
     std::optional<Walker> walker_;
+    std::optional<SolveResult> pair_;  // the pair once shown
 };
+
+// Where walks go on beside the searches (solver.h), the answer a level gets from what each has
+// given so far (none while it is still at work): the one a single thread would give by running
+// the walks, then the searches. The walks' pair if they find one within their moves, else the
+// searches' verdict; one solution or none from the searches at once, since no walk can then find
+// two. NotYet while that cannot be told.
+enum class SideBySide { NotYet, Walks, Searches };
+SideBySide AnswerOfWalksAndSearches(const std::optional<SolveResult>& walked, const std::optional<SolveResult>& searched);
 
 }  // namespace rb

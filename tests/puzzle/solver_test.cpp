@@ -684,7 +684,7 @@ TEST(Solver, AWalkShowsSeveralSolutionsOfLongCounts)
 }
 
 // A walk stopped after some moves and taken further gives what one walk of all the moves gives:
-// the first walk goes on beside the searches from where it stopped instead of from its start.
+// a series' walk that the solver's first moves cut short goes on beside the searches from there.
 // A walk started again would give the same pair, so one row also shows where the walk stands: a
 // cancel set before it goes on is seen at its next check (every 1,024 moves), not at move 0.
 TEST(Solver, AWalkGoesOnFromWhereItStopped)
@@ -759,21 +759,26 @@ TEST(Solver, AWalkSeriesRestartsByTheLubySequence)
         before += one.steps;
         ASSERT_LT(before, whole.steps);
     }
-    ASSERT_GT(walks, 3u) << "a pair late enough for the series to stop in several walks before it";
+    // Walks of 300, 300, 600 and 300 moves start at moves 0, 300, 600 and 1,200.
+    ASSERT_GT(walks, 4u) << "a pair late enough for the series to stop in several walks before it";
     struct Split {
         const char* name;
-        uint64_t first;    // moves of the first go
-        bool cancelled;    // the first go is cancelled at once instead
+        uint64_t first;      // moves of the first go
+        bool cancelled;      // the first go is cancelled at once instead
+        uint64_t cancelAt;   // the go after it is cancelled as it goes on, and stops here; 0: not
     };
     const Split splits[] = {
-        {"no move first", 0, false},
-        {"within the first walk", kUnit / 2, false},
-        {"at the end of the first walk", kUnit, false},
-        {"at the end of the third", 4 * kUnit, false},
-        {"in the walk before the pair's", before - 1, false},
-        {"at the start of the pair's walk", before, false},
-        {"one move short of the pair", whole.steps - 1, false},
-        {"cancelled first", 1'000'000, true},
+        {"no move first", 0, false, 0},
+        {"within the first walk", kUnit / 2, false, 0},
+        {"at the end of the first walk", kUnit, false, 0},
+        {"at the end of the third", 4 * kUnit, false, 0},
+        {"in the walk before the pair's", before - 1, false, 0},
+        {"at the start of the pair's walk", before, false, 0},
+        {"one move short of the pair", whole.steps - 1, false, 0},
+        {"cancelled first", 1'000'000, true, 0},
+        // A walk reads the cancel every 1,024 of its moves, so the third walk ends first: the
+        // fourth sees it at its start.
+        {"cancelled as it goes on in the third walk", 650, false, 1200},
     };
     for (const Split& split : splits) {
         SCOPED_TRACE(split.name);
@@ -783,11 +788,54 @@ TEST(Solver, AWalkSeriesRestartsByTheLubySequence)
         EXPECT_EQ(stopped.verdict, Verdict::Unknown);
         EXPECT_TRUE(stopped.solutions.empty());
         EXPECT_EQ(stopped.steps, split.cancelled ? 0u : split.first);
+        if (split.cancelAt > 0) {
+            const std::atomic<bool> stop = true;
+            const SolveResult cut = series.Run(10'000'000, &stop);
+            EXPECT_EQ(cut.verdict, Verdict::Unknown);
+            EXPECT_EQ(cut.steps, split.cancelAt);
+        }
         const SolveResult on = series.Run(10'000'000, nullptr);
         EXPECT_EQ(on.verdict, Verdict::Several);
         EXPECT_EQ(on.solutions, whole.solutions);
         EXPECT_EQ(on.steps, whole.steps);
+        // Once shown, the pair is what the series gives, however far it is asked to go.
+        for (const uint64_t moves : {uint64_t(10), whole.steps, 20'000'000ul}) {
+            const SolveResult again = series.Run(moves, nullptr);
+            EXPECT_EQ(again.solutions, whole.solutions) << moves;
+            EXPECT_EQ(again.steps, whole.steps) << moves;
+        }
     }
+}
+
+// The answer of the walks beside the searches, from what each has given so far: the walks' pair
+// comes first, as on a single thread that runs them first; the searches' one solution or none
+// needs no wait for the walks, their "several" does.
+TEST(Solver, TheWalksAnswerBeforeTheSearchesSayTwo)
+{
+    const auto result = [](Verdict v) { return std::optional<SolveResult>(SolveResult{v, {}, {}, 0}); };
+    const std::optional<SolveResult> atWork;
+    struct AnswerCase {
+        const char* name;
+        std::optional<SolveResult> walked, searched;
+        SideBySide answer;
+    };
+    const AnswerCase cases[] = {
+        {"both at work", atWork, atWork, SideBySide::NotYet},
+        {"the walks' pair", result(Verdict::Several), atWork, SideBySide::Walks},
+        {"the walks' pair before the searches' two", result(Verdict::Several), result(Verdict::Several),
+         SideBySide::Walks},
+        {"the searches' two wait for the walks", atWork, result(Verdict::Several), SideBySide::NotYet},
+        {"the searches' one solution", atWork, result(Verdict::Unique), SideBySide::Searches},
+        {"the searches' none", atWork, result(Verdict::Unsolvable), SideBySide::Searches},
+        {"the walks found none, the searches at work", result(Verdict::Unknown), atWork, SideBySide::NotYet},
+        {"the walks found none: the searches' two", result(Verdict::Unknown), result(Verdict::Several),
+         SideBySide::Searches},
+        {"the walks found none: the searches undecided", result(Verdict::Unknown), result(Verdict::Unknown),
+         SideBySide::Searches},
+        {"the searches undecided, the walks at work", atWork, result(Verdict::Unknown), SideBySide::NotYet},
+    };
+    for (const AnswerCase& c : cases)
+        EXPECT_EQ(AnswerOfWalksAndSearches(c.walked, c.searched), c.answer) << c.name;
 }
 
 // Where the walks' first moves find no pair, they go on beside the sharp search and the SAT back
@@ -801,16 +849,20 @@ TEST(Solver, TheWalksGoOnBesideTheSearches)
         const char* name;
         Level level;
         Verdict verdict;
+        uint64_t restartPerField;  // SolveLimits::walkRestartMovesPerField
     };
+    const uint64_t restart = SolveLimits{}.walkRestartMovesPerField;
     const LongCase cases[] = {
         {"6 x 6, two lasers, counts 20 and 22", MakeLevel(empty6, 2, {{-1, 5, 1, 6, 2, 20}, {-1, 4, 1, 6, 1, 22}}),
-         Verdict::Several},
-        {"8 x 8, one laser, count 95", MakeLevel(empty8, 2, {{-1, 0, 1, 0, -1, 95}}), Verdict::Several},
+         Verdict::Several, restart},
+        {"the same, walks of 5 moves a field to start with",
+         MakeLevel(empty6, 2, {{-1, 5, 1, 6, 2, 20}, {-1, 4, 1, 6, 1, 22}}), Verdict::Several, 5},
+        {"8 x 8, one laser, count 95", MakeLevel(empty8, 2, {{-1, 0, 1, 0, -1, 95}}), Verdict::Several, restart},
         {"8 x 8, one laser, count 99 from row 3 to the top of column 6",
-         MakeLevel(empty8, 2, {{-1, 3, 1, 6, -1, 99}}), Verdict::Several},
+         MakeLevel(empty8, 2, {{-1, 3, 1, 6, -1, 99}}), Verdict::Several, restart},
         {"6 x 6, a block inside, count 46, no solution",
          MakeLevel({"......", "......", "..#...", "......", "......", "......"}, 5, {{-1, 0, 1, -1, 2, 46}}),
-         Verdict::Unsolvable},
+         Verdict::Unsolvable, restart},
     };
     for (const LongCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -821,32 +873,47 @@ TEST(Solver, TheWalksGoOnBesideTheSearches)
         quick.sharpSteps = 0;
         quick.complete = false;
         const uint64_t plainSteps = Solve(c.level, quick).steps;
-        const SolveResult walks = TheSolversWalks(c.level).Run(200'000 * fields, nullptr);
-        ASSERT_EQ(walks.verdict, c.verdict == Verdict::Several ? Verdict::Several : Verdict::Unknown);
         SolveLimits limits;
         limits.plainSteps = 500;
+        limits.walkRestartMovesPerField = c.restartPerField;
+        const auto series = [&] { return WalkSeries(c.level, c.restartPerField * fields); };
+        if (c.verdict != Verdict::Several) {
+            // The walks find no pair: they go on beside the searches until these decide, and
+            // every move they were given counts, as on a single thread.
+            limits.walkMovesPerField = 2'500;
+            limits.longWalkMovesPerField = 1'000'000;
+            const SolveResult solved = Solve(c.level, limits);
+            EXPECT_EQ(solved.verdict, c.verdict) << VerdictName(solved.verdict);
+            EXPECT_GE(solved.steps, plainSteps + limits.longWalkMovesPerField * fields);
+            continue;
+        }
+        const SolveResult walks = series().Run(200'000 * fields, nullptr);
+        ASSERT_EQ(walks.verdict, Verdict::Several);
         limits.walkMovesPerField = std::max<uint64_t>(2, walks.steps / fields / 2);
-        limits.longWalkMovesPerField = c.verdict == Verdict::Several ? walks.steps / fields + 1 : 5'000;
+        limits.longWalkMovesPerField = walks.steps / fields + 1;
         const uint64_t firstMoves = limits.walkMovesPerField * fields;
-        ASSERT_EQ(TheSolversWalks(c.level).Run(firstMoves, nullptr).verdict, Verdict::Unknown)
+        ASSERT_EQ(series().Run(firstMoves, nullptr).verdict, Verdict::Unknown)
             << "the first moves leave the level to the walks beside the searches";
         const SolveResult solved = Solve(c.level, limits);
         EXPECT_EQ(solved.verdict, c.verdict) << VerdictName(solved.verdict);
         ExpectConsistent(c.level, solved);
         EXPECT_EQ(Solve(c.level, limits).solutions, solved.solutions) << "the same level, the same answer";
-        if (c.verdict != Verdict::Several)
-            continue;
         EXPECT_EQ(solved.solutions, walks.solutions) << "the walks' pair";
         EXPECT_EQ(solved.steps, plainSteps + walks.steps);
         if (&c != &cases[0])
             continue;  // the SAT back end takes a minute over the count of 99
-        // Walks that stop one move short of their pair leave the level to the searches.
+        // Walks that stop short of their pair (in whole moves a field) leave the level to the
+        // searches, which come after every move the walks were given.
         limits.longWalkMovesPerField = (walks.steps - 1) / fields;
         const SolveResult searched = Solve(c.level, limits);
         EXPECT_EQ(searched.verdict, Verdict::Several);
         EXPECT_GE(searched.steps, plainSteps + limits.longWalkMovesPerField * fields);
         EXPECT_NE(searched.steps, solved.steps);
     }
+    const Level& twoLasers = cases[0].level;
+    EXPECT_NE(WalkSeries(twoLasers, restart * 36).Run(10'000'000, nullptr).solutions,
+              WalkSeries(twoLasers, 5 * 36).Run(10'000'000, nullptr).solutions)
+        << "the two rows' walks differ, so the second shows the solver walks as it is told";
 }
 
 // A cancel while the walks and the SAT back end run side by side reaches both: the level, which
@@ -872,6 +939,7 @@ TEST(Solver, ACancelStopsTheWalksAndTheSearchesSideBySide)
     canceller.join();
     EXPECT_EQ(r.verdict, Verdict::Unknown) << VerdictName(r.verdict);
     EXPECT_TRUE(r.solutions.empty());
+    EXPECT_LT(r.steps, limits.longWalkMovesPerField * 36) << "the walks stopped before their moves were made";
 }
 
 TEST(Solver, ReportsTheStepsItTook)
