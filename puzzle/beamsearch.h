@@ -108,6 +108,16 @@ inline int FacesNeeded(const BeamTargets& targets)
     return std::max(fromRing, most);
 }
 
+// Counts that need a third or more of the room an open board leaves (no sector rule, no mirror
+// limits): such a level has a great many solutions, each a long path, or none for want of room,
+// and what decides it is finding or ruling out those paths, not pruning choices.
+inline bool CountsFillAnOpenBoard(const Level& level, const StartBoard& start, const BeamTargets& targets)
+{
+    const TMapRecord& r = level.record;
+    return r.HasBounces() && !r.HasMirrorLimits() && level.sectors == SectorRule::None &&
+           3 * FacesNeeded(targets) >= BoardFaces(start);
+}
+
 // The room the ring of fields next to the board's edge is sure to lose, with every ring field's
 // face on the board counted by BoardFaces, and each beam's first and last field counted as a turn:
 // with every laser off the board, each port no beam uses (a side of a field facing off the board

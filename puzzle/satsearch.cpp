@@ -63,6 +63,7 @@ private:
     bool hasLimits_ = false;
     bool counts_ = false;
     int facesNeeded_ = 0;  // FacesNeeded of the lasers' targets
+    bool longPaths_ = false;  // a long count, or counts that fill an open board (see Run)
     std::vector<BeamTarget> beams_;  // the beams that reach the board
     int content_[kMaxBoardSide][kMaxBoardSide][3] = {};
     int arrival_[kLaserCount][kMaxBoardSide][kMaxBoardSide][4] = {};
@@ -142,6 +143,7 @@ bool SatModel::Prepare()
         }
         beams_.push_back(b);
     }
+    longPaths_ = LongestCount() >= kLongCount || CountsFillAnOpenBoard(level_, start_, targets);
     return true;
 }
 
@@ -453,9 +455,9 @@ void SatModel::Encode()
     // A field left empty takes its room from every beam (BoardFaces): with long counts only so
     // much may go unused (FacesNeeded). The paths imply it, but only once drawn to their ends;
     // said outright, the solver keeps the board full of mirrors from the start (8x8, count 95:
-    // decided in 2.6 s instead of not in 20 s). Below a long count the room hardly binds and is
-    // not stated.
-    if (LongestCount() >= kLongCount) {
+    // decided in 2.6 s instead of not in 20 s). Below a long count, or counts that fill much of an
+    // open board together, the room hardly binds and is not stated.
+    if (longPaths_) {
         std::vector<int> unused;
         for (int x = 0; x < side_; ++x)
             for (int y = 0; y < side_; ++y)
@@ -612,8 +614,10 @@ SolveResult SatModel::Run()
     // A long count on an open board leaves one long path to find among many that nearly fit:
     // CaDiCaL's settings for satisfiable problems find it far sooner (6x6, count 41: 0.03 s
     // against 2.1 s; 8x8, count 81: 0.4 s against 8.4 s), but are up to four times slower on the
-    // sector-heavy levels the searches hand over, whose counts stay below this.
-    if (LongestCount() >= kLongCount)
+    // sector-heavy levels the searches hand over, whose counts stay below this. Several beams
+    // whose counts fill an open board together are alike (6 x 6, counts 20, 8 and 19: 0.2 s
+    // against 18 s; counts 16, 20 and 13, no solution: 6 s against 26 s).
+    if (longPaths_)
         sat_.configure("sat");
     Encode();
     if (impossible_)

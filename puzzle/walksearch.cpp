@@ -283,10 +283,10 @@ bool WalkSuits(const Level& level)
 {
     const TMapRecord& r = level.record;
     if (!r.HasBounces() || r.HasMirrorLimits() || level.sectors != SectorRule::None)
-        return false;
+        return false;  // known without the set-up
     const StartBoard start = MakeStartBoard(r);
     BeamTargets targets;
-    return SetUpTargets(level, start, targets) && 3 * FacesNeeded(targets) >= BoardFaces(start);
+    return SetUpTargets(level, start, targets) && CountsFillAnOpenBoard(level, start, targets);
 }
 
 uint64_t WalkMoves(const Level& level, uint64_t movesPerField)

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "levelbuilder.h"
+#include "levelkit.h"
 #include "mapreader.h"
 #include "satsearch.h"
 #include "solver.h"
@@ -517,6 +518,42 @@ TEST(Solver, CountsOneShortOfTheRoomAreMade)
         EXPECT_EQ(sat.verdict, Verdict::Several);
         ExpectConsistent(c.level, sat);
     }
+}
+
+// Several beams whose counts fill much of an open board together, though none is long on its own:
+// the SAT back end is told the room as for a long count, and takes the same settings. On 4 x 4 the
+// searches decide every such level, so the two must agree on each: a room told too tight would
+// lose solutions, and the searches would show them.
+TEST(Solver, TheSatBackEndAgreesWhereSeveralCountsFillTheBoard)
+{
+    const std::vector<std::string> empty4(4, "....");
+    SolveLimits searchesOnly;
+    searchesOnly.maxSteps = searchesOnly.plainSteps = 5'000'000;
+    searchesOnly.complete = false;
+    std::map<Verdict, int> verdicts;
+    for (const RingPort& first : RingPorts(4))
+        for (const RingPort& second : {RingPort{{4, 1}, Direction::Left}, RingPort{{2, 4}, Direction::Up}})
+            for (const int count : {5, 8, 11}) {
+                if (first.at == second.at || first.at == Field{-1, 0})
+                    continue;
+                const Level level = MakeLevel(empty4, 2,
+                                              {{-1, 0, 1, first.at.x, first.at.y, count},
+                                               {second.at.x, second.at.y, int(second.direction), 1, -1, 16 - count}});
+                ASSERT_TRUE(WalkSuits(level)) << "counts that fill a third of the room";
+                const SolveResult searched = Solve(level, searchesOnly);
+                ASSERT_NE(searched.verdict, Verdict::Unknown);
+                const SolveResult sat = SolveBySat(level, nullptr);
+                EXPECT_EQ(sat.verdict, searched.verdict) << "exit (" << first.at.x << ", " << first.at.y << "), "
+                                                         << "second laser (" << second.at.x << ", " << second.at.y
+                                                         << "), count " << count;
+                ExpectConsistent(level, sat);
+                if (searched.verdict == Verdict::Unique) {
+                    EXPECT_EQ(sat.solutions, searched.solutions);
+                }
+                ++verdicts[searched.verdict];
+            }
+    EXPECT_GT(verdicts[Verdict::Several], 0);
+    EXPECT_GT(verdicts[Verdict::Unsolvable], 0);
 }
 
 // Levels whose one solution turns on every face the room allows (each found by trying every beam
