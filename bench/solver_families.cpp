@@ -36,6 +36,11 @@
 //                   to the board's symmetries and the lasers' order, solved and graded on THREADS
 //                   threads, and how many of those with one solution are worth playing as the
 //                   generator counts it: what its refusal Obstacle::NothingPinsTheBeams rests on
+//     --several-lasers SIDE LEVELS LOW HIGH SEED [S]  instead of the families: LEVELS levels of
+//                   two to four lasers on an empty SIDE x SIDE board, drawn as --typed-counts
+//                   draws its samples (mode 2, counts LOW to HIGH) from the seed SEED, each solved
+//                   once and cancelled after S seconds (20 by default): the verdicts, the levels
+//                   over half a second, how many over one, and the worst
 //     --cpu         every time is the process's processor time instead of the wall clock's: what
 //                   a run costs on a machine shared with other work
 #include <algorithm>
@@ -420,6 +425,56 @@ Outcome SolveWithin(const rb::Level& level, double seconds)
     return o;
 }
 
+// `levels` levels of two to four lasers on distinct ring fields of an empty board, mode 2, each
+// with an exit on the ring and a count from `low` to `high`, drawn from `random`, each solved once
+// (cancelled after `seconds`): the verdicts, the worst time, and every level over `listFrom` ms.
+void SeveralLasers(int side, int levels, int low, int high, std::mt19937& random, double seconds, double listFrom)
+{
+    std::vector<std::pair<int, int>> ports;  // a ring field and the direction into the board
+    std::vector<int> into;
+    for (int i = 0; i < side; ++i) {
+        ports.push_back({-1, i}), into.push_back(1);
+        ports.push_back({side, i}), into.push_back(3);
+        ports.push_back({i, -1}), into.push_back(2);
+        ports.push_back({i, side}), into.push_back(4);
+    }
+    std::map<std::string, int> verdicts;
+    int listed = 0, overASecond = 0;
+    double worst = 0;
+    std::printf("%dx%d, %d levels of 2 to 4 lasers, counts %d to %d:\n", side, side, levels, low, high);
+    for (int n = 0; n < levels; ++n) {
+        rb::Level level;
+        level.record.Size = side / 2;
+        level.record.Mode = 2;
+        std::vector<int> order(ports.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = int(i);
+        std::shuffle(order.begin(), order.end(), random);
+        const int lasers = 2 + int(random() % 3);
+        std::string counts;
+        for (int l = 0; l < lasers; ++l) {
+            const auto& [at, d] = std::pair{ports[order[2 * l]], into[order[2 * l]]};
+            const auto& exit = ports[order[2 * l + 1]];
+            level.record.Lasers[l] = {true, at.first, at.second, exit.first, exit.second, d};
+            level.record.Bounces[l] = low + int(random() % (high - low + 1));
+            counts += (l ? ", " : "") + std::to_string(level.record.Bounces[l]);
+        }
+        const Outcome o = SolveWithin(level, seconds);
+        ++verdicts[rb::VerdictName(o.result.verdict)];
+        worst = std::max(worst, o.ms);
+        overASecond += o.ms > 1000;
+        if (o.ms > listFrom) {
+            ++listed;
+            std::printf("  level %3d: counts %-14s %-10s %9.1f ms\n", n, counts.c_str(),
+                        rb::VerdictName(o.result.verdict), o.ms);
+        }
+    }
+    std::printf("  verdicts:");
+    for (const auto& [name, count] : verdicts)
+        std::printf(" %s %d", name.c_str(), count);
+    std::printf("; over %.1f s: %d; over 1 s: %d; worst %.1f ms\n", listFrom / 1000, listed, overASecond, worst);
+}
+
 // Counts a designer might type on an empty board, mode 2: one laser left of the top row firing
 // right, its exit above the first column, from moderate counts up past the most a beam can turn
 // there; then two to four lasers on distinct ring fields with random exits and counts (a fixed
@@ -447,56 +502,9 @@ void TypedCounts(double seconds)
                         rb::VerdictName(o.result.verdict), static_cast<unsigned long long>(o.result.steps), o.ms);
         }
 
-    struct Several {
-        int side, levels, low, high;
-    };
-    const Several samples[] = {{6, 150, 8, 30}, {8, 100, 10, 40}};
     std::mt19937 random(2026);
-    for (const Several& sample : samples) {
-        std::vector<std::pair<int, int>> ports;  // a ring field and the direction into the board
-        std::vector<int> into;
-        for (int i = 0; i < sample.side; ++i) {
-            ports.push_back({-1, i}), into.push_back(1);
-            ports.push_back({sample.side, i}), into.push_back(3);
-            ports.push_back({i, -1}), into.push_back(2);
-            ports.push_back({i, sample.side}), into.push_back(4);
-        }
-        std::map<std::string, int> verdicts;
-        int slow = 0;
-        double worst = 0;
-        std::printf("%dx%d, %d levels of 2 to 4 lasers, counts %d to %d:\n", sample.side, sample.side, sample.levels,
-                    sample.low, sample.high);
-        for (int n = 0; n < sample.levels; ++n) {
-            rb::Level level;
-            level.record.Size = sample.side / 2;
-            level.record.Mode = 2;
-            std::vector<int> order(ports.size());
-            for (size_t i = 0; i < order.size(); ++i)
-                order[i] = int(i);
-            std::shuffle(order.begin(), order.end(), random);
-            const int lasers = 2 + int(random() % 3);
-            std::string counts;
-            for (int l = 0; l < lasers; ++l) {
-                const auto& [at, d] = std::pair{ports[order[2 * l]], into[order[2 * l]]};
-                const auto& exit = ports[order[2 * l + 1]];
-                level.record.Lasers[l] = {true, at.first, at.second, exit.first, exit.second, d};
-                level.record.Bounces[l] = sample.low + int(random() % (sample.high - sample.low + 1));
-                counts += (l ? ", " : "") + std::to_string(level.record.Bounces[l]);
-            }
-            const Outcome o = SolveWithin(level, seconds);
-            ++verdicts[rb::VerdictName(o.result.verdict)];
-            worst = std::max(worst, o.ms);
-            if (o.ms > 300) {
-                ++slow;
-                std::printf("  level %3d: counts %-14s %-10s %9.1f ms\n", n, counts.c_str(),
-                            rb::VerdictName(o.result.verdict), o.ms);
-            }
-        }
-        std::printf("  verdicts:");
-        for (const auto& [name, count] : verdicts)
-            std::printf(" %s %d", name.c_str(), count);
-        std::printf("; over 0.3 s: %d; worst %.1f ms\n", slow, worst);
-    }
+    SeveralLasers(6, 150, 8, 30, random, seconds, 300);
+    SeveralLasers(8, 100, 10, 40, random, seconds, 300);
 }
 
 // Long counts to every exit: the room is tightest at its end, where a level has few solutions
@@ -806,6 +814,19 @@ int main(int argc, char** argv)
                                     ? std::atoi(argv[++i])
                                     : std::max(1, int(std::thread::hardware_concurrency()));
             ExitsTrial(lasers, threads);
+            return 0;
+        }
+        else if (a == "--several-lasers" && i + 5 < argc) {
+            const int side = std::atoi(argv[i + 1]), levels = std::atoi(argv[i + 2]);
+            const int low = std::atoi(argv[i + 3]), high = std::atoi(argv[i + 4]);
+            std::mt19937 random(uint32_t(std::strtoul(argv[i + 5], nullptr, 10)));
+            i += 5;
+            const double seconds = i + 1 < argc && std::atof(argv[i + 1]) > 0 ? std::atof(argv[++i]) : 20;
+            if ((side != 4 && side != 6 && side != 8) || levels < 1 || low < 0 || high < low) {
+                std::fprintf(stderr, "--several-lasers SIDE (4, 6 or 8) LEVELS LOW HIGH SEED [S]\n");
+                return 2;
+            }
+            SeveralLasers(side, levels, low, high, random, seconds, 500);
             return 0;
         }
         else if (a == "--seed" && i + 2 < argc) {
