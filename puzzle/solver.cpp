@@ -583,8 +583,7 @@ void Search::Leaf()
 // the one a single thread would give by running the walks, then the searches: the walks' pair if
 // they find one within their moves, else the searches' verdict (AnswerOfWalksAndSearches). It
 // never waits for what it does not need: no walk can find two solutions where the searches show
-// one or none. `taken` is the plain
-// search's steps; the walks' first `moves` come after them.
+// one or none. `taken` is the plain search's steps; the walks' first `moves` come after them.
 SolveResult WalkBesideTheSearches(const Level& level, const SolveLimits& limits, uint64_t taken, uint64_t moves,
                                   WalkSeries& walks)
 {
