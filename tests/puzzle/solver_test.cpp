@@ -836,7 +836,7 @@ TEST(Solver, AWalkSeriesRestartsByTheLubySequence)
         EXPECT_EQ(on.solutions, whole.solutions);
         EXPECT_EQ(on.steps, whole.steps);
         // Once shown, the pair is what the series gives, however far it is asked to go.
-        for (const uint64_t moves : {uint64_t(10), whole.steps, 20'000'000ul}) {
+        for (const uint64_t moves : {uint64_t(10), whole.steps, uint64_t(20'000'000)}) {
             const SolveResult again = series.Run(moves, nullptr);
             EXPECT_EQ(again.solutions, whole.solutions) << moves;
             EXPECT_EQ(again.steps, whole.steps) << moves;
