@@ -816,17 +816,27 @@ int main(int argc, char** argv)
             ExitsTrial(lasers, threads);
             return 0;
         }
-        else if (a == "--several-lasers" && i + 5 < argc) {
-            const int side = std::atoi(argv[i + 1]), levels = std::atoi(argv[i + 2]);
-            const int low = std::atoi(argv[i + 3]), high = std::atoi(argv[i + 4]);
-            std::mt19937 random(uint32_t(std::strtoul(argv[i + 5], nullptr, 10)));
-            i += 5;
-            const double seconds = i + 1 < argc && std::atof(argv[i + 1]) > 0 ? std::atof(argv[++i]) : 20;
-            if ((side != 4 && side != 6 && side != 8) || levels < 1 || low < 0 || high < low) {
-                std::fprintf(stderr, "--several-lasers SIDE (4, 6 or 8) LEVELS LOW HIGH SEED [S]\n");
+        else if (a == "--several-lasers") {
+            // Every number must be one: a value left out would otherwise shift the others.
+            const auto number = [&](int at, long low, long high, long& into) {
+                if (at >= argc)
+                    return false;
+                char* end = nullptr;
+                into = std::strtol(argv[at], &end, 10);
+                return end != argv[at] && *end == '\0' && into >= low && into <= high;
+            };
+            long side = 0, levels = 0, low = 0, high = 0, seed = 0;
+            if (!number(i + 1, 4, 8, side) || side % 2 != 0 || !number(i + 2, 1, 1'000'000, levels) ||
+                !number(i + 3, 0, 1000, low) || !number(i + 4, low, 1000, high) ||
+                !number(i + 5, 0, 4'294'967'295L, seed)) {
+                std::fprintf(stderr, "--several-lasers SIDE (4, 6 or 8) LEVELS LOW HIGH (counts, 0 to 1000) SEED [S]\n");
                 return 2;
             }
-            SeveralLasers(side, levels, low, high, random, seconds, 500);
+            i += 5;
+            const double seconds = i + 1 < argc && std::atof(argv[i + 1]) > 0 ? std::atof(argv[++i]) : 20;
+            std::mt19937 random(static_cast<uint32_t>(seed));
+            std::printf("seed %ld, each level cancelled after %.0f s\n", seed, seconds);
+            SeveralLasers(int(side), int(levels), int(low), int(high), random, seconds, 500);
             return 0;
         }
         else if (a == "--seed" && i + 2 < argc) {

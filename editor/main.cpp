@@ -255,9 +255,16 @@ void TForm1::TabControl1Change()
         if (!label->wordWrap())
             label->adjustSize();
     // A drop-down whose longest item is wider than the form made it (the English modes) grows
-    // into the free room on its right, as far as its page goes.
+    // into the free room on its right: up to the next control on its row (shown or not: a panel
+    // hidden in this mode shows in another), or its panel's edge.
     for (QComboBox* combo : page->findChildren<QComboBox*>()) {
-        const int width = std::min(WidthForItems(combo), combo->parentWidget()->width() - combo->x());
+        QWidget* panel = combo->parentWidget();
+        int right = panel->width();
+        for (QWidget* other : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (other != combo && other->x() >= combo->geometry().right() && other->y() <= combo->geometry().bottom() &&
+                other->geometry().bottom() >= combo->y())
+                right = std::min(right, other->x());
+        const int width = std::min(WidthForItems(combo), right - combo->x());
         if (width > combo->width())
             combo->resize(width, combo->height());
     }

@@ -111,6 +111,19 @@ QStringList PageFaults(QWidget* page, const QFontInfo& expected)
                               .arg(fresh.sizeHint().width())
                               .arg(combo->width());
         }
+        for (QWidget* panel = w->parentWidget(); panel != page->parentWidget(); panel = panel->parentWidget())
+            if (!panel->rect().contains(RectIn(w, panel, w->rect())))
+                faults << QStringLiteral("%1 %2 sticks out of %3 %4")
+                              .arg(name, Describe(RectIn(w, page, w->rect())), panel->objectName(),
+                                   Describe(RectIn(panel, page, panel->rect())));
+        // A drop-down widened for its items must stop short of the controls beside it.
+        if (qobject_cast<QComboBox*>(w))
+            for (QWidget* other : controls)
+                if (other != w && !other->isAncestorOf(w) && !w->isAncestorOf(other) &&
+                    RectIn(other, page, other->rect()).intersects(RectIn(w, page, w->rect())))
+                    faults << QStringLiteral("%1 %2 runs into %3 %4")
+                                  .arg(name, Describe(RectIn(w, page, w->rect())), other->objectName(),
+                                       Describe(RectIn(other, page, other->rect())));
         const QRect text = TextRect(w);
         if (text.isEmpty())
             continue;
@@ -124,11 +137,6 @@ QStringList PageFaults(QWidget* page, const QFontInfo& expected)
         if (!w->rect().contains(text))
             faults << QStringLiteral("%1: text \"%2\" %3 does not fit in %4")
                           .arg(name, TextOf(w), Describe(text), Describe(w->rect()));
-        for (QWidget* panel = w->parentWidget(); panel != page->parentWidget(); panel = panel->parentWidget())
-            if (!panel->rect().contains(RectIn(w, panel, w->rect())))
-                faults << QStringLiteral("%1 %2 sticks out of %3 %4")
-                              .arg(name, Describe(RectIn(w, page, w->rect())), panel->objectName(),
-                                   Describe(RectIn(panel, page, panel->rect())));
         if (!qobject_cast<QLabel*>(w))
             continue;
         // A space's width after the text keeps it from reading as one word with the next control's.

@@ -6,9 +6,13 @@
 #include <cstdlib>
 #include <iostream>
 #include <map>
+#include <random>
 #include <string>
 
+#include "levelbuilder.h"
+#include "levelkit.h"
 #include "reference_solver.h"
+#include "walksearch.h"
 #include "levelmaker.h"
 #include "grader.h"
 #include "satsearch.h"
@@ -27,9 +31,11 @@ using rb::SectorRule;
 #ifdef RB_DIFF_FEW_LEVELS
 constexpr int kLevelsPerObjectMode = 150;
 constexpr int kLevelsPerBoardLaserMode = 3;
+constexpr int kRoomLevels = 15;
 #else
 constexpr int kLevelsPerObjectMode = 1000;
 constexpr int kLevelsPerBoardLaserMode = 12;
+constexpr int kRoomLevels = 60;
 #endif
 constexpr uint64_t kBaseSeed = 0x5eed2026;
 constexpr int kMaxReportedFailures = 5;
@@ -234,6 +240,94 @@ INSTANTIATE_TEST_SUITE_P(LasersOnBoard, SolverDifferential,
 
 // Every beam, with no mirrors placed and with the hidden placement, as the reference traces it;
 // and whether the level is solved by that placement.
+// Several beams whose counts fill much of an open board together, though none is long on its
+// own: the SAT back end is told the room the board leaves (at most BoardFaces - FacesNeeded faces
+// unused), as for one long count. A room told too tight loses solutions, and FacesNeeded counted
+// wrong (a laser on the board, two beams on one path in opposite ways) too, so each level's
+// solutions must be the reference's, which knows nothing of the room. The levels are drawn: 4 x 4
+// with five start objects and two or three lasers (now and then one on the board), their exits
+// and counts read from a hidden board dense with mirrors, kept when the counts fill a third of the
+// room; and one beam whose one solution uses the room to the last face (count 10, below a long
+// count).
+TEST(RoomDifferential, SatBackEndWhereSeveralCountsFillTheBoard)
+{
+    std::mt19937 random(2027);
+    const auto draw = [&](int n) { return int(random() % uint32_t(n)); };
+    const std::vector<rb::RingPort> ring = rb::RingPorts(4);
+    std::map<rb::Verdict, int> verdicts;
+    int kept = 0, onBoard = 0, failures = 0;
+    const auto check = [&](const rb::Level& level) {
+        const reference::Enumeration ref = reference::EnumerateSolutions(level);
+        const rb::SolveResult sat = rb::SolveBySat(level, nullptr);
+        const std::string why = Compare(level, sat, ref);
+        if (!why.empty()) {
+            ++failures;
+            ADD_FAILURE() << "SAT back end: " << why << "\n  " << DescribeLevel(level);
+        }
+        ++verdicts[sat.verdict];
+    };
+    const rb::Level fullRoom = rbtest::MakeLevel({"S...", ".#.#", "....", ".#.."}, 5, {{-1, 2, 1, -1, 3, 10}});
+    ASSERT_TRUE(rb::WalkSuits(fullRoom));
+    check(fullRoom);
+    for (int tried = 0; kept < kRoomLevels && tried < 100'000 && failures < kMaxReportedFailures; ++tried) {
+        std::vector<std::string> rows(4, "....");
+        for (int placed = 0; placed < 5;) {
+            char& field = rows[draw(4)][draw(4)];
+            if (field == '.') {
+                field = "SB#"[draw(3)];
+                ++placed;
+            }
+        }
+        std::vector<rbtest::LaserAt> lasers;
+        bool standsOnBoard = false;
+        for (int i = 0, n = 2 + draw(2); i < n; ++i) {
+            rbtest::LaserAt laser;
+            if (draw(5) == 0) {  // on a free board field, firing any way
+                laser.x = draw(4), laser.y = draw(4), laser.direction = 1 + draw(4);
+                if (rows[laser.y][laser.x] != '.')
+                    continue;
+                standsOnBoard = true;
+            } else {
+                const rb::RingPort& at = ring[draw(int(ring.size()))];
+                laser.x = at.at.x, laser.y = at.at.y, laser.direction = int(at.direction);
+            }
+            lasers.push_back(laser);
+        }
+        if (lasers.size() < 2)
+            continue;
+        // Exits and counts mostly from a hidden board full of mirrors, so that many levels have a
+        // solution; now and then a count one more, which mostly has none.
+        rb::Level level = rbtest::MakeLevel(rows, 5, lasers);
+        std::vector<rb::PlacedMirror> hidden;
+        for (int x = 0; x < 4; ++x)
+            for (int y = 0; y < 4; ++y)
+                if (rows[y][x] == '.' && draw(5) > 0)
+                    hidden.push_back({{x, y}, draw(2) ? rb::Piece::Slash : rb::Piece::Backslash});
+        const rb::PlayState play = rb::Play(level, hidden);
+        bool left = true;
+        for (size_t i = 0; i < play.beams.size(); ++i) {
+            const rb::Beam& beam = play.beams[i];
+            left = left && beam.outcome == rb::BeamOutcome::Leaves;
+            lasers[i].exitX = beam.at.x, lasers[i].exitY = beam.at.y;
+            lasers[i].bounces = beam.reflections + (draw(4) == 0);
+        }
+        if (!left || play.beams.size() != lasers.size())
+            continue;
+        level = rbtest::MakeLevel(rows, 5, lasers);
+        if (!rb::WalkSuits(level))
+            continue;
+        ++kept;
+        onBoard += standsOnBoard;
+        check(level);
+    }
+    EXPECT_EQ(kept, kRoomLevels);
+    EXPECT_GT(onBoard, 0);
+    // Each verdict is there, so a room told too loose shows as well as one too tight.
+    EXPECT_GT(verdicts[rb::Verdict::Unique], 0);
+    EXPECT_GT(verdicts[rb::Verdict::Several], 0);
+    EXPECT_GT(verdicts[rb::Verdict::Unsolvable], 0);
+}
+
 TEST(TraceDifferential, SameBeamsAsReference)
 {
     int failures = 0;

@@ -521,9 +521,10 @@ TEST(Solver, CountsOneShortOfTheRoomAreMade)
 }
 
 // Several beams whose counts fill much of an open board together, though none is long on its own:
-// the SAT back end is told the room as for a long count, and takes the same settings. On 4 x 4 the
-// searches decide every such level, so the two must agree on each: a room told too tight would
-// lose solutions, and the searches would show them.
+// the SAT back end is told the room as for a long count, and takes the same settings. On an empty
+// 4 x 4 board (too many free fields for the exhaustive reference, which checks the room on boards
+// with start objects: solver_diff_test.cpp) the searches decide every such level, so the two must
+// agree on each.
 TEST(Solver, TheSatBackEndAgreesWhereSeveralCountsFillTheBoard)
 {
     const std::vector<std::string> empty4(4, "....");
