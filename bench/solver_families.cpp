@@ -775,7 +775,17 @@ int main(int argc, char** argv)
     std::string onlyFamily;
     uint64_t onlySeed = 0;
     bool one = false;
-    for (int i = 1; i < argc; ++i) {
+    int i = 1;
+    // An option's optional number: taken, and passed over, when the next argument is a positive
+    // one, else `fallback`.
+    const auto seconds = [&](double fallback) {
+        return i + 1 < argc && std::atof(argv[i + 1]) > 0 ? std::atof(argv[++i]) : fallback;
+    };
+    const auto count = [&](int fallback) {
+        return i + 1 < argc && std::atoi(argv[i + 1]) > 0 ? std::atoi(argv[++i]) : fallback;
+    };
+    const int processors = std::max(1, int(std::thread::hardware_concurrency()));
+    for (; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--before")
             options.before = true;
@@ -796,24 +806,17 @@ int main(int argc, char** argv)
         else if (a == "--cpu")
             gCpuTime = true;
         else if (a == "--typed-counts" || a == "--typed-exits") {
-            const double seconds = i + 1 < argc && std::atof(argv[i + 1]) > 0 ? std::atof(argv[++i]) : 30;
-            (a == "--typed-counts" ? TypedCounts : TypedExits)(seconds);
+            (a == "--typed-counts" ? TypedCounts : TypedExits)(seconds(30));
             return 0;
         }
         else if (a == "--one-laser-trial") {
-            const double seconds = i + 1 < argc && std::atof(argv[i + 1]) > 0 ? std::atof(argv[++i]) : 120;
-            const int threads = i + 1 < argc && std::atoi(argv[i + 1]) > 0
-                                    ? std::atoi(argv[++i])
-                                    : std::max(1, int(std::thread::hardware_concurrency()));
-            OneLaserTrial(seconds, threads);
+            const double limit = seconds(120);
+            OneLaserTrial(limit, count(processors));
             return 0;
         }
         else if (a == "--exits-trial") {
-            const int lasers = i + 1 < argc && std::atoi(argv[i + 1]) > 0 ? std::min(4, std::atoi(argv[++i])) : 3;
-            const int threads = i + 1 < argc && std::atoi(argv[i + 1]) > 0
-                                    ? std::atoi(argv[++i])
-                                    : std::max(1, int(std::thread::hardware_concurrency()));
-            ExitsTrial(lasers, threads);
+            const int lasers = std::min(4, count(3));
+            ExitsTrial(lasers, count(processors));
             return 0;
         }
         else if (a == "--several-lasers") {
@@ -833,10 +836,10 @@ int main(int argc, char** argv)
                 return 2;
             }
             i += 5;
-            const double seconds = i + 1 < argc && std::atof(argv[i + 1]) > 0 ? std::atof(argv[++i]) : 20;
+            const double limit = seconds(20);
             std::mt19937 random(static_cast<uint32_t>(seed));
-            std::printf("seed %ld, each level cancelled after %.0f s\n", seed, seconds);
-            SeveralLasers(int(side), int(levels), int(low), int(high), random, seconds, 500);
+            std::printf("seed %ld, each level cancelled after %.0f s\n", seed, limit);
+            SeveralLasers(int(side), int(levels), int(low), int(high), random, limit, 500);
             return 0;
         }
         else if (a == "--seed" && i + 2 < argc) {
